@@ -1,0 +1,762 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+
+namespace cr {
+
+namespace {
+// Real-time and scaled waits compare sums of frame times; a hair of tolerance keeps a 0.1 s wait
+// at 60 frames a second to six frames instead of seven when the sum rounds just below.
+constexpr double kTimeEpsilon = 1e-5;
+std::unique_ptr<Engine>& Slot() {
+  static std::unique_ptr<Engine> engine;
+  return engine;
+}
+}  // namespace
+
+struct Engine::Routines {
+  std::vector<std::shared_ptr<RoutineState>> list;
+};
+
+Engine::Engine() : routines_(std::make_unique<Routines>()) {
+  kept_ = &NewScene("DontDestroyOnLoad", -1, true);
+  templates_ = &NewScene("Templates", -1, false);
+}
+
+Engine::~Engine() { Teardown(); }
+
+Engine& Engine::Get() {
+  auto& slot = Slot();
+  if (!slot) slot.reset(new Engine());
+  return *slot;
+}
+
+void Engine::Reset() {
+  Slot().reset();
+  Time::Reset();
+  Application::Reset();
+  Resources::Clear();
+  Input::Reset();
+  Physics::Reset();
+  EventSystem::Reset();
+}
+
+void Engine::Teardown() {
+  // Routine frames go first: their locals may refer to objects that are about to be freed.
+  for (auto& s : routines_->list) {
+    if (s->handle) s->handle.destroy();
+    s->handle = {};
+    s->continuation.reset();
+  }
+  routines_->list.clear();
+  tickers_.clear();
+  startQueue_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) c->MarkDead();
+    o->transform_.MarkDead();
+    o->MarkDead();
+  }
+  objects_.clear();
+  scenes_.clear();
+  active_ = kept_ = templates_ = building_ = nullptr;
+}
+
+Scene& Engine::NewScene(const std::string& name, int buildIndex, bool live) {
+  auto s = std::make_unique<Scene>();
+  s->name = name;
+  s->buildIndex = buildIndex;
+  s->live_ = live;
+  scenes_.push_back(std::move(s));
+  return *scenes_.back();
+}
+
+Scene& Engine::activeScene() {
+  if (!active_) active_ = &NewScene("Untitled", -1, true);
+  return *active_;
+}
+
+void Engine::LogHookError(const Component& c, const char* hook, const char* what) {
+  Debug::LogError(fmt::format("{} on '{}' threw in {}: {}", c.TypeName(), c.gameObject().name, hook, what));
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
+  Scene* scene = parent ? parent->gameObject().scene_ : (building_ ? building_ : &activeScene());
+  auto owned = std::unique_ptr<GameObject>(new GameObject(name, scene));
+  GameObject& go = *owned;
+  go.storageIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go.transform_.SetParent(parent, false);
+  } else {
+    scene->roots_.push_back(&go);
+    go.activeInHierarchy_ = scene->live_;
+  }
+  return go;
+}
+
+GameObject& Engine::CreateTemplate(const std::string& name) {
+  Scene* saved = building_;
+  building_ = templates_;
+  GameObject& go = CreateObject(name, nullptr);
+  building_ = saved;
+  return go;
+}
+
+GameObject& GameObject::Create(const std::string& name, Transform* parent) {
+  return Engine::Get().CreateObject(name, parent);
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  if (c.receivesUpdates_) {
+    c.tickerIndex_ = tickers_.size();
+    tickers_.push_back(&c);
+    startQueue_.push_back(&c);
+  }
+  GameObject& go = *c.gameObject_;
+  if (go.activeInHierarchy_ && !suppressLifecycle_) {
+    c.awoken_ = true;
+    Guard(c, "Awake", [&] { c.Awake(); });
+    if (c.enabled_ && go.activeInHierarchy_) CallEnable(c);
+  }
+}
+
+void Engine::CallEnable(Component& c) {
+  if (c.enabledCalled_ || c.destroyed_) return;
+  c.enabledCalled_ = true;
+  Guard(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Engine::CallDisable(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Engine::PropagateActive(GameObject& go, bool active) {
+  if (go.activeInHierarchy_ == active) return;
+  go.activeInHierarchy_ = active;
+  if (active) {
+    // Hooks may add components or switch the object off again; re-check on every step.
+    for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
+      Component& c = *go.components_[i];
+      if (c.destroyed_) continue;
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+      }
+      if (c.enabled_ && go.activeInHierarchy_) CallEnable(c);
+    }
+    const std::vector<Transform*> children = go.transform_.children();
+    for (Transform* t : children) {
+      GameObject& child = t->gameObject();
+      if (go.activeInHierarchy_ && child.activeSelf_) PropagateActive(child, true);
+    }
+  } else {
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+      Component& c = *go.components_[i];
+      CallDisable(c);
+      StopRoutines(&c);
+    }
+    const std::vector<Transform*> children = go.transform_.children();
+    for (Transform* t : children) PropagateActive(t->gameObject(), false);
+  }
+}
+
+GameObject& Engine::CopyTree(const GameObject& src, Transform* parent, Scene& scene,
+                             std::vector<std::pair<const Object*, const Object*>>& map) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(src.name, &scene));
+  GameObject& go = *owned;
+  go.storageIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  go.tag = src.tag;
+  go.layer = src.layer;
+  go.activeSelf_ = src.activeSelf_;
+  go.activeInHierarchy_ = false;
+  if (parent) {
+    go.transform_.SetParent(parent, false);
+  } else {
+    scene.roots_.push_back(&go);
+  }
+  go.transform_.localPosition_ = src.transform_.localPosition_;
+  go.transform_.localRotation_ = src.transform_.localRotation_;
+  go.transform_.localScale_ = src.transform_.localScale_;
+  go.transform_.MarkDirty();
+  map.emplace_back(&src, &go);
+  map.emplace_back(&src.transform_, &go.transform_);
+  for (const auto& c : src.components_) {
+    if (c->destroyed_) continue;
+    std::unique_ptr<Component> copy = c->Clone();
+    map.emplace_back(c.get(), copy.get());
+    copy->gameObject_ = &go;
+    Component& ref = *copy;
+    go.components_.push_back(std::move(copy));
+    OnComponentAdded(ref);
+  }
+  for (Transform* child : src.transform_.children()) CopyTree(child->gameObject(), &go.transform_, scene, map);
+  return go;
+}
+
+GameObject& Engine::Instantiate(const GameObject& templ, Transform* parent, const Vector3* position,
+                                const Quaternion* rotation) {
+  Scene& scene = parent ? *parent->gameObject().scene_ : (building_ ? *building_ : activeScene());
+  std::vector<std::pair<const Object*, const Object*>> map;
+  RefCloneContext ctx;
+  RefCloneContext* previous = RefCloneContext::Current();
+  RefCloneContext::Current() = &ctx;
+  ++suppressLifecycle_;
+  GameObject* copy = nullptr;
+  try {
+    copy = &CopyTree(templ, parent, scene, map);
+  } catch (...) {
+    --suppressLifecycle_;
+    RefCloneContext::Current() = previous;
+    throw;
+  }
+  --suppressLifecycle_;
+  RefCloneContext::Current() = previous;
+
+  // References into the template now point at the matching part of the copy.
+  std::sort(map.begin(), map.end());
+  for (RefBase* r : ctx.copied) {
+    const Object* target = r->raw();
+    auto it = std::lower_bound(map.begin(), map.end(), std::make_pair(target, static_cast<const Object*>(nullptr)));
+    if (it != map.end() && it->first == target) r->Repoint(it->second);
+  }
+
+  if (position) copy->transform_.SetPosition(*position);
+  if (rotation) copy->transform_.SetRotation(*rotation);
+  const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : scene.live_;
+  if (scene.live_ && parentActive && copy->activeSelf_) PropagateActive(*copy, true);
+  return *copy;
+}
+
+void Engine::Destroy(GameObject& go) {
+  if (go.pendingDestroy_) return;
+  go.pendingDestroy_ = true;
+  destroyQueue_.emplace_back(&go);
+  if (!inFrame_) ApplyDestroys();
+}
+
+void Engine::Destroy(Component& c) {
+  componentDestroyQueue_.emplace_back(&c);
+  if (!inFrame_) ApplyDestroys();
+}
+
+void Engine::DestroyImmediate(GameObject& go) { DestroyTree(go); }
+
+void Engine::DestroyTree(GameObject& go) {
+  if (!go.alive()) return;
+  if (go.activeInHierarchy_) PropagateActive(go, false);
+  // OnDestroy parent first, then children; nothing is freed until every hook has run.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    const auto& ch = g->transform_.children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* g : order) {
+    g->pendingDestroy_ = true;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      if (c.destroyed_) continue;
+      c.destroyed_ = true;
+      StopRoutines(&c);
+      if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+  }
+  // Children were released with their parent's subtree walk above; release leaves first.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) ReleaseObject(**it);
+}
+
+void Engine::ReleaseObject(GameObject& go) {
+  for (auto& c : go.components_) {
+    StopRoutines(c.get());
+    if (c->tickerIndex_ != Component::kNoTicker) {
+      tickers_[c->tickerIndex_] = nullptr;
+      c->tickerIndex_ = Component::kNoTicker;
+      tickersDirty_ = true;
+    }
+    std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+    c->MarkDead();
+  }
+  go.transform_.MarkDead();
+  go.MarkDead();
+  if (Transform* p = go.transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &go.transform_), sib.end());
+    go.transform_.parent_ = nullptr;
+  } else if (go.scene_) {
+    auto& roots = go.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+  }
+  for (Transform* c : go.transform_.children_) c->parent_ = nullptr;
+  go.transform_.children_.clear();
+  const std::size_t idx = go.storageIndex_;
+  if (idx != objects_.size() - 1) {
+    objects_[idx] = std::move(objects_.back());
+    objects_[idx]->storageIndex_ = idx;
+  }
+  objects_.pop_back();  // frees the object and its components
+}
+
+void Engine::ApplyDestroys() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Ref<GameObject>& r : objects)
+      if (GameObject* go = r.get()) DestroyTree(*go);
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Ref<Component>& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyed_) continue;
+      CallDisable(*c);
+      c->destroyed_ = true;
+      StopRoutines(c);
+      if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (c->tickerIndex_ != Component::kNoTicker) {
+        tickers_[c->tickerIndex_] = nullptr;
+        c->tickerIndex_ = Component::kNoTicker;
+        tickersDirty_ = true;
+      }
+      std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+      c->MarkDead();
+      auto& list = c->gameObject_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+  }
+  if (walkDepth_ == 0 && tickersDirty_) {
+    std::erase(tickers_, nullptr);
+    for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
+    tickersDirty_ = false;
+  }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& go) {
+  GameObject& root = go.transform_.root().gameObject();
+  if (root.scene_ == kept_) return;
+  auto& roots = root.scene_->roots_;
+  roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+  kept_->roots_.push_back(&root);
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->scene_ = kept_;
+    for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
+  }
+}
+
+namespace {
+template <typename F>
+bool WalkScene(const Scene& s, bool includeInactive, F&& visit) {
+  std::vector<GameObject*> stack(s.roots().rbegin(), s.roots().rend());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !g->activeInHierarchy()) continue;
+    if (visit(*g)) return true;
+    const auto& ch = g->transform().children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  return false;
+}
+}  // namespace
+
+GameObject* Engine::Find(const std::string& name) const {
+  GameObject* found = nullptr;
+  for (const Scene* s : {active_, kept_}) {
+    if (!s) continue;
+    if (WalkScene(*s, false, [&](GameObject& g) {
+          if (g.name != name || g.pendingDestroy_) return false;
+          found = &g;
+          return true;
+        }))
+      break;
+  }
+  return found;
+}
+
+GameObject* Engine::FindIncludingInactive(const std::string& nameOrPath) const {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = nameOrPath.find('/', start);
+    parts.push_back(nameOrPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  GameObject* found = nullptr;
+  for (const Scene* s : {active_, kept_}) {
+    if (!s) continue;
+    if (WalkScene(*s, true, [&](GameObject& g) {
+          if (g.name != parts[0] || g.pendingDestroy_) return false;
+          GameObject* cur = &g;
+          for (std::size_t i = 1; i < parts.size() && cur; ++i) {
+            GameObject* next = nullptr;
+            // Depth-first below the current object, so a path may skip levels of the hierarchy.
+            std::vector<GameObject*> stack;
+            for (auto it = cur->transform().children().rbegin(); it != cur->transform().children().rend(); ++it)
+              stack.push_back(&(*it)->gameObject());
+            while (!stack.empty() && !next) {
+              GameObject* c = stack.back();
+              stack.pop_back();
+              if (c->name == parts[i]) {
+                next = c;
+                break;
+              }
+              const auto& ch = c->transform().children();
+              for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+            }
+            cur = next;
+          }
+          if (!cur) return false;
+          found = cur;
+          return true;
+        }))
+      break;
+  }
+  return found;
+}
+
+std::vector<GameObject*> Engine::AllObjects(bool includeInactive) const {
+  std::vector<GameObject*> out;
+  for (const Scene* s : {active_, kept_})
+    if (s) WalkScene(*s, includeInactive, [&](GameObject& g) {
+        out.push_back(&g);
+        return false;
+      });
+  return out;
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void Engine::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+void Engine::RequestLoad(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
+    return;
+  }
+  if (!inFrame_) {
+    LoadNow(buildIndex);
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex = buildIndex;
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  asyncOps_.push_back(op);
+  return op;
+}
+
+void Engine::LoadNow(int buildIndex) {
+  const SceneEntry& entry = buildList_[static_cast<std::size_t>(buildIndex)];
+  if (active_) {
+    const std::vector<GameObject*> roots = active_->roots_;
+    for (GameObject* r : roots) DestroyTree(*r);
+    Scene* old = active_;
+    active_ = nullptr;
+    std::erase_if(scenes_, [old](const auto& s) { return s.get() == old; });
+  }
+  Scene& scene = NewScene(entry.name, buildIndex, false);
+  active_ = &scene;
+  building_ = &scene;
+  try {
+    if (entry.build) entry.build();
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("building scene '{}' failed: {}", entry.name, e.what()));
+  }
+  building_ = nullptr;
+  ActivateBuiltScene(scene);
+  sceneLoaded_.Raise(scene, LoadSceneMode::Single);
+}
+
+void Engine::ActivateBuiltScene(Scene& scene) {
+  scene.live_ = true;
+  const std::vector<GameObject*> roots = scene.roots_;
+  for (GameObject* r : roots)
+    if (r->alive() && r->activeSelf_ && r->scene_ == &scene) PropagateActive(*r, true);
+}
+
+void Engine::ApplySceneLoad() {
+  // Background loads are ready (0.9) one frame after the request and switch in once allowed.
+  for (std::size_t i = 0; i < asyncOps_.size(); ++i) {
+    auto op = asyncOps_[i];
+    if (op->framesWaited++ < 1) continue;
+    op->progress = std::max(op->progress, 0.9f);
+    if (op->allowSceneActivation && pendingLoad_ < 0) {
+      asyncOps_.erase(asyncOps_.begin() + static_cast<std::ptrdiff_t>(i));
+      LoadNow(op->buildIndex);
+      op->progress = 1;
+      op->isDone = true;
+      break;
+    }
+  }
+  if (pendingLoad_ >= 0) {
+    const int idx = pendingLoad_;
+    pendingLoad_ = -1;
+    LoadNow(idx);
+  }
+}
+
+// ---- routines --------------------------------------------------------------------------------
+
+Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (!owner.alive() || owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
+    Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
+                                owner.gameObject_ ? owner.gameObject_->name : std::string("?")));
+    h.destroy();
+    auto s = std::make_shared<RoutineState>();
+    s->done = true;
+    return Coroutine(s);
+  }
+  auto s = std::make_shared<RoutineState>();
+  s->handle = h;
+  s->owner = &owner;
+  s->ownerLife = owner.life();
+  s->self = s;
+  h.promise().state = s.get();
+  routines_->list.push_back(s);
+  ResumeOne(*s);
+  return Coroutine(s);
+}
+
+void Engine::ResumeOne(RoutineState& s) {
+  s.wait = WaitKind::None;
+  s.predicate = nullptr;
+  s.running = true;
+  s.handle.resume();
+}
+
+void Engine::StopRoutines(const Component* owner) {
+  for (auto& s : routines_->list)
+    if (s->owner == owner && !s->done) s->stopped = true;
+}
+
+void Engine::StopRoutine(const Coroutine& c) {
+  if (c.state() && !c.state()->done) c.state()->stopped = true;
+}
+
+std::size_t Engine::runningRoutines() const {
+  std::size_t n = 0;
+  for (const auto& s : routines_->list) n += (!s->done && !s->stopped) ? 1 : 0;
+  return n;
+}
+
+void Engine::ResumeWaiting(WaitKind kind) {
+  std::vector<std::shared_ptr<RoutineState>> ready;
+  for (const auto& sp : routines_->list) {
+    RoutineState& s = *sp;
+    if (s.done || s.stopped || s.running) continue;
+    bool go = false;
+    switch (kind) {
+      case WaitKind::FixedUpdate:
+        go = s.wait == WaitKind::FixedUpdate && s.fixedStamp < Time::fixedStepCount;
+        break;
+      case WaitKind::EndOfFrame:
+        go = s.wait == WaitKind::EndOfFrame;
+        break;
+      default:
+        if (s.frameStamp >= Time::frameCount) break;
+        switch (s.wait) {
+          case WaitKind::NextFrame: go = true; break;
+          case WaitKind::Seconds: go = Time::time + kTimeEpsilon >= s.until; break;
+          case WaitKind::SecondsRealtime: go = Time::realtimeSinceStartup + kTimeEpsilon >= s.until; break;
+          case WaitKind::Until:
+            try {
+              go = s.predicate && s.predicate();
+            } catch (const std::exception& e) {
+              Debug::LogError(fmt::format("{} on '{}': a wait condition threw: {}", s.owner->TypeName(),
+                                          s.owner->gameObject().name, e.what()));
+              s.stopped = true;
+            }
+            break;
+          default: break;
+        }
+    }
+    if (go) ready.push_back(sp);
+  }
+  for (auto& sp : ready)
+    if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) ResumeOne(*sp);
+  Sweep();
+}
+
+void Engine::Sweep() {
+  auto& list = routines_->list;
+  bool any = false;
+  for (auto& s : list) {
+    if ((s->done || s->stopped) && !s->running) {
+      if (s->handle) s->handle.destroy();
+      s->handle = {};
+      s->continuation.reset();
+      any = true;
+    }
+  }
+  if (any) std::erase_if(list, [](const auto& s) { return !s->handle; });
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+int Engine::AddFrameStartAction(std::function<void()> action) {
+  frameStartActions_.emplace_back(nextActionId_, std::move(action));
+  return nextActionId_++;
+}
+
+void Engine::RemoveFrameStartAction(int id) {
+  std::erase_if(frameStartActions_, [id](const auto& a) { return a.first == id; });
+}
+
+void Engine::RunStarts() {
+  if (startQueue_.empty()) return;
+  std::vector<Component*> queue;
+  queue.swap(startQueue_);
+  std::vector<Component*> waiting;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    Component* c = queue[i];
+    if (!c || c->destroyed_ || c->started_) continue;
+    if (!c->enabled_ || !c->gameObject_->activeInHierarchy_ || !c->awoken_) {
+      waiting.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    // A Start that destroys another queued component nulls it in startQueue_, not in this copy.
+    Guard(*c, "Start", [&] { c->Start(); });
+    for (std::size_t j = i + 1; j < queue.size(); ++j)
+      if (queue[j] && !queue[j]->alive()) queue[j] = nullptr;
+  }
+  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
+}
+
+void Engine::WalkTickers(void (Component::*hook)(), const char* name) {
+  ++walkDepth_;
+  const std::size_t n = tickers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = tickers_[i];
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guard(*c, name, [&] { (c->*hook)(); });
+  }
+  --walkDepth_;
+}
+
+void Engine::FixedStep() {
+  Time::inFixedTimeStep = true;
+  const float frameDelta = Time::deltaTime;
+  const double frameTime = Time::time;
+  Time::deltaTime = Time::fixedDeltaTime;
+  Time::fixedTime += Time::fixedDeltaTime;
+  Time::time = Time::fixedTime;
+  WalkTickers(&Component::FixedUpdate, "FixedUpdate");
+  Physics::Step(Time::fixedDeltaTime);
+  ++Time::fixedStepCount;
+  ResumeWaiting(WaitKind::FixedUpdate);
+  Time::deltaTime = frameDelta;
+  Time::time = frameTime;
+  Time::inFixedTimeStep = false;
+}
+
+void Engine::SendTriggerEnter(GameObject& receiver, Collider& other) {
+  for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
+    Component& c = *receiver.components_[i];
+    if (!c.receivesUpdates_ || c.destroyed_ || !c.enabled_ || !receiver.activeInHierarchy_) continue;
+    Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+  }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  ++walkDepth_;
+  const std::size_t n = tickers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = tickers_[i];
+    if (!c || c->destroyed_ || !c->awoken_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+  --walkDepth_;
+}
+
+void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render) {
+  if (Application::isPaused() || inFrame_) return;
+  inFrame_ = true;
+  if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
+  Time::unscaledTime += realDeltaSeconds;
+  Time::realtimeSinceStartup += realDeltaSeconds;
+  const double capped = std::min(realDeltaSeconds, static_cast<double>(Time::maximumDeltaTime));
+  Time::deltaTime = static_cast<float>(capped * Time::timeScale);
+  Time::time += Time::deltaTime;
+
+  Input::BeginFrame();
+  for (std::size_t i = 0; i < frameStartActions_.size(); ++i) {
+    auto action = frameStartActions_[i].second;
+    try {
+      action();
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("frame-start action threw: {}", e.what()));
+    }
+  }
+
+  RunStarts();
+
+  fixedAccumulator_ += Time::deltaTime;
+  const double step = Time::fixedDeltaTime;
+  while (step > 0 && fixedAccumulator_ + 1e-6 >= step) {
+    fixedAccumulator_ -= step;
+    FixedStep();
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  EventSystem::ProcessFrame();
+  WalkTickers(&Component::Update, "Update");
+  ResumeWaiting(WaitKind::NextFrame);
+  WalkTickers(&Component::LateUpdate, "LateUpdate");
+
+  if (render) render();
+  ResumeWaiting(WaitKind::EndOfFrame);
+
+  ApplyDestroys();
+  ApplySceneLoad();
+  inFrame_ = false;
+}
+
+// ---- free functions --------------------------------------------------------------------------
+
+GameObject& Instantiate(const GameObject& templ, Transform* parent) { return Engine::Get().Instantiate(templ, parent); }
+
+GameObject& Instantiate(const GameObject& templ, Vector3 position, Quaternion rotation, Transform* parent) {
+  return Engine::Get().Instantiate(templ, parent, &position, &rotation);
+}
+
+void Destroy(GameObject& go) { Engine::Get().Destroy(go); }
+void Destroy(Component& c) { Engine::Get().Destroy(c); }
+void DontDestroyOnLoad(GameObject& go) { Engine::Get().DontDestroyOnLoad(go); }
+
+}  // namespace cr
