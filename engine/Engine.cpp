@@ -353,6 +353,7 @@ void Engine::ApplyDestroys() {
 void Engine::DontDestroyOnLoad(GameObject& go) {
   GameObject& root = go.transform_.root().gameObject();
   if (root.scene_ == kept_) return;
+  const bool duringBuild = building_ && root.scene_ == building_;
   auto& roots = root.scene_->roots_;
   roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
   kept_->roots_.push_back(&root);
@@ -362,6 +363,12 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
     stack.pop_back();
     g->scene_ = kept_;
     for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
+  }
+  // An object kept while its scene is still being built wakes up with that scene.
+  if (duringBuild) {
+    keptDuringBuild_.emplace_back(&root);
+  } else if (root.activeSelf_ && !root.activeInHierarchy_ && !lifecycleSuppressed()) {
+    PropagateActive(root, true);
   }
 }
 
@@ -500,9 +507,11 @@ void Engine::LoadNow(int buildIndex) {
 
 void Engine::ActivateBuiltScene(Scene& scene) {
   scene.live_ = true;
-  const std::vector<GameObject*> roots = scene.roots_;
-  for (GameObject* r : roots)
-    if (r->alive() && r->activeSelf_ && r->scene_ == &scene) PropagateActive(*r, true);
+  std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+  roots.insert(roots.end(), keptDuringBuild_.begin(), keptDuringBuild_.end());
+  keptDuringBuild_.clear();
+  for (Ref<GameObject>& r : roots)
+    if (GameObject* g = r.get(); g && g->activeSelf_ && !g->transform_.parent_) PropagateActive(*g, true);
 }
 
 void Engine::ApplySceneLoad() {

@@ -134,6 +134,7 @@ class Engine {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int suppressLifecycle_ = 0;
+  std::vector<Ref<GameObject>> keptDuringBuild_;
   std::vector<SceneEntry> buildList_;
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
