@@ -1,0 +1,57 @@
+#include "engine/Collider.h"
+
+#include "engine/Physics.h"
+#include "engine/Reflect.h"
+#include "engine/Rigidbody.h"
+#include "engine/Transform.h"
+
+namespace cr {
+
+Collider::Collider(const Collider& other)
+    : Component(other), center(other.center), size(other.size), isTrigger(other.isTrigger) {}
+
+Collider::~Collider() {
+  if (physicsSlot_ >= 0) Physics::Unregister(*this);
+}
+
+void Collider::OnEnable() { Physics::Register(*this); }
+void Collider::OnDisable() { Physics::Unregister(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  const std::uint64_t gen = Physics::bodyGeneration();
+  const std::uint64_t ver = transform().version();
+  if (gen != bodyGeneration_ || ver != bodyVersion_) {
+    body_ = GetComponentInParent<Rigidbody>();
+    if (body_ && !body_->isActiveAndEnabled()) body_ = nullptr;
+    bodyGeneration_ = gen;
+    bodyVersion_ = ver;
+  }
+  return body_;
+}
+
+const Bounds& Collider::bounds() const {
+  const Transform& t = transform();
+  const std::uint64_t ver = t.version();
+  if (ver == boundsVersion_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
+  const Matrix4& m = t.localToWorld();
+  const Vector3 c = Vector3(m * Vector4(center, 1.0f));
+  // World half-extents of a transformed box: |M| (abs of the linear part) times the half size.
+  const Vector3 h = size * 0.5f;
+  Vector3 e(0, 0, 0);
+  for (int col = 0; col < 3; ++col) {
+    const Vector3 axis = Vector3(m[col]) * h[col];
+    e += glm::abs(axis);
+  }
+  bounds_.min = c - e;
+  bounds_.max = c + e;
+  boundsVersion_ = ver;
+  boundsCenter_ = center;
+  boundsSize_ = size;
+  return bounds_;
+}
+
+void Collider::DeclareFields(Fields<Collider>& f) {
+  f("center", &Collider::center)("size", &Collider::size)("isTrigger", &Collider::isTrigger);
+}
+
+}  // namespace cr
