@@ -1,0 +1,67 @@
+#pragma once
+// Plays clips for its object. Play() starts `clip` from the beginning (a clip already playing on this
+// source restarts); the source is playing until the clip's length has passed in real time
+// (Time::realtimeSinceStartup), or until Stop(). A muted source plays silently: it still counts as
+// playing and is logged, and the mixer gets it with `mute` set.
+//
+// Every start is recorded in a process-wide play log (tests read it) and handed to `onPlay`, which
+// the window sets to mix the sound; `onStop` is told when a source is stopped early. Playing a source
+// that is disabled or on an inactive object does nothing but warn, as a game engine does.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/render/AudioClip.h"
+
+namespace cr {
+
+struct AudioPlay {
+  std::string object;  // name of the source's object
+  std::string clip;    // clip name ("" when the source had none)
+  double time = 0;     // Time::realtimeSinceStartup
+  float volume = 1;
+  bool mute = false;
+};
+
+class AudioSource : public Component {
+  CR_COMPONENT(AudioSource)
+  AudioSource() = default;
+  explicit AudioSource(std::shared_ptr<AudioClip> c) : clip(std::move(c)) {}
+
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1;
+  bool mute = false;
+  bool loop = false;
+
+  void Play();
+  // Plays `c` at `volumeScale` over whatever this source plays, without changing `clip`.
+  void PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1);
+  void Stop();
+  bool isPlaying() const;
+
+  // The window's mixer.
+  static inline std::function<void(const AudioSource&, const AudioClip&, float volume)> onPlay;
+  static inline std::function<void(const AudioSource&)> onStop;
+
+  static const std::vector<AudioPlay>& playLog();
+  static int playCount() { return static_cast<int>(playLog().size()); }
+  // Plays of a clip by name since the last ClearPlayLog().
+  static int PlayCount(const std::string& clipName);
+  static void ClearPlayLog();
+
+  static void DeclareFields(Fields<AudioSource>& f) {
+    f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("mute", &AudioSource::mute)("loop",
+                                                                                              &AudioSource::loop);
+  }
+
+ private:
+  bool Start(const std::shared_ptr<AudioClip>& c, float vol);
+  bool playing_ = false;
+  double startedAt_ = 0;
+  float playingLength_ = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,29 @@
+#pragma once
+// Draws a sprite in the 3D world at its object's transform (facing -Z, one world unit per
+// `sprite->pixelsPerUnit` pixels), tinted by `color`. No sprite: nothing is drawn.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/render/Sprite.h"
+
+namespace cr {
+
+class SpriteRenderer : public Component {
+  CR_COMPONENT(SpriteRenderer)
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(std::shared_ptr<Sprite> s) : sprite(std::move(s)) {}
+
+  std::shared_ptr<Sprite> sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+  int sortingOrder = 0;
+
+  static void DeclareFields(Fields<SpriteRenderer>& f) {
+    f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder",
+                                                                          &SpriteRenderer::sortingOrder);
+  }
+};
+
+}  // namespace cr

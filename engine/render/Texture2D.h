@@ -1,0 +1,49 @@
+#pragma once
+// A picture: RGBA pixels, eight bits a channel. Shared by materials, sprites and widgets through
+// std::shared_ptr (an asset, not a scene object). Content generates the game's art into these; the
+// window renderer uploads them and re-uploads when `revision()` changes.
+//
+// Coordinates follow the screen: GetPixel/SetPixel take (x, y) with (0, 0) at the bottom-left.
+// Storage follows image files: `pixels` holds the top row first, 4 bytes per pixel (R, G, B, A),
+// so a renderer can hand it to an RGBA32 surface as it is. Writing `pixels` directly? Call MarkChanged().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace cr {
+
+class Texture2D {
+ public:
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4, top row first
+
+  // A texture filled with `fill` (transparent black by default). Sizes below 1 become 1.
+  static std::shared_ptr<Texture2D> Create(const std::string& name, int width, int height,
+                                           Color fill = Color{0, 0, 0, 0});
+
+  // Outside the texture: GetPixel clamps to the nearest edge pixel (as a clamped sampler does),
+  // SetPixel does nothing.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  void Fill(Color c);
+  // Colour at normalised coordinates (u, v in [0, 1], v up), nearest pixel.
+  Color GetPixelBilinear(float u, float v) const;
+
+  std::uint64_t revision() const { return revision_; }
+  void MarkChanged() { ++revision_; }
+  // Byte offset of pixel (x, y) (y up) in `pixels`; the caller keeps x, y inside.
+  std::size_t Offset(int x, int y) const {
+    return (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+           4;
+  }
+
+ private:
+  std::uint64_t revision_ = 1;
+};
+
+}  // namespace cr

@@ -1,0 +1,36 @@
+#pragma once
+// The root of a screen-space UI: everything under it is laid out in canvas units on a reference
+// resolution of 720 x 1280 and drawn over the 3D world. The canvas scales to the screen keeping its
+// aspect: one canvas unit is `scaleFactor()` pixels, min(width / 720, height / 1280), so the whole
+// reference area is always visible and the canvas grows along the longer screen side.
+// Canvases are drawn in increasing `sortingOrder`, ties in hierarchy order. A canvas under another
+// canvas is only a part of that one (it is laid out and drawn within it).
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Reflect.h"
+
+namespace cr {
+
+class Canvas : public Component {
+  CR_COMPONENT(Canvas)
+  Canvas() = default;
+
+  static constexpr float kReferenceWidth = 720;
+  static constexpr float kReferenceHeight = 1280;
+
+  int sortingOrder = 0;
+  Vector2 referenceResolution{kReferenceWidth, kReferenceHeight};
+
+  // Pixels per canvas unit for the current Screen size.
+  float scaleFactor() const;
+  // The canvas size in canvas units (at least the reference resolution on both axes).
+  Vector2 size() const;
+  // No Canvas on any ancestor.
+  bool isRootCanvas() const;
+  // The outermost canvas this one belongs to (itself when root).
+  Canvas& rootCanvas();
+
+  static void DeclareFields(Fields<Canvas>& f) { f("sortingOrder", &Canvas::sortingOrder); }
+};
+
+}  // namespace cr

@@ -1,0 +1,33 @@
+#pragma once
+// Opacity and pointer behaviour for a whole branch of the UI. Enabled groups on the object and its
+// ancestors combine: alphas multiply; a group with blocksRaycasts false makes the branch invisible to
+// pointer presses (they reach what is below); a group with interactable false makes buttons in the
+// branch ignore presses (the press still lands on them and goes no further). Alpha does not change
+// what a press hits. `ignoreParentGroups` stops the walk at this group.
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+
+namespace cr {
+
+class CanvasGroup : public Component {
+  CR_COMPONENT(CanvasGroup)
+  CanvasGroup() = default;
+  explicit CanvasGroup(float a) : alpha(a) {}
+
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  // The combined values for an object, from the enabled groups on it and its ancestors.
+  static float EffectiveAlpha(const GameObject& go);
+  static bool Interactable(const GameObject& go);
+  static bool BlocksRaycasts(const GameObject& go);
+
+  static void DeclareFields(Fields<CanvasGroup>& f) {
+    f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)(
+        "blocksRaycasts", &CanvasGroup::blocksRaycasts)("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  }
+};
+
+}  // namespace cr

@@ -1,0 +1,6 @@
+#include "engine/ui/EventSystem.h"
+
+namespace cr {
+void EventSystem::ProcessFrame() {}
+void EventSystem::Reset() {}
+}  // namespace cr

@@ -1,0 +1,34 @@
+#pragma once
+// Base of the UI elements that draw something (Image, RawImage, Text) in their object's
+// RectTransform. A graphic with `raycastTarget` is what a pointer press hits (see EventSystem).
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Reflect.h"
+
+namespace cr {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+ public:
+  Graphic() = default;
+  Graphic(const Graphic&) = default;
+
+  Color color;
+  bool raycastTarget = true;
+
+  RectTransform* rectTransform() const;
+  Canvas* canvas() const;  // the root canvas it is drawn on, or nullptr
+  // color.a times the alpha of the enabled canvas groups above it: what the renderer multiplies by.
+  float drawAlpha() const;
+
+  // The base fields, for the DeclareFields of each concrete graphic.
+  template <typename T>
+  static void DeclareGraphicFields(Fields<T>& f) {
+    f("color", static_cast<Color T::*>(&Graphic::color))("raycastTarget",
+                                                         static_cast<bool T::*>(&Graphic::raycastTarget));
+  }
+};
+
+}  // namespace cr
