@@ -1,0 +1,18 @@
+#include "game/GameTypes.h"
+
+#include "engine/Reflect.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
+#include "game/runner/Player.h"
+
+namespace cr {
+
+void RegisterGameTypes() {
+  Registry::AddInstance<GameManager>("GameManager");
+  Registry::AddInstance<UIManager>("UIManager");
+  Registry::AddInstance<CardManager>("CardManager");
+  Registry::AddInstance<Player>("Player");
+}
+
+}  // namespace cr

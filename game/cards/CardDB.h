@@ -1,0 +1,23 @@
+#pragma once
+// Saved record of one player line: the level its card last had on the runner, and per level (0 to 3)
+// the trade value of one card and how many cards the player owns. Stored whole under "CardDB".
+#include <vector>
+
+#include "engine/Reflect.h"
+
+namespace cr {
+
+struct CardDB {
+  int currentCardLevel = 0;
+  std::vector<int> currentCardPower;
+  std::vector<int> currentCardAmount;
+
+  bool operator==(const CardDB&) const = default;
+
+  static void DeclareFields(Fields<CardDB>& f) {
+    f("currentCardLevel", &CardDB::currentCardLevel)("currentCardPower", &CardDB::currentCardPower)(
+        "currentCardAmount", &CardDB::currentCardAmount);
+  }
+};
+
+}  // namespace cr

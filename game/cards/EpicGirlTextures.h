@@ -1,0 +1,11 @@
+#pragma once
+// Kept for the catalogue's layout; it carries nothing and nothing reads it.
+#include "engine/Reflect.h"
+
+namespace cr {
+
+struct EpicGirlTextures {
+  static void DeclareFields(Fields<EpicGirlTextures>&) {}
+};
+
+}  // namespace cr

@@ -1,0 +1,186 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Haptics.h"
+#include "engine/Scene.h"
+#include "engine/ui/RawImage.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/CardRecords.h"
+#include "game/flow/SaveKeys.h"
+#include "game/flow/UIManager.h"
+#include "game/runner/Player.h"
+#include "services/Services.h"
+#if __has_include("game/ads/ADMob.h")
+#include "game/ads/ADMob.h"
+#define CR_HAVE_ADMOB 1
+#endif
+
+namespace cr {
+namespace {
+
+constexpr int kGemsPerLevel = 20;
+constexpr int kTopOrdinaryLevel = 2;
+constexpr int kCardPackStage = 3;
+
+// Part of the runner's body that holds the card pictures.
+constexpr int kBodyChild = 1;
+constexpr int kCardHolderChild = 4;
+
+void SetActive(const Ref<GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  Application::targetFrameRate = 60;
+  if (Instance() && Instance() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = this;
+
+  SaveStore& store = Services::save();
+  if (Has(store, kStageNum)) {
+    StageNum = Load(store, kStageNum);
+    // An older or damaged save must still fit the catalogue every part indexes by.
+    cardManager->cardDBs = CardRecords::LoadCardDBs(store, cardManager->cardDBs);
+    cardManager->opponentCardDBs = CardRecords::LoadOpponentCardDBs(store, cardManager->opponentCardDBs);
+    if (Has(store, kTmpStageNum)) TmpStageNum = Load(store, kTmpStageNum);
+  } else {
+    Save(store, kStageNum, StageNum);
+    CardRecords::SaveCardDBs(store, cardManager->cardDBs);
+    CardRecords::SaveOpponentCardDBs(store, cardManager->opponentCardDBs);
+  }
+  if (Has(store, kIsTradeUI)) {
+    isTradeUI = Load(store, kIsTradeUI);
+  } else {
+    Save(store, kIsTradeUI, 0);
+  }
+  if (TmpStageNum != 0) StageNum = TmpStageNum;
+}
+
+void GameManager::Start() {
+  const int lines = static_cast<int>(cardManager->girlTextures.size());
+  // A damaged save may hold a negative stage; it still has to pick a line.
+  imageNum = lines > 0 ? ((StageNum % lines) + lines) % lines : 0;
+  UpdateCardDisplay();
+
+  SaveStore& store = Services::save();
+  if (Has(store, kIsCardPackOpened)) {
+    isCardPackOpened = Load(store, kIsCardPackOpened);
+    UIManager* ui = UIManager::Instance();
+    if (isCardPackOpened) {
+      if (ui) SetActive(ui->CardPackButton, false);
+    } else if (StageNum >= kCardPackStage) {
+      if (ui) SetActive(ui->CardPackButton, true);
+    }
+  }
+}
+
+void GameManager::FixedUpdate() {
+  if (isActualImage) return;
+  CardDB& line = CarriedLine();
+  if (gemCount >= kGemsPerLevel && line.currentCardLevel < kTopOrdinaryLevel) {
+    gemCount -= kGemsPerLevel;
+    line.currentCardLevel += 1;
+    UpdateCardDisplay();
+    StartCoroutine(EvoEffect());
+    return;
+  }
+  if (gemCount < 0 && line.currentCardLevel > 0) {
+    gemCount += kGemsPerLevel;
+    line.currentCardLevel -= 1;
+    UpdateCardDisplay();
+    StartCoroutine(BadEffect());
+  }
+}
+
+CardDB& GameManager::CarriedLine() const { return cardManager->cardDBs.at(static_cast<std::size_t>(imageNum)); }
+
+void GameManager::UpdateCardDisplay() {
+  Transform& holder = player->transform().GetChild(kBodyChild).GetChild(kCardHolderChild);
+  UpdateCardDisplay(holder);
+}
+
+void GameManager::UpdateCardDisplay(Transform& cardHolder) {
+  const int level = CarriedLine().currentCardLevel;
+  const auto lv = static_cast<std::size_t>(level);
+  if (auto* card = cardHolder.GetChild(0).gameObject().GetComponent<RawImage>())
+    card->texture = cardManager->girlTextures.at(static_cast<std::size_t>(imageNum)).levelCardTexs.at(lv);
+  if (auto* frame = cardHolder.GetChild(1).gameObject().GetComponent<RawImage>()) {
+    if (level <= 0) {
+      frame->SetEnabled(false);
+    } else {
+      frame->SetEnabled(true);
+      frame->texture = cardManager->frameTexture.at(lv);
+    }
+  }
+}
+
+void GameManager::StartNewStage() { SceneManager::LoadScene("GameScene"); }
+
+void GameManager::StartAfterLoad() { StartCoroutine(StartAfterLoadCou()); }
+
+Routine GameManager::StartAfterLoadCou() {
+  co_await WaitForEndOfFrame{};
+  UIManager* ui = UIManager::Instance();
+  if (!ui) co_return;
+  SetActive(ui->canvas, true);
+  if (isCardPackOpened) {
+    SetActive(ui->CardPackButton, false);
+  } else if (StageNum >= kCardPackStage) {
+    SetActive(ui->CardPackButton, true);
+  }
+}
+
+void GameManager::CardPackButton() {
+#ifdef CR_HAVE_ADMOB
+  ADMob* ads = ADMob::Instance();
+  if (!ads) return;
+  Ref<GameManager> self(this);
+  ads->AddMethodOnRewardAdComplete([self] {
+    if (self) self->CardPack();
+  });
+  ads->ShowRewardedAd();
+#endif
+}
+
+void GameManager::CardPack() {
+  if (UIManager* ui = UIManager::Instance()) {
+    SetActive(ui->CardPackButtonPannel, true);
+    SetActive(ui->CardPackButton, false);
+  }
+  isCardPackOpened = true;
+  Save(Services::save(), kIsCardPackOpened, true);
+}
+
+Routine GameManager::EvoEffect() {
+  Ref<Player> p = player;
+  p->anim->SetBool("Evolution", true);
+  p->audio->clip = p->upSound;
+  p->audio->Play();
+  p->evoParticle->gameObject().SetActive(true);
+  p->evoParticle->Play();
+  Haptics::LightImpact();
+  co_await WaitForSecondsRealtime{0.1f};
+  p->anim->SetBool("Evolution", false);
+  co_await WaitForSecondsRealtime{0.9f};
+  p->evoParticle->gameObject().SetActive(false);
+}
+
+Routine GameManager::BadEffect() {
+  Ref<Player> p = player;
+  p->anim->SetBool("Evolution", true);
+  p->audio->clip = p->downSound;
+  p->audio->Play();
+  p->badParticle->gameObject().SetActive(true);
+  Haptics::LightImpact();
+  co_await WaitForSecondsRealtime{0.1f};
+  p->anim->SetBool("Evolution", false);
+  co_await WaitForSecondsRealtime{0.9f};
+  p->badParticle->gameObject().SetActive(false);
+}
+
+}  // namespace cr

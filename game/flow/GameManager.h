@@ -1,0 +1,81 @@
+#pragma once
+// State of one runner stage in "GameScene", made anew by every load of the scene.
+//
+// Creation (Awake): reads the saved progress ("StageNum", the card records, "TmpStageNum",
+// "IsTradeUI"), or writes the first save on an empty store; a stored non-zero TmpStageNum is the
+// stage played this time (the saved StageNum stays). Scene start (Start): picks the carried line
+// (imageNum = StageNum mod the number of player lines), shows its card on the runner and applies
+// "isCardPackOpened" to the card-pack button. Every fixed step: the evolution step turns 20 of
+// gemCount into one level up (to 2 at most) or a negative balance into one level down, one level
+// per step, with the level-up / level-down effect. Nothing here is saved during a run: the result
+// screen saves the records.
+//
+// The object of GameManager also carries the scene's UIManager. Every other part reaches the stage,
+// the carried line and the catalogue through GameManager::Instance().
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/Routine.h"
+#include "engine/Spline.h"
+#include "game/cards/CardManager.h"
+#include "game/runner/Player.h"
+
+namespace cr {
+
+class Transform;
+
+class GameManager : public MonoBehaviour {
+  CR_COMPONENT(GameManager)
+  GameManager() = default;
+  GameManager(const GameManager&) = default;
+
+  int gemCount = 0;
+  int StageNum = 0;
+  Ref<CardManager> cardManager;
+  Ref<Player> player;
+  int TmpStageNum = 0;
+  int imageNum = 0;
+  int isTradeUI = 0;
+  Ref<GameObject> CurrentMap;
+  Ref<SplineComputer> spline;
+  bool isBig = false;
+  bool isActualImage = false;
+  bool isCardPackOpened = false;
+
+  static inline Ref<GameManager> instance;
+  // The live copy, or nullptr.
+  static GameManager* Instance() { return instance.get(); }
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  // Loads "GameScene" (result screen restart and Continue, card-pack claim).
+  void StartNewStage();
+  // Starts StartAfterLoadCou: shows the canvas at the end of the frame, then the card-pack button rule.
+  void StartAfterLoad();
+  Routine StartAfterLoadCou();
+  // The card-pack button: CardPack after a rewarded advertisement.
+  void CardPackButton();
+  // Rewarded-ad completion: opens the card-pack panel once per stage.
+  void CardPack();
+  Routine EvoEffect();
+  Routine BadEffect();
+
+  // The carried line, cardManager->cardDBs[imageNum].
+  CardDB& CarriedLine() const;
+  // Card display update on the runner's card holder (body child 4): the carried line's picture at
+  // its current level, and its level frame (hidden at level 0).
+  void UpdateCardDisplay();
+  // The same on a given card holder (its child 0 the card picture, child 1 the frame picture).
+  void UpdateCardDisplay(Transform& cardHolder);
+
+  static void DeclareFields(Fields<GameManager>& f) {
+    f("gemCount", &GameManager::gemCount)("StageNum", &GameManager::StageNum)("cardManager", &GameManager::cardManager)(
+        "player", &GameManager::player)("TmpStageNum", &GameManager::TmpStageNum)("imageNum", &GameManager::imageNum)(
+        "isTradeUI", &GameManager::isTradeUI)("CurrentMap", &GameManager::CurrentMap)("spline", &GameManager::spline)(
+        "isBig", &GameManager::isBig)("isActualImage", &GameManager::isActualImage)("isCardPackOpened",
+                                                                                    &GameManager::isCardPackOpened);
+  }
+};
+
+}  // namespace cr

@@ -1,0 +1,28 @@
+#include "game/flow/MapSpawner.h"
+
+#include "engine/Engine.h"
+#include "engine/Spline.h"
+#include "game/flow/GameManager.h"
+
+namespace cr {
+
+void MapSpawner::Start() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || Maps.empty()) return;
+  const int count = static_cast<int>(Maps.size());
+  // A damaged save may hold a negative stage; it still has to pick a map.
+  const int mapIndex = ((gm->StageNum % count) + count) % count;
+  const GameObject& templ = *Maps[static_cast<std::size_t>(mapIndex)];
+  GameObject& map = Instantiate(templ, templ.transform().position(), templ.transform().rotation());
+  gm->CurrentMap = &map;
+  gm->spline = map.GetComponent<SplineComputer>();
+
+  // Map 0 comes round again after every map was played: its later passes use the second reward gate.
+  if (mapIndex == 0 && gm->StageNum > 0) {
+    if (GameObject* first = Engine::Get().Find("GateRewardMoving2")) first->SetActive(false);
+    if (GameObject* parent = Engine::Get().Find("GateRewardMovingParent"))
+      parent->transform().GetChild(0).gameObject().SetActive(true);
+  }
+}
+
+}  // namespace cr

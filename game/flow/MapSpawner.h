@@ -1,0 +1,25 @@
+#pragma once
+// Makes the stage's track when "GameScene" starts: a copy of Maps[StageNum mod Maps.size()] at the
+// template's own pose becomes GameManager::CurrentMap, and the spline on its root GameManager::spline.
+// On a later pass over map 0 (StageNum > 0) the first reward gate "GateRewardMoving2" is switched
+// off and the first child of "GateRewardMovingParent" switched on instead.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+
+namespace cr {
+
+class MapSpawner : public MonoBehaviour {
+  CR_COMPONENT(MapSpawner)
+  MapSpawner() = default;
+  MapSpawner(const MapSpawner&) = default;
+
+  std::vector<Ref<GameObject>> Maps;
+
+  void Start() override;
+
+  static void DeclareFields(Fields<MapSpawner>& f) { f("Maps", &MapSpawner::Maps); }
+};
+
+}  // namespace cr

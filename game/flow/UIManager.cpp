@@ -1,0 +1,65 @@
+#include "game/flow/UIManager.h"
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "services/Services.h"
+
+namespace cr {
+namespace {
+
+void Show(const Ref<GameObject>& go) {
+  if (go) go->SetActive(true);
+}
+void Hide(const Ref<GameObject>& go) {
+  if (go) go->SetActive(false);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  Application::targetFrameRate = 60;
+  if (Instance() && Instance() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void UIManager::Start() {
+  if (SceneManager::GetActiveScene().name != "GameScene") return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const int stage = gm->StageNum;
+
+  if (stage == 0) {
+    Hide(CollectionButton);
+    Hide(EpicCollectionButton);
+    Hide(CardPackButton);
+    Hide(TradeButton);
+  } else if (stage == 1 && gm->isTradeUI == 0) {
+    Hide(CardPackButton);
+    Show(TutoOneUI);
+  } else if (stage == 1 && gm->isTradeUI == 1) {
+    Hide(CardPackButton);
+    Show(tutoTwoUI);
+    Hide(TradeButton);
+  } else if (stage == 2) {
+    Hide(CardPackButton);
+  } else if (stage == 3) {
+    Show(CardPackButton);
+  }
+
+  SaveStore& store = Services::save();
+  if ((stage == 2 || stage == 6) && !Load(store, kIsReview) && !Load(store, kIsReviewed)) {
+    Show(ReviewPanel);
+    Save(store, kIsReviewed, true);
+  }
+  if (stage == 3) Save(store, kIsReviewed, false);
+}
+
+void UIManager::StartTrade() { SceneManager::LoadScene("TradeScene"); }
+
+}  // namespace cr

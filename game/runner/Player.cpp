@@ -1,0 +1,117 @@
+#include "game/runner/Player.h"
+
+#include <fmt/format.h>
+
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/flow/GameManager.h"
+
+namespace cr {
+namespace {
+
+constexpr int kFlameGroupChild = 2;
+constexpr int kFlameCount = 5;
+// The camera shifts a little against the runner's sideways move.
+constexpr float kCameraShift = 0.15f;
+// Four U+FFFD replacement characters.
+constexpr const char* kMoveLogText = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";
+
+}  // namespace
+
+void Player::Awake() { instance = this; }
+
+void Player::Start() {
+  left = leftBound;
+  right = rightBound;
+  InputStop = false;
+}
+
+void Player::FixedUpdate() {
+  if (!follower) return;
+  if (!follower->spline) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->spline) follower->spline = gm->spline;
+    return;
+  }
+  follower->followSpeed = IsStart && !IsStuck ? kRunSpeed : 0.0f;
+
+  if (!IsStart || Input::touchCount() == 0 || InputStop) return;
+  const Touch& touch = Input::GetTouch(0);
+  if (touch.phase != TouchPhase::Moved) return;
+
+  movePos = Vector3(-touch.deltaPosition.x, -touch.deltaPosition.y, 0) * Time::deltaTime * touchSpeed;
+  movePos.z = 0;
+
+  Vector2 offset = follower->motion.offset;
+  const float x = offset.x;
+  if (x < left || x > right) return;
+  const float target = x - movePos.x;
+  if (target <= left) {
+    offset.x = left;
+  } else if (target >= right) {
+    offset.x = right;
+  } else {
+    if (mainCamera) {
+      Transform& cam = mainCamera->transform();
+      Vector3 p = cam.localPosition();
+      p.x += movePos.x * kCameraShift;
+      cam.SetLocalPosition(p);
+    }
+    offset.x = target;
+  }
+  follower->motion.offset = offset;
+  follower->motion.rotationOffset = Vector3(0, 0, -offset.x);
+  if (mainCamera) {
+    Transform& cam = mainCamera->transform();
+    const Vector3 e = cam.localEulerAngles();
+    cam.SetLocalEulerAngles(Vector3(e.x, e.y, offset.x));
+  }
+}
+
+void Player::StartTouch() {
+  isStartTouched = true;
+  IsStart = true;
+}
+
+void Player::Move_Start() {
+  IsStart = true;
+  Debug::Log(kMoveLogText);
+}
+
+void Player::Move_End() {
+  IsStart = false;
+  Debug::Log(kMoveLogText);
+}
+
+void Player::StopInput() { InputStop = true; }
+
+void Player::ActiveFire(int level, bool isOn) {
+  GameManager* gm = GameManager::Instance();
+  const bool big = gm && gm->isBig;
+  const int target = big ? (isOn ? kFlameCount : 1) : level * 2 + 1;
+  Transform& flames = transform().GetChild(kFlameGroupChild);
+  if (isOn) {
+    // More than five can never be lit; stop there rather than draw forever.
+    const int reachable = target < kFlameCount ? target : kFlameCount;
+    while (activeCount < reachable) {
+      GameObject& flame = flames.GetChild(Random::Range(0, kFlameCount)).gameObject();
+      if (!flame.activeSelf()) {
+        flame.SetActive(true);
+        ++activeCount;
+      }
+    }
+  } else {
+    // Flame 4 is never drawn here, so once lit it stays lit.
+    while (activeCount > target) {
+      GameObject& flame = flames.GetChild(Random::Range(0, kFlameCount - 1)).gameObject();
+      if (flame.activeSelf()) {
+        flame.SetActive(false);
+        --activeCount;
+      }
+    }
+  }
+}
+
+}  // namespace cr

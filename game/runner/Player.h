@@ -1,0 +1,86 @@
+#pragma once
+// The runner: follows the stage's spline at speed 48 while IsStart is set (and IsStuck is not),
+// and turns the first finger's drag into a sideways offset within [left, right], leaning the
+// runner and rolling the camera with it. It also holds the animator, sounds and particle effects
+// that the track objects, the evolution step and the finish use.
+//
+// Object layout the game relies on (the runner is the object of this component):
+//   child 1  the body: trigger collider tagged "Player" (kinematic Rigidbody); its child 4 is the
+//            card holder (child 0 card picture, child 1 frame picture, both RawImage). Track objects
+//            find the runner as the Player of the body's parent.
+//   child 2  the flame group: five flame objects, all inactive at the start (see ActiveFire).
+//   mainCamera hangs somewhere below the runner until the finish detaches it.
+// Steering runs on fixed steps: every fixed step of a frame applies that frame's touch movement.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Reflect.h"
+#include "engine/Spline.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AudioClip.h"
+#include "engine/render/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace cr {
+
+class Player : public MonoBehaviour {
+  CR_COMPONENT(Player)
+  Player() = default;
+  Player(const Player&) = default;
+
+  // Steering bounds of the lateral offset (not symmetric).
+  static inline float leftBound = -17.5f;
+  static inline float rightBound = 18.0f;
+  // Speed along the spline while running.
+  static constexpr float kRunSpeed = 48.0f;
+
+  float left = leftBound;
+  float right = rightBound;
+  float touchSpeed = 3;
+  Vector3 movePos{0, 0, 0};
+  bool IsStart = true;
+  bool IsStuck = false;
+  bool InputStop = false;
+  Ref<GameObject> mainCamera;
+  Ref<Animator> anim;
+  Ref<AudioSource> audio;
+  std::shared_ptr<AudioClip> moneySound;
+  std::shared_ptr<AudioClip> upSound;
+  std::shared_ptr<AudioClip> downSound;
+  std::shared_ptr<AudioClip> ClapSound;
+  Ref<ParticleSystem> evoParticle;
+  Ref<ParticleSystem> badParticle;
+  Ref<ParticleSystem> goodParticle;
+  Ref<SplineFollower> follower;
+  int activeCount = 0;
+  bool isStartTouched = false;
+
+  static inline Ref<Player> instance;
+  // The newest runner, or nullptr.
+  static Player* Instance() { return instance.get(); }
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void StartTouch();
+  void Move_Start();
+  void Move_End();
+  void StopInput();
+  // Brings the number of lit flames to level*2+1 (or 5 / 1 with GameManager::isBig), lighting or
+  // putting out random flames; flame 4 is never put out. Expects level 0 to 2.
+  void ActiveFire(int level, bool isOn);
+
+  static void DeclareFields(Fields<Player>& f) {
+    f("left", &Player::left)("right", &Player::right)("touchSpeed", &Player::touchSpeed)("movePos", &Player::movePos)(
+        "IsStart", &Player::IsStart)("IsStuck", &Player::IsStuck)("InputStop", &Player::InputStop)(
+        "mainCamera", &Player::mainCamera)("anim", &Player::anim)("audio", &Player::audio)(
+        "moneySound", &Player::moneySound)("upSound", &Player::upSound)("downSound", &Player::downSound)(
+        "ClapSound", &Player::ClapSound)("evoParticle", &Player::evoParticle)("badParticle", &Player::badParticle)(
+        "goodParticle", &Player::goodParticle)("follower", &Player::follower)("activeCount", &Player::activeCount)(
+        "isStartTouched", &Player::isStartTouched);
+  }
+};
+
+}  // namespace cr
