@@ -28,15 +28,16 @@ class MeshRenderer : public Component {
 
   // This renderer's own material (made on first use; a white material when it had none).
   Material& material();
-  // True once material() has given this renderer its own copy.
-  bool hasInstance() const { return instanced_; }
+  // True while sharedMaterial is the copy material() made for this renderer (assigning another
+  // sharedMaterial ends that; the next material() call copies the new one).
+  bool hasInstance() const { return sharedMaterial && own_.lock() == sharedMaterial; }
 
   static void DeclareFields(Fields<MeshRenderer>& f) {
     f("mesh", &MeshRenderer::mesh)("sharedMaterial", &MeshRenderer::sharedMaterial);
   }
 
  private:
-  bool instanced_ = false;
+  std::weak_ptr<Material> own_;
 };
 
 }  // namespace cr

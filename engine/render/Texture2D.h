@@ -31,7 +31,7 @@ class Texture2D {
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   void Fill(Color c);
-  // Colour at normalised coordinates (u, v in [0, 1], v up), nearest pixel.
+  // Colour at normalised coordinates (u, v in [0, 1], v up), blended from the four nearest pixels.
   Color GetPixelBilinear(float u, float v) const;
 
   std::uint64_t revision() const { return revision_; }

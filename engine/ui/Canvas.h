@@ -22,9 +22,11 @@ class Canvas : public Component {
   Vector2 referenceResolution{kReferenceWidth, kReferenceHeight};
 
   // Pixels per canvas unit for the current Screen size.
-  float scaleFactor() const;
+  float scaleFactor() const { return ScaleFor(referenceResolution); }
+  static float ScaleFor(Vector2 referenceResolution = {kReferenceWidth, kReferenceHeight});
   // The canvas size in canvas units (at least the reference resolution on both axes).
-  Vector2 size() const;
+  Vector2 size() const { return SizeFor(referenceResolution); }
+  static Vector2 SizeFor(Vector2 referenceResolution = {kReferenceWidth, kReferenceHeight});
   // No Canvas on any ancestor.
   bool isRootCanvas() const;
   // The outermost canvas this one belongs to (itself when root).

@@ -1,6 +1,188 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+#include <map>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
 namespace cr {
-void EventSystem::ProcessFrame() {}
-void EventSystem::Reset() {}
+
+namespace {
+
+struct Pointer {
+  PointerEventData data;
+  Ref<GameObject> press;  // took OnPointerDown (or, lacking one, the click handler)
+  Ref<GameObject> drag;   // nearest drag handler of the pressed element
+  bool eligibleForClick = false;
+  bool dragging = false;
+  bool lifted = false;  // released this frame; forgotten at the next ProcessFrame
+};
+
+std::map<int, Pointer>& Pointers() {
+  static std::map<int, Pointer> pointers;
+  return pointers;
+}
+
+template <typename I>
+bool HasHandler(const GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  for (Component* c : go.GetComponents<Component>())
+    if (c->enabled() && dynamic_cast<I*>(c)) return true;
+  return false;
+}
+
+// The object itself or its nearest ancestor with an enabled handler of kind I.
+template <typename I>
+GameObject* NearestHandler(GameObject* go) {
+  for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+    if (HasHandler<I>(*g)) return g;
+  return nullptr;
+}
+
+// Sends an event to every enabled handler of kind I on the object, each under the engine's safety net.
+template <typename I, typename F>
+void Send(const Ref<GameObject>& target, const char* event, F&& call) {
+  GameObject* go = target.get();
+  if (!go || !go->activeInHierarchy()) return;
+  for (Component* c : go->GetComponents<Component>()) {
+    I* handler = dynamic_cast<I*>(c);
+    if (!handler || !c->enabled() || !go->activeInHierarchy()) continue;
+    Engine::Guard(*c, event, [&] { call(*handler); });
+  }
+}
+
+GameObject* TopHit(Vector2 pos) {
+  const std::vector<Graphic*> hits = EventSystem::RaycastAll(pos);
+  return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+void Press(const Touch& t) {
+  Pointer& p = Pointers()[t.fingerId];
+  p = Pointer{};
+  p.data.pointerId = t.fingerId;
+  p.data.position = p.data.pressPosition = t.position;
+  GameObject* hit = TopHit(t.position);
+  GameObject* down = NearestHandler<IPointerDownHandler>(hit);
+  p.press = down ? down : NearestHandler<IPointerClickHandler>(hit);
+  p.drag = NearestHandler<IDragHandler>(hit);
+  p.eligibleForClick = p.press.alive();
+  if (down) {
+    PointerEventData e = p.data;
+    Send<IPointerDownHandler>(Ref<GameObject>(down), "OnPointerDown",
+                              [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+  }
+}
+
+void Move(Pointer& p, Vector2 pos) {
+  p.data.delta = pos - p.data.position;
+  p.data.position = pos;
+  if (!p.drag) return;
+  if (!p.dragging) {
+    const Vector2 d = pos - p.data.pressPosition;
+    if (d.x * d.x + d.y * d.y < EventSystem::pixelDragThreshold * EventSystem::pixelDragThreshold) return;
+    p.dragging = p.data.dragging = true;
+    PointerEventData e = p.data;
+    Send<IBeginDragHandler>(p.drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    // Dragging something other than what was pressed (a list under its buttons) cancels the press.
+    if (p.press && p.press.get() != p.drag.get()) {
+      Send<IPointerUpHandler>(p.press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+      p.press.Reset();
+      p.eligibleForClick = false;
+    }
+  }
+  if (p.dragging && (p.data.delta.x != 0 || p.data.delta.y != 0)) {
+    PointerEventData e = p.data;
+    Send<IDragHandler>(p.drag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
+  }
+}
+
+void Release(Pointer& p, Vector2 pos, bool click) {
+  if (pos != p.data.position) Move(p, pos);
+  p.data.delta = Vector2(0, 0);
+  PointerEventData e = p.data;
+  if (p.press) {
+    GameObject* clickTarget = NearestHandler<IPointerClickHandler>(TopHit(pos));
+    const Ref<GameObject> pressed = p.press;
+    Send<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (click && p.eligibleForClick && pressed.get() == clickTarget)
+      Send<IPointerClickHandler>(pressed, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+  }
+  if (p.dragging) {
+    p.data.dragging = e.dragging = false;
+    Send<IEndDragHandler>(p.drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+  }
+  p.press.Reset();
+  p.drag.Reset();
+  p.dragging = false;
+  p.eligibleForClick = false;
+  p.lifted = true;
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) {
+  std::vector<Graphic*> hits;
+  const std::vector<Graphic*> graphics = UiGraphics();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    if (!ScreenRectOf(g->gameObject()).Contains(screenPos)) continue;
+    if (!CanvasGroup::BlocksRaycasts(g->gameObject())) continue;
+    hits.push_back(g);
+  }
+  return hits;
+}
+
+bool EventSystem::IsPointerOverUI(int fingerId) {
+  auto it = Pointers().find(fingerId);
+  return it != Pointers().end() && TopHit(it->second.data.position) != nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(Vector2 screenPos) { return TopHit(screenPos) != nullptr; }
+
+GameObject* EventSystem::PressedObject(int fingerId) {
+  auto it = Pointers().find(fingerId);
+  return it == Pointers().end() ? nullptr : it->second.press.get();
+}
+
+void EventSystem::ProcessFrame() {
+  std::erase_if(Pointers(), [](const auto& kv) { return kv.second.lifted; });
+  GridLayoutGroup::LayoutAll();
+
+  const std::vector<Touch> touches = Input::touches();
+  // Fingers that vanished without an end (input was reset) are cancelled.
+  for (auto& [id, p] : Pointers()) {
+    const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    if (!present) Release(p, p.data.position, false);
+  }
+  for (const Touch& t : touches) {
+    auto it = Pointers().find(t.fingerId);
+    const bool known = it != Pointers().end() && !it->second.lifted;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (known) Release(it->second, it->second.data.position, false);
+        Press(t);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        if (known) Move(it->second, t.position);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        // A finger whose press was not seen (down before a reset) has nothing to release.
+        if (known) Release(it->second, t.position, t.phase == TouchPhase::Ended);
+        break;
+    }
+  }
+}
+
+void EventSystem::Reset() { Pointers().clear(); }
+
 }  // namespace cr

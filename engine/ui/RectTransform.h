@@ -60,5 +60,8 @@ class RectTransform : public Component {
 // The screen rectangle of any UI object: its RectTransform's, a canvas object's whole canvas, or the
 // zero-size rectangle at the position of an object with neither. Scenario taps aim at its centre.
 Rect ScreenRectOf(const GameObject& go);
+// The size of the object's rectangle in its own units (a canvas object: the canvas size; an object
+// with no RectTransform: zero).
+Vector2 LocalSizeOf(const GameObject& go);
 
 }  // namespace cr

@@ -1,0 +1,67 @@
+#include "engine/render/AudioSource.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace cr {
+
+namespace {
+std::vector<AudioPlay>& Log() {
+  static std::vector<AudioPlay> log;
+  return log;
+}
+}  // namespace
+
+const std::vector<AudioPlay>& AudioSource::playLog() { return Log(); }
+
+int AudioSource::PlayCount(const std::string& clipName) {
+  int n = 0;
+  for (const AudioPlay& p : Log()) n += p.clip == clipName ? 1 : 0;
+  return n;
+}
+
+void AudioSource::ClearPlayLog() { Log().clear(); }
+
+bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
+  if (!isActiveAndEnabled()) {
+    Debug::LogWarning(fmt::format("Can not play a disabled audio source ('{}')", gameObject().name));
+    return false;
+  }
+  Log().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, mute});
+  if (!c) return false;
+  if (onPlay) onPlay(*this, *c, mute ? 0.0f : vol);
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!Start(clip, volume)) {
+    playing_ = false;
+    return;
+  }
+  playing_ = true;
+  startedAt_ = Time::realtimeSinceStartup;
+  playingLength_ = clip->length;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
+  if (!c) {
+    Debug::LogWarning(fmt::format("PlayOneShot was called with a null clip ('{}')", gameObject().name));
+    return;
+  }
+  Start(c, volume * volumeScale);
+}
+
+void AudioSource::Stop() {
+  const bool was = isPlaying();
+  playing_ = false;
+  if (was && onStop) onStop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_) return false;
+  if (loop) return true;
+  return Time::realtimeSinceStartup - startedAt_ < static_cast<double>(playingLength_);
+}
+
+}  // namespace cr

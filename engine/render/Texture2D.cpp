@@ -1,0 +1,65 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cr {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+float ToFloat(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::Create(const std::string& name, int width, int height, Color fill) {
+  auto t = std::make_shared<Texture2D>();
+  t->name = name;
+  t->width = std::max(1, width);
+  t->height = std::max(1, height);
+  t->pixels.resize(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
+  t->Fill(fill);
+  return t;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return Color{0, 0, 0, 0};
+  x = std::clamp(x, 0, width - 1);
+  y = std::clamp(y, 0, height - 1);
+  const std::uint8_t* p = &pixels[Offset(x, y)];
+  return Color{ToFloat(p[0]), ToFloat(p[1]), ToFloat(p[2]), ToFloat(p[3])};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  const std::size_t o = Offset(x, y);
+  if (o + 4 > pixels.size()) return;
+  pixels[o] = ToByte(c.r);
+  pixels[o + 1] = ToByte(c.g);
+  pixels[o + 2] = ToByte(c.b);
+  pixels[o + 3] = ToByte(c.a);
+  ++revision_;
+}
+
+void Texture2D::Fill(Color c) {
+  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+    std::copy(px, px + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+  ++revision_;
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  const float fx = math::Clamp01(u) * static_cast<float>(width) - 0.5f;
+  const float fy = math::Clamp01(v) * static_cast<float>(height) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx));
+  const int y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - static_cast<float>(x0);
+  const float ty = fy - static_cast<float>(y0);
+  const Color a = GetPixel(x0, y0), b = GetPixel(x0 + 1, y0), c = GetPixel(x0, y0 + 1), d = GetPixel(x0 + 1, y0 + 1);
+  auto mix = [&](float p, float q, float r, float s) {
+    return math::Lerp(math::Lerp(p, q, tx), math::Lerp(r, s, tx), ty);
+  };
+  return Color{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+
+}  // namespace cr

@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+namespace cr {
+
+float Canvas::ScaleFor(Vector2 referenceResolution) {
+  const float rw = referenceResolution.x > 0 ? referenceResolution.x : kReferenceWidth;
+  const float rh = referenceResolution.y > 0 ? referenceResolution.y : kReferenceHeight;
+  const float s = std::min(static_cast<float>(Screen::width) / rw, static_cast<float>(Screen::height) / rh);
+  return s > 0 ? s : 1.0f;
+}
+
+Vector2 Canvas::SizeFor(Vector2 referenceResolution) {
+  const float s = ScaleFor(referenceResolution);
+  return Vector2(static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas& Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return *root;
+}
+
+}  // namespace cr

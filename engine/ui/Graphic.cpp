@@ -1,0 +1,21 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace cr {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const {
+  Canvas* root = nullptr;
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Graphic::drawAlpha() const { return color.a * CanvasGroup::EffectiveAlpha(gameObject()); }
+
+}  // namespace cr

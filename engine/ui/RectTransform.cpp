@@ -1,0 +1,149 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace cr {
+
+namespace {
+
+// An element's placement in canvas units: where its pivot is, how much its ancestors' and its own
+// scales magnify it, and its size in its own units.
+struct Frame {
+  Vector2 pivotPos{0, 0};
+  Vector2 scale{1, 1};
+  Vector2 size{0, 0};
+  Vector2 pivot{0.5f, 0.5f};
+};
+
+Canvas* RootCanvasOf(const GameObject& go) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+// Pixels per canvas unit: the element's root canvas's, or the default canvas's when it has none.
+float ScaleFactorOf(const GameObject& go) {
+  if (const Canvas* c = RootCanvasOf(go)) return c->scaleFactor();
+  return Canvas::ScaleFor();
+}
+
+Frame ScreenFrame() {
+  Frame f;
+  f.size = Canvas::SizeFor();
+  f.pivotPos = f.size * 0.5f;
+  return f;
+}
+
+Frame FrameOf(const GameObject& go) {
+  const Canvas* canvas = go.GetComponent<Canvas>();
+  const Transform* parent = go.transform().parent();
+  if (canvas && canvas->isRootCanvas()) {
+    Frame f;
+    f.size = canvas->size();
+    f.pivotPos = f.size * 0.5f;
+    return f;
+  }
+  const Frame p = parent ? FrameOf(parent->gameObject()) : ScreenFrame();
+  const Vector3 localScale = go.transform().localScale();
+  const Vector3 localPos = go.transform().localPosition();
+  Frame f;
+  f.scale = p.scale * Vector2(localScale.x, localScale.y);
+  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+    f.size = p.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+    f.pivot = rt->pivot;
+    const Vector2 anchorRef = rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot;
+    const Vector2 q = -p.pivot * p.size + p.size * anchorRef + Vector2(localPos.x, localPos.y);
+    f.pivotPos = p.pivotPos + p.scale * q;
+  } else {
+    f.pivotPos = p.pivotPos + p.scale * Vector2(localPos.x, localPos.y);
+  }
+  return f;
+}
+
+Rect RectOf(const Frame& f) {
+  const Vector2 size = f.scale * f.size;
+  Rect r{f.pivotPos.x - size.x * f.pivot.x, f.pivotPos.y - size.y * f.pivot.y, size.x, size.y};
+  // A mirrored element (negative scale or size) still covers a proper rectangle.
+  if (r.width < 0) {
+    r.x += r.width;
+    r.width = -r.width;
+  }
+  if (r.height < 0) {
+    r.y += r.height;
+    r.height = -r.height;
+  }
+  return r;
+}
+
+Vector2 ParentSize(const GameObject& go) {
+  const Transform* parent = go.transform().parent();
+  return parent ? FrameOf(parent->gameObject()).size : ScreenFrame().size;
+}
+
+}  // namespace
+
+Vector2 RectTransform::anchoredPosition() const {
+  const Vector3 p = transform().localPosition();
+  return Vector2(p.x, p.y);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  const Vector3 cur = transform().localPosition();
+  transform().SetLocalPosition(Vector3(p.x, p.y, cur.z));
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  const Vector2 offset = v - offsetMin();
+  sizeDelta -= offset;
+  SetAnchoredPosition(anchoredPosition() + offset * (Vector2(1, 1) - pivot));
+}
+
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta * (Vector2(1, 1) - pivot); }
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  const Vector2 offset = v - offsetMax();
+  sizeDelta += offset;
+  SetAnchoredPosition(anchoredPosition() + offset * pivot);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = axis == Axis::Horizontal ? 0 : 1;
+  const Vector2 parentSize = ParentSize(gameObject());
+  sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+void RectTransform::Stretch(Vector2 insetMin, Vector2 insetMax) {
+  anchorMin = Vector2(0, 0);
+  anchorMax = Vector2(1, 1);
+  SetOffsetMin(insetMin);
+  SetOffsetMax(-insetMax);
+}
+
+Rect RectTransform::rect() const {
+  const Vector2 size = ParentSize(gameObject()) * (anchorMax - anchorMin) + sizeDelta;
+  return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::CanvasRect() const { return RectOf(FrameOf(gameObject())); }
+
+Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
+
+Canvas* RectTransform::canvas() const { return RootCanvasOf(gameObject()); }
+
+Rect ScreenRectOf(const GameObject& go) {
+  const Rect r = RectOf(FrameOf(go));
+  const float s = ScaleFactorOf(go);
+  return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+Vector2 LocalSizeOf(const GameObject& go) { return FrameOf(go).size; }
+
+}  // namespace cr
