@@ -53,6 +53,7 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend struct PhysicsInternals;
   mutable Bounds bounds_;
   mutable std::uint64_t boundsVersion_ = 0;
   mutable Vector3 boundsCenter_{0, 0, 0};

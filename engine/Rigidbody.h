@@ -38,6 +38,8 @@ class Rigidbody : public Component {
   Vector3 position() const;
   // Resting on the ground plane after the last step.
   bool grounded() const { return grounded_; }
+  // Registered with the physics world (enabled and active).
+  bool registered() const { return physicsSlot_ >= 0; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -46,10 +48,12 @@ class Rigidbody : public Component {
 
  private:
   friend class Physics;
+  friend struct PhysicsInternals;
   Vector3 force_{0, 0, 0};  // acceleration to apply in the next step
   Vector3 moveTarget_{0, 0, 0};
   bool hasMoveTarget_ = false;
   bool grounded_ = false;
+  std::uint64_t restVersion_ = 0;  // transform version when it came to rest
   int physicsSlot_ = -1;
 };
 

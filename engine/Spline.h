@@ -53,6 +53,7 @@ class SplineComputer : public Component {
     float distance;
     float param;  // segment index + t
   };
+  mutable std::vector<Vector3> coeffs_;  // 4 per segment: cubic in t, local space
   mutable std::vector<Entry> table_;
   mutable std::vector<Vector3> samplePositions_;  // world positions of the table entries
   mutable std::uint64_t builtVersion_ = 0;

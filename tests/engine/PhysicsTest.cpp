@@ -1,0 +1,280 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Rigidbody.h"
+#include "engine/Spline.h"
+#include "engine/Time.h"
+#include "tests/engine/Probe.h"
+
+namespace cr::test {
+namespace {
+
+// Records trigger enters as "receiver<-other" and can act on them.
+class TriggerProbe : public MonoBehaviour {
+  CR_COMPONENT(TriggerProbe)
+  std::function<void(TriggerProbe&, Collider&)> onEnter;
+  int enters = 0;
+  void OnTriggerEnter(Collider& other) override {
+    ++enters;
+    Log().push_back(gameObject().name + "<-" + other.gameObject().name);
+    if (onEnter) onEnter(*this, other);
+  }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+};
+
+class FixedCounter : public MonoBehaviour {
+  CR_COMPONENT(FixedCounter)
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+struct PhysicsTest : EngineTest {
+  void SetUp() override {
+    EngineTest::SetUp();
+    TriggerProbe::Log().clear();
+  }
+  static GameObject& Box(const std::string& name, Vector3 pos, Vector3 size, bool trigger) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetPosition(pos);
+    auto& c = go.AddComponent<Collider>();
+    c.size = size;
+    c.isTrigger = trigger;
+    go.AddComponent<TriggerProbe>();
+    return go;
+  }
+  static Rigidbody& Body(GameObject& go, bool kinematic) {
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.isKinematic = kinematic;
+    return rb;
+  }
+  static int Enters(GameObject& go) { return go.GetComponent<TriggerProbe>()->enters; }
+};
+
+TEST_F(PhysicsTest, FixedStepsPerFrameThroughTheFrameLoop) {
+  auto& counter = GameObject::Create("Counter").AddComponent<FixedCounter>();
+  Frames(60, 1.0 / 60);
+  EXPECT_EQ(counter.steps, 50);
+
+  // At 20 frames a second a frame holds 2.5 steps: 2, 3, 2, 3, ...
+  std::vector<int> perFrame;
+  for (int i = 0; i < 10; ++i) {
+    const int before = counter.steps;
+    Engine::Get().Frame(1.0 / 20);
+    perFrame.push_back(counter.steps - before);
+  }
+  EXPECT_EQ(perFrame, (std::vector<int>{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}));
+}
+
+TEST_F(PhysicsTest, EnterOncePerOverlapStartOnBothSidesAndAgainAfterLeaving) {
+  GameObject& gate = Box("Gate", {0, 0, 10}, {4, 4, 1}, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+  Body(runner, true);
+  auto moveTo = [&](float z0, float z1) {
+    const float dir = z1 > z0 ? 0.25f : -0.25f;
+    for (float z = z0; dir > 0 ? z <= z1 : z >= z1; z += dir) {
+      runner.transform().SetPosition({0, 0, z});
+      Physics::Step(0.02f);
+    }
+  };
+  moveTo(0, 20);  // the overlap lasts several steps
+  EXPECT_EQ(Enters(gate), 1);
+  EXPECT_EQ(Enters(runner), 1);
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Gate<-Runner", "Runner<-Gate"}));
+  moveTo(20, 0);  // back through: a new overlap
+  EXPECT_EQ(Enters(gate), 2);
+  EXPECT_EQ(Enters(runner), 2);
+  EXPECT_EQ(Physics::triggerEnterCount(), 2u);
+}
+
+TEST_F(PhysicsTest, WhichPairsAreTested) {
+  struct Case {
+    const char* name;
+    bool aTrigger, aBody, bTrigger, bBody;
+    bool enters;
+  } cases[] = {
+      {"static trigger, kinematic solid", true, false, false, true, true},
+      {"static solid, kinematic trigger", false, false, true, true, true},
+      {"two triggers with bodies", true, true, true, true, true},
+      {"two static triggers", true, false, true, false, false},
+      {"static trigger, static solid", true, false, false, false, false},
+      {"two solids with bodies", false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    GameObject& a = Box("A", {0, 0, 0}, {2, 2, 2}, c.aTrigger);
+    GameObject& b = Box("B", {0.5f, 0, 0}, {2, 2, 2}, c.bTrigger);
+    if (c.aBody) Body(a, true);
+    if (c.bBody) Body(b, true);
+    Physics::Step(0.02f);
+    EXPECT_EQ(Enters(a), c.enters ? 1 : 0) << c.name;
+    EXPECT_EQ(Enters(b), c.enters ? 1 : 0) << c.name;
+  }
+}
+
+TEST_F(PhysicsTest, InactiveOrDisabledCollidersDoNotCountAndReenterWhenBack) {
+  GameObject& gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+  Body(runner, true);
+  gate.SetActive(false);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 0);
+  gate.SetActive(true);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 1);
+  gate.GetComponent<Collider>()->SetEnabled(false);
+  Physics::Step(0.02f);
+  gate.GetComponent<Collider>()->SetEnabled(true);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 2);  // came back while overlapping: a new overlap
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 2);
+}
+
+TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateWhatIsBeingReported) {
+  // Three gates overlap the runner at once. Outside a frame Destroy is immediate, so the first
+  // callback frees the runner while its other overlaps are still to be reported.
+  GameObject& g1 = Box("G1", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject& g2 = Box("G2", {0, 0, 0.5f}, {2, 2, 2}, true);
+  GameObject& g3 = Box("G3", {0, 0, 1}, {2, 2, 2}, true);
+  GameObject* runner = &Box("Runner", {0, 0, 0.5f}, {1, 1, 1}, false);
+  Body(*runner, true);
+  g1.GetComponent<TriggerProbe>()->onEnter = [&](TriggerProbe&, Collider& other) {
+    g3.SetActive(false);
+    cr::Destroy(other.gameObject());
+  };
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(g1), 1);
+  EXPECT_EQ(Enters(g2), 0);  // its runner was gone before its turn
+  EXPECT_EQ(Enters(g3), 0);
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"G1<-Runner"}));
+
+  // A new runner in the same place starts fresh overlaps.
+  g1.GetComponent<TriggerProbe>()->onEnter = nullptr;
+  runner = &Box("Runner2", {0, 0, 0.5f}, {1, 1, 1}, false);
+  Body(*runner, true);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(g1), 2);
+  EXPECT_EQ(Enters(g2), 1);
+  EXPECT_EQ(Enters(*runner), 2);
+}
+
+TEST_F(PhysicsTest, DestroyInsideAFrameTakesEffectAtTheEndAndTheOverlapIsForgotten) {
+  GameObject& gem = Box("Gem", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+  Body(runner, true);
+  gem.GetComponent<TriggerProbe>()->onEnter = [](TriggerProbe& self, Collider&) { cr::Destroy(self.gameObject()); };
+  Frames(3);
+  EXPECT_EQ(Enters(runner), 1);
+  EXPECT_EQ(Engine::Get().Find("Gem"), nullptr);
+  EXPECT_EQ(Physics::colliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
+  GameObject& runner = GameObject::Create("Runner");
+  runner.AddComponent<TriggerProbe>();
+  Body(runner, true);
+  GameObject& body = GameObject::Create("Body", runner);
+  body.tag = "Player";
+  body.AddComponent<Collider>().isTrigger = true;
+  body.AddComponent<TriggerProbe>();
+  GameObject& gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, false);
+  Physics::Step(0.02f);
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Body<-Gate", "Runner<-Gate", "Gate<-Body"}));
+  EXPECT_EQ(body.GetComponent<Collider>()->attachedRigidbody(), runner.GetComponent<Rigidbody>());
+  EXPECT_TRUE(gate.GetComponent<Collider>()->attachedRigidbody() == nullptr);
+}
+
+TEST_F(PhysicsTest, AStaticColliderThatMovesIsStillFound) {
+  // Many statics along a track; one of them is moved from far away onto a resting body.
+  for (int i = 0; i < 50; ++i) Box("Gate" + std::to_string(i), {0, 0, 20.0f + 10.0f * i}, {4, 4, 1}, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+  Body(runner, true);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 0);
+  GameObject& mover = *Engine::Get().Find("Gate37");
+  mover.transform().SetPosition({0, 0, 0.2f});
+  Physics::Step(0.02f);
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Gate37<-Runner", "Runner<-Gate37"}));
+  // Growing a far gate until it reaches the runner counts as moving too.
+  Collider& far = *Engine::Get().Find("Gate1")->GetComponent<Collider>();
+  far.size = {4, 4, 61};
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(*Engine::Get().Find("Gate1")), 1);
+}
+
+TEST_F(PhysicsTest, KinematicFollowerThroughAHundredTriggersHitsEachOnce) {
+  GameObject& track = GameObject::Create("Track");
+  track.AddComponent<SplineComputer>().SetPoints({{0, 0, 0}, {0, 0, 600}, {0, 0, 1250}});
+  std::vector<GameObject*> gates;
+  for (int i = 0; i < 100; ++i)
+    gates.push_back(&Box("Gate" + std::to_string(i), {0, 0, 12.0f * (i + 1)}, {36, 10, 1}, true));
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 2, 1}, false);
+  Body(runner, true);
+  auto& follower = runner.AddComponent<SplineFollower>();
+  follower.spline = track.GetComponent<SplineComputer>();
+  follower.followSpeed = 48;
+  follower.motion.offset = {5, 0};
+  Frames(60 * 27);
+  EXPECT_TRUE(follower.reachedEnd());
+  EXPECT_EQ(Enters(runner), 100);
+  for (GameObject* g : gates) EXPECT_EQ(Enters(*g), 1) << g->name;
+}
+
+TEST_F(PhysicsTest, FallingBodyComesToRestOnTheGroundPlane) {
+  Physics::SetGround(true, 0);
+  GameObject& card = GameObject::Create("Card");
+  card.transform().SetPosition({0, 5, 0});
+  card.AddComponent<Collider>().size = {1, 0.2f, 1.4f};
+  auto& rb = Body(card, false);
+  rb.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+  Frames(60);
+  EXPECT_TRUE(rb.grounded());
+  EXPECT_NEAR(card.transform().position().y, 0.1f, 1e-4f);  // its box sits on the plane
+  EXPECT_EQ(rb.velocity.y, 0.0f);
+  Frames(120);  // friction settles the slide
+  EXPECT_EQ(rb.velocity, Vector3(0, 0, 0));
+  const Vector3 rest = card.transform().position();
+  Frames(30);
+  EXPECT_EQ(card.transform().position(), rest);
+  EXPECT_GT(rest.x, 0.5f);
+  // An impulse wakes it up again.
+  rb.AddForce({0, 4, 0}, ForceMode::Impulse);
+  Frames(3);
+  EXPECT_GT(card.transform().position().y, 0.2f);
+}
+
+TEST_F(PhysicsTest, ForceModesAndKinematicBodies) {
+  GameObject& go = GameObject::Create("Card");
+  auto& rb = Body(go, false);
+  rb.mass = 2;
+  rb.useGravity = false;
+  rb.AddForce({0, 10, 0}, ForceMode::Impulse);
+  EXPECT_EQ(rb.velocity, Vector3(0, 5, 0));
+  rb.AddForce({1, 0, 0}, ForceMode::VelocityChange);
+  EXPECT_EQ(rb.velocity, Vector3(1, 5, 0));
+  rb.AddForce({0, 0, 100}, ForceMode::Force);  // 50 units/s² over one step of 0.02 s
+  Physics::Step(0.02f);
+  EXPECT_NEAR(rb.velocity.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(go.transform().position().y, 0.1f, 1e-5f);
+
+  rb.isKinematic = true;
+  rb.velocity = {};
+  rb.AddForce({0, 10, 0}, ForceMode::Impulse);
+  EXPECT_EQ(rb.velocity, Vector3(0, 0, 0));
+  rb.MovePosition({3, 3, 3});
+  Physics::Step(0.02f);
+  EXPECT_EQ(go.transform().position(), Vector3(3, 3, 3));
+}
+
+}  // namespace
+}  // namespace cr::test
