@@ -1,0 +1,30 @@
+#pragma once
+// A gem on the track. When the runner's body (tag "Player") enters, it adds 5 to
+// GameManager::gemCount, vanishes (the MeshRenderer of its child 0 is switched off), plays the
+// pick-up effect on the runner and destroys its own object one real-time second later.
+// A gem counts once: a body that comes back into the vanished gem before it is gone gets nothing.
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/Routine.h"
+
+namespace cr {
+
+class Collider;
+
+class Gem : public MonoBehaviour {
+  CR_COMPONENT(Gem)
+  Gem() = default;
+  Gem(const Gem&) = default;
+
+  static constexpr int kValue = 5;
+
+  void OnTriggerEnter(Collider& other) override;
+  Routine GoodEffect(Ref<GameObject> body);
+
+  static void DeclareFields(Fields<Gem>&) {}
+
+ private:
+  bool taken_ = false;
+};
+
+}  // namespace cr

@@ -1,0 +1,36 @@
+#include "game/runner/Jump.h"
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Haptics.h"
+#include "game/runner/Player.h"
+
+namespace cr {
+
+namespace {
+// The runner is the Player on the parent of the body that entered.
+Ref<Player> RunnerOf(GameObject& body) {
+  Transform* parent = body.transform().parent();
+  return parent ? parent->gameObject().GetComponent<Player>() : nullptr;
+}
+}  // namespace
+
+void Jump::OnTriggerEnter(Collider& other) {
+  if (!other.CompareTag("Player")) return;
+  Ref<Player> runner = RunnerOf(other.gameObject());
+  Transform* pad = transform().parent();
+  Ref<Animator> padAnim = pad ? pad->gameObject().GetComponent<Animator>() : nullptr;
+  Ref<Animator> runnerAnim = runner->anim;
+  runnerAnim->SetBool("Jump", true);
+  padAnim->SetBool("Jump", true);
+  StartCoroutine(SetFalse(runnerAnim, padAnim));
+}
+
+Routine Jump::SetFalse(Ref<Animator> runnerAnim, Ref<Animator> padAnim) {
+  Haptics::LightImpact();
+  co_await WaitForSecondsRealtime{0.1f};
+  runnerAnim->SetBool("Jump", false);
+  padAnim->SetBool("Jump", false);
+}
+
+}  // namespace cr
