@@ -3,6 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
+mkdir -p "$build_dir"
+# One build at a time per folder: concurrent Ninja runs in one tree corrupt its logs.
+exec 9>"$build_dir/.build.lock"
+flock 9
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
