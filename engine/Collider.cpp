@@ -1,5 +1,7 @@
 #include "engine/Collider.h"
 
+#include <cstring>
+
 #include "engine/Physics.h"
 #include "engine/Reflect.h"
 #include "engine/Rigidbody.h"
@@ -18,21 +20,29 @@ void Collider::OnEnable() { Physics::Register(*this); }
 void Collider::OnDisable() { Physics::Unregister(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Bodies coming or going bump the generation. A body on this object stays until then; one on an
+  // ancestor (or none) may change with re-parenting, which shows as a new transform version.
   const std::uint64_t gen = Physics::bodyGeneration();
-  const std::uint64_t ver = transform().version();
-  if (gen != bodyGeneration_ || ver != bodyVersion_) {
-    body_ = GetComponentInParent<Rigidbody>();
-    if (body_ && !body_->isActiveAndEnabled()) body_ = nullptr;
-    bodyGeneration_ = gen;
-    bodyVersion_ = ver;
-  }
+  const bool own = body_ && &body_->gameObject() == &gameObject();
+  if (gen == bodyGeneration_ && (own || gameObject().transform().version() == bodyVersion_)) return body_;
+  body_ = nullptr;
+  for (const Transform* t = &gameObject().transform(); t && !body_; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->registered()) {
+        body_ = b;
+        break;
+      }
+  bodyGeneration_ = gen;
+  bodyVersion_ = gameObject().transform().version();
   return body_;
 }
 
 const Bounds& Collider::bounds() const {
-  const Transform& t = transform();
+  const Transform& t = gameObject().transform();
   const std::uint64_t ver = t.version();
-  if (ver == boundsVersion_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
+  if (ver == boundsVersion_ && std::memcmp(&center, &boundsCenter_, sizeof(Vector3)) == 0 &&
+      std::memcmp(&size, &boundsSize_, sizeof(Vector3)) == 0)
+    return bounds_;
   const Matrix4& m = t.localToWorld();
   const Vector3 c = Vector3(m * Vector4(center, 1.0f));
   // World half-extents of a transformed box: |M| (abs of the linear part) times the half size.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -39,6 +40,9 @@ struct World {
   bool structureDirty = true;
   std::vector<Collider*> dynamics;
   std::vector<Rigidbody*> dynamicBodies;              // body of dynamics[i]
+  std::vector<std::size_t> dynamicTriggers;           // indices into dynamics of the triggers
+  std::vector<std::size_t> dynamicHints;              // where each one's static lookup ended last step
+  std::vector<char> dynamicIsTrigger;                 // isTrigger of dynamics[i] when listed
   std::vector<std::vector<Collider*>> bodyColliders;  // by body slot, for the ground test
   std::vector<Collider*> statics;                     // every static collider
   std::vector<std::uint64_t> staticVersions;          // transform version seen for statics[i]
@@ -63,6 +67,35 @@ World& W() {
 }
 
 float Axis(const Vector3& v, int axis) { return v[axis]; }
+
+// First index of `s` whose lo is not below `v`, searched outwards from `hint` (where the same
+// collider's search ended in the last step): a body moves little between steps, so this usually
+// takes a probe or two instead of a full binary search.
+std::size_t LowerBoundFrom(const std::vector<StaticEntry>& s, float v, std::size_t hint) {
+  const std::size_t n = s.size();
+  hint = std::min(hint, n);
+  std::size_t lo = 0, hi = n;
+  if (hint < n && s[hint].lo < v) {
+    lo = hint + 1;
+    std::size_t step = 1;
+    while (lo + step - 1 < n && s[lo + step - 1].lo < v) {
+      lo += step;
+      step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+  } else {
+    hi = hint;
+    std::size_t step = 1;
+    while (hi >= step && !(s[hi - step].lo < v)) {
+      hi -= step;
+      step *= 2;
+    }
+    lo = hi >= step ? hi - step + 1 : 0;
+  }
+  auto it = std::lower_bound(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi),
+                             v, [](const StaticEntry& e, float x) { return e.lo < x; });
+  return static_cast<std::size_t>(it - s.begin());
+}
 
 }  // namespace
 
@@ -116,22 +149,27 @@ void PhysicsInternals::BuildSorted(World& w) {
 void PhysicsInternals::Classify(World& w) {
   w.dynamics.clear();
   w.dynamicBodies.clear();
+  w.dynamicTriggers.clear();
+  w.dynamicIsTrigger.clear();
   w.statics.clear();
   w.staticVersions.clear();
   w.staticShape.clear();
   w.bodyColliders.assign(w.bodies.size(), {});
   for (Collider* c : w.colliders) {
-    if (Rigidbody* b = c->attachedRigidbody(); b && b->physicsSlot_ >= 0) {
+    if (Rigidbody* b = c->attachedRigidbody()) {
+      if (c->isTrigger) w.dynamicTriggers.push_back(w.dynamics.size());
+      w.dynamicIsTrigger.push_back(c->isTrigger);
       w.dynamics.push_back(c);
       w.dynamicBodies.push_back(b);
       w.bodyColliders[static_cast<std::size_t>(b->physicsSlot_)].push_back(c);
     } else {
       w.statics.push_back(c);
-      w.staticVersions.push_back(c->transform().version());
+      w.staticVersions.push_back(c->gameObject().transform().version());
       w.staticShape.push_back(c->center);
       w.staticShape.push_back(c->size);
     }
   }
+  w.dynamicHints.assign(w.dynamics.size(), 0);
   BuildSorted(w);
   w.structureDirty = false;
 }
@@ -142,8 +180,11 @@ bool PhysicsInternals::RefreshStatics(World& w) {
   bool moved = false;
   for (std::size_t i = 0; i < w.statics.size(); ++i) {
     Collider* c = w.statics[i];
-    const std::uint64_t v = c->transform().version();
-    if (v == w.staticVersions[i] && c->center == w.staticShape[2 * i] && c->size == w.staticShape[2 * i + 1]) continue;
+    const std::uint64_t v = c->gameObject().transform().version();
+    // Bitwise compares: the common case (nothing changed) is a handful of instructions.
+    if (v == w.staticVersions[i] && std::memcmp(&c->center, &w.staticShape[2 * i], sizeof(Vector3)) == 0 &&
+        std::memcmp(&c->size, &w.staticShape[2 * i + 1], sizeof(Vector3)) == 0)
+      continue;
     if (c->attachedRigidbody()) return false;  // re-parented under a body
     w.staticVersions[i] = v;
     w.staticShape[2 * i] = c->center;
@@ -174,7 +215,7 @@ bool PhysicsInternals::RefreshStatics(World& w) {
 void PhysicsInternals::Integrate(World& w, float dt) {
   for (std::size_t slot = 0; slot < w.bodies.size(); ++slot) {
     Rigidbody& rb = *w.bodies[slot];
-    Transform& t = rb.transform();
+    Transform& t = rb.gameObject().transform();
     if (rb.hasMoveTarget_) {
       t.SetPosition(rb.moveTarget_);
       rb.hasMoveTarget_ = false;
@@ -237,14 +278,17 @@ void PhysicsInternals::AddPair(World& w, Collider* x, Collider* y) {
 void PhysicsInternals::Detect(World& w) {
   w.found.clear();
   const std::size_t nd = w.dynamics.size();
+  bool triggersChanged = false;
   for (std::size_t i = 0; i < nd; ++i) {
     Collider* d = w.dynamics[i];
     const Bounds& bd = d->bounds();
     const bool dTrigger = d->isTrigger;
+    triggersChanged |= dTrigger != static_cast<bool>(w.dynamicIsTrigger[i]);
     const float lo = Axis(bd.min, w.axis), hi = Axis(bd.max, w.axis);
     // Entries starting within maxSpan before this box can reach into it.
-    auto it = std::lower_bound(w.sorted.begin(), w.sorted.end(), lo - w.maxSpan,
-                               [](const StaticEntry& e, float v) { return e.lo < v; });
+    const std::size_t first = LowerBoundFrom(w.sorted, lo - w.maxSpan, w.dynamicHints[i]);
+    w.dynamicHints[i] = first;
+    auto it = w.sorted.begin() + static_cast<std::ptrdiff_t>(first);
     for (; it != w.sorted.end() && it->lo <= hi; ++it) {
       if (it->hi < lo) continue;
       Collider* s = it->c;
@@ -253,9 +297,25 @@ void PhysicsInternals::Detect(World& w) {
     }
     for (Collider* s : w.big)
       if ((dTrigger || s->isTrigger) && bd.Intersects(s->bounds())) AddPair(w, d, s);
-    for (std::size_t j = i + 1; j < nd; ++j) {
+  }
+  if (triggersChanged) {  // a body's collider was switched to or from a trigger since the last sort
+    w.dynamicTriggers.clear();
+    for (std::size_t i = 0; i < nd; ++i) {
+      w.dynamicIsTrigger[i] = w.dynamics[i]->isTrigger;
+      if (w.dynamics[i]->isTrigger) w.dynamicTriggers.push_back(i);
+    }
+  }
+  // Moving pairs need a trigger on one side: each dynamic trigger against every other dynamic
+  // collider (a pair of two triggers once).
+  for (std::size_t ti = 0; ti < w.dynamicTriggers.size(); ++ti) {
+    const std::size_t i = w.dynamicTriggers[ti];
+    Collider* d = w.dynamics[i];
+    if (!d->isTrigger) continue;
+    const Bounds& bd = d->bounds();
+    for (std::size_t j = 0; j < nd; ++j) {
+      if (j == i || w.dynamicBodies[i] == w.dynamicBodies[j]) continue;
       Collider* e = w.dynamics[j];
-      if (w.dynamicBodies[i] == w.dynamicBodies[j] || (!dTrigger && !e->isTrigger)) continue;
+      if (e->isTrigger && j < i) continue;
       if (bd.Intersects(e->bounds())) AddPair(w, d, e);
     }
   }
