@@ -1,0 +1,205 @@
+#pragma once
+// The game's one advertising manager. It lives on an object of the loading scene that is kept
+// across every scene load; a second copy destroys its own object. Everything the game asks of ads
+// goes through ADMob::Instance():
+//
+//   ADMob::Instance()->AddMethodOnRewardAdComplete([self] { if (self) self->Grant(); });
+//   ADMob::Instance()->ShowRewardedAd();
+//
+// The registered callback runs on the main thread one frame after the player earned the reward, and
+// then the slot is emptied; when no rewarded ad is ready the "AD_LoadFailed" panel shows for two
+// real-time seconds and the callback does not run. Callers are never told of a failure or an early
+// close. Interstitials show only when one is loaded and the timed gate is open (after `duration`
+// seconds of play). All methods are main-thread only.
+//
+// The advertising service (Ads::service()) may answer on any thread; every answer is handed to the
+// main thread through the main-thread dispatcher before it touches this component, so no state here
+// is shared between threads except the static callback slots, which are safe to use from any thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/Routine.h"
+#include "services/ads/AdService.h"
+
+namespace cr {
+
+class GameObject;
+
+using ADCompleteDelegate = std::function<void()>;
+
+// The formats that are retried automatically after a failed load (stored as int).
+enum class AdType { Rewarded = 0, Interstitial = 1, AppOpen = 2 };
+
+class ADMob : public MonoBehaviour {
+  CR_COMPONENT(ADMob)
+
+  // An ordered list of completion callbacks. Add and Remove swap in a new list with a
+  // compare-and-swap loop, so they are safe from any thread; Run calls a snapshot in order.
+  class CompleteSlot {
+   public:
+    using Token = std::uint64_t;
+    Token Add(ADCompleteDelegate callback);
+    void Remove(Token token);
+    void Clear();
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    // Calls every callback held now, in the order they were added.
+    void Run() const;
+
+   private:
+    struct Entry {
+      Token token;
+      ADCompleteDelegate callback;
+    };
+    using List = std::vector<Entry>;
+    std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+    std::atomic<Token> next_{1};
+  };
+
+  ADMob() = default;
+  ADMob(const ADMob&) = default;
+
+  // ---- settings (the scene may change them) ----
+  bool isTestAD = false;
+  bool EnableAppOpenOnResume = true;
+  bool EnableTimedInterstitalAds = true;
+  bool ResetOnADShowed = false;
+  bool FlagInterstitial = false;
+  float duration = 20;
+  float elapsedTime = 0;
+
+  // Working production unit ids, copied at creation from this build's platform set.
+  std::string bannerId;
+  std::string appopenId;
+  std::string interId;
+  std::string rewardedId;
+  std::string rewardedinterstitalId;
+  // Production unit ids per platform; filled from the settings file when the component is made.
+  std::string AndroidBannerId;
+  std::string AndroidAppOpenId;
+  std::string AndroidInterstitalId;
+  std::string AndroidRewardedId;
+  std::string AndroidRewardedInterstitialID;
+  std::string IOSBannerId;
+  std::string IOSAppOpenId;
+  std::string IOSInterstitalId;
+  std::string IOSRewardedId;
+  std::string IOSRewardedInterstitialID;
+
+  // ---- state ----
+  bool isADShowing = false;  // a full-screen ad was asked for and the resume after it has not come
+  bool isRewardedLoading = false;
+  bool isInterstitialLoading = false;
+  std::shared_ptr<FullScreenAd> _interstitialAd;
+  std::shared_ptr<BannerView> _bannerView;
+  std::shared_ptr<FullScreenAd> _rewardedAd;
+  std::shared_ptr<FullScreenAd> _rewardedInterstitialAd;
+  Ref<GameObject> _loadFailedPanel;
+  std::shared_ptr<FullScreenAd> _appOpenAd;
+  std::map<AdType, int> _retryCount;  // automatic retries used since the format's last good load
+
+  // Test unit ids and the rewarded-interstitial keyword; from the settings file.
+  std::string _bannerAdTestUnitId;
+  std::string _rewardedAdTestUnitId;
+  std::string _appOpenadTestUnitId;
+  std::string _interstitialAdTestUnitId;
+  std::string _rewardedInterstitialadTestUnitId;
+  std::string rewardedInterstitialKeyword;
+
+  // ---- class-wide ----
+  static CompleteSlot OnInterstitialAdComplete;  // declared for interstitials; never run
+  static CompleteSlot OnRewardAdComplete;
+  static CompleteSlot OnRewardedInterstitialAdComplete;
+
+  // The live manager, or nullptr before the loading scene made one.
+  static ADMob* Instance() { return instance_.get(); }
+
+  // ---- the game's operations ----
+  // Empties OnRewardAdComplete, then adds `newMethod`: the slot holds exactly this callback.
+  void AddMethodOnRewardAdComplete(ADCompleteDelegate newMethod);
+  void AddMethodOnRewardedInterstitialAdComplete(ADCompleteDelegate newMethod);
+  void ShowRewardedAd();
+  void ShowRewardedInterstitialAd();
+  void ShowInterstitialAd();
+  void ShowAppOpenAd();
+  // An app-open ad is loaded and the service says it can be shown now.
+  bool CanShowAppOpenAd() const;
+  bool IsRewardedAdLoaded() const;
+  void ShowBanner();
+  void HideBanner();
+  void DestroyBanner();
+  // Starts the service and the first loads (app open, banner, interstitial, rewarded). Runs at scene
+  // start; may also be the consent step's selected function.
+  void InitializeAds();
+  // Closes the timed interstitial gate again, only when ResetOnADShowed is set.
+  void ResetTimedInterstitial();
+
+  // ---- hooks ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool isPaused) override;
+  void OnDestroy() override;
+
+  // ---- timed sequences ----
+  Routine InvokeRewardAdComplete();
+  Routine InvokeRewardedInterstitialAdComplete();
+  Routine ShowLoadFailed();
+  Routine RetryLoadAfterDelay(float delay, AdType type);
+
+  static void DeclareFields(Fields<ADMob>& f) {
+    f("isTestAD", &ADMob::isTestAD)("EnableAppOpenOnResume", &ADMob::EnableAppOpenOnResume)(
+        "EnableTimedInterstitalAds", &ADMob::EnableTimedInterstitalAds)("ResetOnADShowed", &ADMob::ResetOnADShowed)(
+        "FlagInterstitial", &ADMob::FlagInterstitial)("duration", &ADMob::duration)("elapsedTime", &ADMob::elapsedTime)(
+        "bannerId", &ADMob::bannerId)("appopenId", &ADMob::appopenId)("interId", &ADMob::interId)(
+        "rewardedId", &ADMob::rewardedId)("rewardedinterstitalId", &ADMob::rewardedinterstitalId)(
+        "isADShowing", &ADMob::isADShowing)("isRewardedLoading", &ADMob::isRewardedLoading)(
+        "isInterstitialLoading", &ADMob::isInterstitialLoading)("_loadFailedPanel", &ADMob::_loadFailedPanel)(
+        "_retryCount", &ADMob::_retryCount);
+  }
+
+ private:
+  friend class ADMobTestAccess;
+
+  void LoadAppOpenAd();
+  void LoadBannerAd();
+  void LoadInterstitialAd();
+  void LoadRewardedAd();
+  void LoadRewardedInterstitialAd();
+  void CreateBannerView();
+  void ListenToAdEvents();
+  void RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
+  // A new load of a used full-screen format (after it closed or failed to open).
+  void Reload(AdFormat format);
+  std::shared_ptr<FullScreenAd>& HeldAd(AdFormat format);
+  // Drops the held ad of `format` and asks the service for a new one; `retryType` is the format's
+  // retry key (none: failures are only logged) and `loading` its guard flag (none: unguarded).
+  void StartLoad(AdFormat format, AdRequest request, std::optional<AdType> retryType, bool ADMob::*loading);
+  void OnLoaded(AdFormat format, std::optional<AdType> retryType, bool ADMob::*loading,
+                const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error);
+  void RetryLoadAd(AdType type);
+  // The stuck-retry reset: a format whose automatic retries are used up is loaded again.
+  bool ClearStuckRetries(AdType type);
+  void CopySettings();
+  std::string UnitId(AdFormat format) const;
+
+  // Service answers reach the manager only through these, so nothing of it is touched on another
+  // thread. `life` is the manager's liveness cell, copied into handlers on the main thread; it is
+  // read only on the main thread. OnMain runs at once when called on the main thread, else through
+  // the dispatcher; Dispatch always goes through the dispatcher.
+  static void OnMain(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action);
+  static void Dispatch(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action);
+
+  static inline Ref<ADMob> instance_;
+  int dispatcherPump_ = 0;  // the frame-start action that drains the dispatcher, once started
+};
+
+}  // namespace cr

@@ -1,0 +1,50 @@
+#pragma once
+// The game's settings file (content/data/settings.json): values that are configuration rather than
+// code, such as the ad unit ids per platform, the ad service's test unit ids and the keyword added
+// to rewarded-interstitial requests. Every value has a default (the shipped file's value), so a
+// missing file or a missing key still gives a working game; a file that is not valid JSON, or a
+// value of the wrong type, is reported with a warning and the default is kept.
+//
+// Settings::Get() loads DefaultPath() on first use. Main thread only.
+#include <string>
+
+namespace cr {
+
+// One unit id per ad format.
+struct AdUnitIds {
+  std::string banner;
+  std::string appOpen;
+  std::string interstitial;
+  std::string rewarded;
+  std::string rewardedInterstitial;
+};
+
+struct AdSettings {
+  AdUnitIds android;  // this build's platform set
+  AdUnitIds ios;      // kept for the other phone platform; not read by this build
+  AdUnitIds test;     // the ad service's test units
+  std::string rewardedInterstitialKeyword;
+};
+
+class Settings {
+ public:
+  AdSettings ads;
+  std::string storeUrl;  // the store page opened when the in-app review cannot start
+
+  // The built-in defaults (the same values as the shipped file).
+  static Settings Defaults();
+  static const Settings& Get();
+  // Reads `path` over the defaults and makes it the current settings. False (with a warning logged
+  // and `error` set) when the file cannot be read or parsed; the current settings are then the
+  // defaults with whatever valid values the file had.
+  static bool Load(const std::string& path, std::string& error);
+  // Parses a settings document over the defaults; unknown keys are ignored.
+  static Settings FromJsonText(const std::string& text, std::string& error);
+  static void Set(Settings settings);
+  // content/data/settings.json of this build.
+  static std::string DefaultPath();
+  // Forgets the loaded settings; the next Get() loads the file again.
+  static void Reset();
+};
+
+}  // namespace cr
