@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/Reflect.h"
+#include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
   Registry::AddInstance<UIManager>("UIManager");
   Registry::AddInstance<CardManager>("CardManager");
   Registry::AddInstance<Player>("Player");
+  Registry::AddInstance<ADMob>("ADMob");
 }
 
 }  // namespace cr

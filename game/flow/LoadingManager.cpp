@@ -1,0 +1,85 @@
+#include "game/flow/LoadingManager.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "game/ads/ADMob.h"
+
+namespace cr {
+namespace {
+
+constexpr float kHeldProgress = 0.9f;  // a held-back background load stops here
+constexpr float kFadeSpeed = 3;        // a fade takes a third of a second
+
+std::string Percent(float fraction) { return fmt::format("{:.1f}%", fraction * 100); }
+
+}  // namespace
+
+void LoadingManager::Start() {
+  // The handler outlives this screen: the loading scene's objects are gone by the time the next
+  // scene reports itself loaded. So it holds its own token and drops it once it has run.
+  auto token = std::make_shared<Subscription>();
+  *token = SceneManager::sceneLoaded().Subscribe([token](Scene& scene, LoadSceneMode mode) {
+    ShowAppOpenAd(scene, mode);
+    token->Reset();
+  });
+  StartCoroutine(LoadSceneProcess());
+  if (versionText) versionText->text = "Ver. " + Application::version();
+}
+
+void LoadingManager::ShowAppOpenAd(Scene&, LoadSceneMode) {
+  if (ADMob* ads = ADMob::Instance()) ads->ShowAppOpenAd();
+}
+
+Routine LoadingManager::LoadSceneProcess() {
+  if (progressBar) progressBar->SetValue(0);
+  co_await StartCoroutine(Fade(true));
+
+  op = SceneManager::LoadSceneAsync(SceneManager::GetActiveScene().buildIndex + 1);
+  if (!op) co_return;
+  op->allowSceneActivation = false;
+  timer = 0;
+  MaxTimer = 5;
+
+  if (op->isDone) co_return;
+  co_await NextFrame{};
+  for (;;) {
+    if (op->progress < kHeldProgress) {
+      if (progressBar) progressBar->SetValue(op->progress);
+      if (progressText) progressText->text = Percent(op->progress);
+    } else {
+      timer += Time::unscaledDeltaTime;
+      const float bar = std::clamp(kHeldProgress + 0.1f * timer, 0.0f, 1.0f);
+      if (progressBar) progressBar->SetValue(bar);
+      if (progressText) progressText->text = Percent(bar);
+      const ADMob* ads = ADMob::Instance();
+      if (bar >= 1 && (timer > MaxTimer || (ads && ads->CanShowAppOpenAd()))) {
+        op->allowSceneActivation = true;
+        co_return;
+      }
+    }
+    if (op->isDone) co_return;
+    co_await NextFrame{};
+  }
+}
+
+Routine LoadingManager::Fade(bool isFadeIn) {
+  float fadeTimer = 0;
+  co_await NextFrame{};
+  for (;;) {
+    fadeTimer += Time::unscaledDeltaTime * kFadeSpeed;
+    const float t = std::clamp(fadeTimer, 0.0f, 1.0f);
+    if (canvasGroup) canvasGroup->alpha = isFadeIn ? t : 1 - t;
+    if (fadeTimer > 1) {
+      if (!isFadeIn) gameObject().SetActive(false);
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace cr
