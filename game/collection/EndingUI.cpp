@@ -1,0 +1,158 @@
+#include "game/collection/EndingUI.h"
+
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/Scene.h"
+#include "game/ads/ADMob.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/CardRecords.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/flow/UIManager.h"
+#include "services/Services.h"
+
+namespace cr {
+namespace {
+
+constexpr int kTopOrdinaryLevel = 2;
+constexpr int kEpicLevel = 3;
+constexpr int kTradeStage = 1;  // the stage reached through the trading scene
+
+void SetCanvas(bool shown) {
+  if (UIManager* ui = UIManager::Instance(); ui && ui->canvas) ui->canvas->SetActive(shown);
+}
+
+void SaveCards(const GameManager& gm) { CardRecords::SaveCardDBs(Services::save(), gm.cardManager->cardDBs); }
+
+CardDB& LineOf(const GameManager& gm, int line) { return gm.cardManager->cardDBs.at(static_cast<std::size_t>(line)); }
+
+// A replayed stage is addressed like every other one: by its line, the stage wrapped by the number
+// of lines (a stage past the last line would otherwise index outside the records).
+int EarnedLine(const GameManager& gm) {
+  if (gm.TmpStageNum == 0) return gm.imageNum;
+  const int lines = static_cast<int>(gm.cardManager->girlTextures.size());
+  return lines > 0 ? ((gm.TmpStageNum % lines) + lines) % lines : 0;
+}
+
+void ShowInterstitial() {
+  if (ADMob* ads = ADMob::Instance()) ads->ShowInterstitialAd();
+}
+
+}  // namespace
+
+void EndingUI::OnEnable() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    Debug::LogWarning("EndingUI: no GameManager in this scene");
+    return;
+  }
+  img = rewardImg->GetComponent<RawImage>();
+
+  CardDB& earned = LineOf(*gm, EarnedLine(*gm));
+  for (int k = 0; k <= earned.currentCardLevel; ++k) earned.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
+
+  // The screen always shows the line's top picture, whatever level the run reached.
+  const CardManager& cards = *gm->cardManager;
+  img->texture = cards.SearchSprite_Result(gm->imageNum);
+  const bool epic = LineOf(*gm, gm->imageNum).currentCardLevel == kEpicLevel;
+  if (auto* frame = frameImg->GetComponent<RawImage>()) {
+    frame->SetEnabled(true);
+    frame->texture = cards.frameTexture.at(epic ? kEpicLevel : kTopOrdinaryLevel);
+  }
+
+  if (!isComplete) StartCoroutine(SpawnNothanks());
+}
+
+Routine EndingUI::SpawnNothanks() {
+  if (noThanksBtn) noThanksBtn->SetActive(false);
+  co_await WaitForSecondsRealtime{kNoThanksDelay};
+  if (noThanksBtn) noThanksBtn->SetActive(true);
+}
+
+void EndingUI::Continue() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SaveStore& store = Services::save();
+
+  if (gm->TmpStageNum != 0) {
+    // A replayed stage ends: back to the saved progression, StageNum untouched.
+    gm->TmpStageNum = 0;
+    Save(store, kTmpStageNum, 0);
+    SaveCards(*gm);
+    Save(store, kIsCardPackOpened, false);
+    SetCanvas(false);
+    SetCanvas(true);
+    gm->StartNewStage();
+    ShowInterstitial();
+    return;
+  }
+
+  gm->StageNum += 1;
+  Save(store, kStageNum, gm->StageNum);
+  SaveCards(*gm);
+  Save(store, kIsCardPackOpened, false);
+  SetCanvas(false);
+  if (gm->StageNum == kTradeStage) {
+    Debug::Log("trade");
+    SceneManager::LoadScene("TradeScene");
+    ShowInterstitial();
+  } else {
+    Debug::Log("again");
+    SetCanvas(true);
+    gm->StartNewStage();
+    ShowInterstitial();
+  }
+}
+
+void EndingUI::RequestEpicCard() {
+  SetCanvas(false);
+  ADMob* ads = ADMob::Instance();
+  if (!ads) return;
+  // The hand-off runs a frame after the reward; the screen may be gone by then.
+  Ref<EndingUI> self(this);
+  ads->AddMethodOnRewardAdComplete([self] {
+    if (self) self->RequestEpicCardAction();
+  });
+  ads->ShowRewardedAd();
+}
+
+void EndingUI::RequestEpicCardAction() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  CardDB& line = LineOf(*gm, gm->imageNum);
+  const int reached = line.currentCardLevel;
+  Debug::Log(std::to_string(reached + 1));
+  for (int k = reached + 1; k <= kTopOrdinaryLevel; ++k) {
+    Debug::Log("////" + std::to_string(k));
+    line.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
+  }
+  line.currentCardLevel = 0;
+  SaveCards(*gm);
+
+  gm->StageNum += 1;
+  Save(Services::save(), kStageNum, gm->StageNum);
+  SceneManager::LoadScene(gm->StageNum == kTradeStage ? "TradeScene" : "GameScene");
+}
+
+void EndingUI::restart() {
+  SetCanvas(false);
+  ADMob* ads = ADMob::Instance();
+  if (!ads) return;
+  Ref<EndingUI> self(this);
+  ads->AddMethodOnRewardAdComplete([self] {
+    if (self) self->restartAction();
+  });
+  ads->ShowRewardedAd();
+}
+
+void EndingUI::restartAction() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SetCanvas(true);
+  LineOf(*gm, gm->imageNum).currentCardLevel = 0;
+  SaveCards(*gm);
+  gm->StartNewStage();
+}
+
+}  // namespace cr

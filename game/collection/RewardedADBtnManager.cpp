@@ -1,0 +1,1 @@
+#include "game/collection/RewardedADBtnManager.h"
