@@ -1,0 +1,24 @@
+#include "app/Features.h"
+
+#include "app/window/WindowFeatures.h"
+#include "engine/Application.h"
+
+namespace cr {
+
+Features& GetFeatures() {
+  static Features features;
+  return features;
+}
+
+void InstallFeatures() {
+  Features& f = GetFeatures();
+  f = Features{};
+  f.setNetwork = [](bool reachable) {
+    Application::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                   : NetworkReachability::NotReachable);
+  };
+  // Each module adds one line below: its own install function, taking `f`.
+  InstallWindowFeatures(f);
+}
+
+}  // namespace cr

@@ -1,0 +1,263 @@
+#include "app/Launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "app/Features.h"
+#include "app/headless/HeadlessLoop.h"
+#include "app/scenario/Duration.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "content/Scenes.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "game/GameTypes.h"
+#include "services/Services.h"
+#include "services/dispatch/MainThreadDispatcher.h"
+#include "services/save/SaveStore.h"
+
+namespace cr {
+
+Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
+  seed_ = options_.seed.value_or(0);
+  if (options_.offline) network_ = false;
+  ads_ = options_.ads;
+  autopilot_ = options_.autoplay;
+}
+
+Launcher::~Launcher() { Shutdown(); }
+
+bool Launcher::OpenStore(std::string& error) {
+  const std::string path = options_.savePath.empty() ? SaveStore::DefaultPath() : options_.savePath;
+  std::unique_ptr<SaveStore> store = SaveStore::Open(path);
+  if (!store) {
+    error = fmt::format("cannot open a save store at {}", path);
+    return false;
+  }
+  if (options_.reset && !store->DeleteAll()) {
+    error = fmt::format("cannot empty the save store at {}", path);
+    return false;
+  }
+  Services::SetSave(std::move(store));
+  return true;
+}
+
+void Launcher::Launch() {
+  Features& f = GetFeatures();
+  if (engineLive_ && f.stopServices) f.stopServices();
+  Engine::Reset();
+  // A relaunch is a new process: nothing the old one queued for the main thread survives it.
+  MainThreadDispatcher::Instance();
+  if (launches_ > 0) MainThreadDispatcher::ResetForTests();
+  engineLive_ = true;
+  launchLogSeq_ = launches_ == 0 ? 0 : Debug::LastSeq();
+  Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
+  ++launches_;
+  ApplySettings();
+  if (f.startServices) f.startServices(options_);
+  if (f.configureAds) {
+    for (const AdsSpec& spec : ads_) {
+      std::string error;
+      if (!f.configureAds(spec.format, spec.outcomes, error))
+        Debug::LogError(fmt::format("ads {}: {}", spec.format, error));
+    }
+  }
+  if (content_) {
+    content_();
+  } else {
+    RegisterGameTypes();
+    RegisterScenes();
+  }
+  if (autopilot_ && f.setAutopilot) f.setAutopilot(true);
+  SceneManager::LoadScene(0);
+}
+
+void Launcher::ApplySettings() {
+  Random::Reset();
+  Random::InitState(seed_);
+  if (!pendingRandom_.empty()) Random::Script(std::exchange(pendingRandom_, {}));
+  Features& f = GetFeatures();
+  const bool reachable = network_ ? *network_ : (f.machineOnline ? f.machineOnline() : true);
+  if (f.setNetwork) f.setNetwork(reachable);
+}
+
+void Launcher::Shutdown() {
+  if (!engineLive_) return;
+  if (GetFeatures().stopServices) GetFeatures().stopServices();
+  Engine::Reset();
+  engineLive_ = false;
+}
+
+void Launcher::SetSeed(std::uint64_t seed) {
+  seed_ = seed;
+  if (launched()) Random::InitState(seed);
+}
+
+void Launcher::ScriptRandom(std::vector<double> values) {
+  if (launched()) {
+    Random::Script(std::move(values));
+  } else {
+    pendingRandom_.insert(pendingRandom_.end(), values.begin(), values.end());
+  }
+}
+
+void Launcher::SetNetwork(bool reachable) {
+  network_ = reachable;
+  if (launched() && GetFeatures().setNetwork) GetFeatures().setNetwork(reachable);
+}
+
+bool Launcher::AddAds(const AdsSpec& spec, std::string& error) {
+  Features& f = GetFeatures();
+  if (!f.configureAds) {
+    error = "ads: not available yet (the ad simulation is not in this build)";
+    return false;
+  }
+  ads_.push_back(spec);
+  if (!launched()) return true;
+  return f.configureAds(spec.format, spec.outcomes, error);
+}
+
+bool Launcher::SetAutopilot(bool on, std::string& error) {
+  Features& f = GetFeatures();
+  if (!f.setAutopilot || !f.autopilotTick) {
+    error = "autopilot: not available yet (the autopilot is not in this build)";
+    return false;
+  }
+  autopilot_ = on;
+  if (launched()) f.setAutopilot(on);
+  return true;
+}
+
+void Launcher::BeforeFrame(double seconds) {
+  Features& f = GetFeatures();
+  if (f.pumpServices) f.pumpServices(seconds);
+  if (autopilot_ && f.autopilotTick && launched()) f.autopilotTick();
+}
+
+// ---- the executable ----
+
+int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
+  CLI::App app{
+      "cardrunner: a one-finger card runner. With no arguments: a window when a display is there, "
+      "otherwise a headless autopilot run of a few stages.",
+      "cardrunner"};
+  std::uint64_t seed = 0;
+  std::vector<std::string> ads;
+  std::string at;
+  bool version = false;
+  app.add_flag("--headless", out.headless, "run without a window");
+  app.add_option("--script", out.script, "run a scenario script; exit 0 when every expectation held, 1 otherwise");
+  app.add_option("--save", out.savePath, "save store file (:memory: for a throw-away store)");
+  auto* seedOption = app.add_option("--seed", seed, "seed of the random generator");
+  app.add_flag("--reset", out.reset, "empty the save store first");
+  app.add_flag("--offline", out.offline, "start with the network off");
+  app.add_flag("--autoplay", out.autoplay, "the autopilot plays");
+  app.add_option("--stages", out.stages, "stages the headless autopilot run plays (default 3)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--ads", ads, "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--mute", out.mute, "no sound");
+  auto* shot = app.add_option("--screenshot", out.screenshot, "save a picture of the game to this PNG file");
+  app.add_option("--at", at, "when to take the --screenshot (a duration: 2s, 250ms, 30f)")->needs(shot);
+  app.add_flag("--fps", out.fps, "show the frame rate");
+  app.add_flag("--verbose", out.verbose, "echo the game's log to stderr");
+  app.add_flag("--version", version, "print the version and exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "cardrunner: " << e.what() << "\nRun with --help for more information.\n";
+    return 2;
+  }
+  if (version) {
+    std::cout << "cardrunner " << CR_VERSION << "\n";
+    return 0;
+  }
+  if (*seedOption) out.seed = seed;
+  for (const std::string& a : ads) {
+    std::string error;
+    auto spec = AdsSpec::ParseOption(a, error);
+    if (!spec) {
+      std::cerr << "cardrunner: --ads: " << error << "\n";
+      return 2;
+    }
+    out.ads.push_back(*spec);
+  }
+  if (!at.empty()) {
+    auto d = Duration::Parse(at);
+    if (!d) {
+      std::cerr << "cardrunner: --at: '" << at << "' is not a duration (2s, 250ms, 30f)\n";
+      return 2;
+    }
+    out.screenshotAt = d->seconds;
+    out.screenshotAtFrames = d->frames;
+  }
+  return -1;
+}
+
+bool Launcher::DisplayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int Launcher::Main(int argc, char** argv) {
+  InstallFeatures();
+  LaunchOptions o;
+  if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
+  Debug::SetEcho(o.verbose);
+
+  const Features& f = GetFeatures();
+  auto unavailable = [](const char* what) {
+    std::cerr << "cardrunner: " << what << " is not available yet in this build\n";
+    return 2;
+  };
+  if (!o.ads.empty() && !f.configureAds) return unavailable("--ads (the ad simulation)");
+  if (!o.screenshot.empty() && !f.screenshot) return unavailable("--screenshot");
+  if (o.autoplay && !(f.setAutopilot && f.autopilotTick)) return unavailable("--autoplay (the autopilot)");
+
+  if (!o.script.empty()) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(o.script, ec)) in.open(o.script, std::ios::binary);
+    std::stringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+      std::cerr << "cardrunner: cannot read the script " << o.script << "\n";
+      return 2;
+    }
+    ScenarioRunner runner(o, o.script, [](std::string_view t) {
+      std::fwrite(t.data(), 1, t.size(), stdout);
+      std::fflush(stdout);
+    });
+    return runner.Run(text.str()).exitCode;
+  }
+
+  if (!o.seed) {
+    // Outside scripts a run without --seed plays differently each time; the seed is printed so the
+    // run can be repeated.
+    o.seed = std::random_device{}();
+  }
+  if (!o.headless && DisplayAvailable()) {
+    if (f.runWindow) return f.runWindow(o);
+    std::cout << "cardrunner: this build has no window yet; running headless\n";
+  }
+  return HeadlessLoop::RunGame(o, std::cout);
+}
+
+}  // namespace cr

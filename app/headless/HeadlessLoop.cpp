@@ -1,0 +1,106 @@
+#include "app/headless/HeadlessLoop.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "app/Features.h"
+#include "app/Launcher.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "services/Services.h"
+#include "services/save/SaveStore.h"
+
+namespace cr {
+
+void HeadlessLoop::Tick() {
+  launcher_.BeforeFrame(kFrameSeconds);
+  Engine::Get().Frame(kFrameSeconds);
+  ++ticks_;
+}
+
+void HeadlessLoop::Run(long long frames) {
+  for (long long i = 0; i < frames; ++i) Tick();
+}
+
+int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
+  constexpr long long kFramesPerStage = 5 * 60 * 60;  // a stuck bot gives up after five minutes a stage
+  constexpr long long kUnattendedFrames = 60 * 60;
+
+  Launcher launcher(options);
+  std::string error;
+  if (!launcher.OpenStore(error)) {
+    out << "cardrunner: " << error << "\n";
+    return 2;
+  }
+  const Features& f = GetFeatures();
+  const bool bot = f.setAutopilot && f.autopilotTick;
+  auto stagesDone = [&f] { return f.autopilotStagesDone ? f.autopilotStagesDone() : 0; };
+  if (bot && !launcher.SetAutopilot(true, error)) {
+    out << "cardrunner: " << error << "\n";
+    return 2;
+  }
+  out << fmt::format("cardrunner headless: seed {}, save {}\n", launcher.seed(), Services::save().Path());
+  if (!bot) out << "the autopilot is not in this build yet: the game runs a minute with nobody playing\n";
+
+  launcher.Launch();
+  HeadlessLoop loop(launcher);
+  Subscription scenes = SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) {
+    out << fmt::format("  {:7.2f}s  scene {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
+  });
+  out << fmt::format("  {:7.2f}s  scene {}\n", 0.0, SceneManager::GetActiveScene().name);
+
+  bool shotTaken = options.screenshot.empty();
+  auto maybeShot = [&] {
+    if (shotTaken || loop.ticks() < options.screenshotAtFrames) return;
+    shotTaken = true;
+    std::string why;
+    if (f.screenshot(options.screenshot, why))
+      out << fmt::format("  {:7.2f}s  screenshot {}\n", loop.seconds(), options.screenshot);
+    else
+      out << fmt::format("  {:7.2f}s  screenshot {} failed: {}\n", loop.seconds(), options.screenshot, why);
+  };
+
+  int exitCode = 0;
+  if (bot) {
+    const long long limit = kFramesPerStage * options.stages;
+    while (stagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested()) {
+      loop.Tick();
+      maybeShot();
+    }
+    const int done = stagesDone();
+    out << fmt::format("played {} of {} stages in {:.1f}s of game time\n", done, options.stages, loop.seconds());
+    if (done < options.stages) exitCode = 1;
+  } else {
+    while (loop.ticks() < std::max(kUnattendedFrames, options.screenshotAtFrames + 1)) {
+      loop.Tick();
+      maybeShot();
+    }
+    out << fmt::format("ran {:.1f}s of game time; now in scene {}\n", loop.seconds(),
+                       SceneManager::GetActiveScene().name);
+  }
+
+  int warnings = 0, errors = 0;
+  std::vector<std::string> problems;
+  for (const LogEntry& e : Debug::Since(0)) {
+    if (e.level == LogLevel::Info) continue;
+    (e.level == LogLevel::Warning ? warnings : errors) += 1;
+    if (problems.size() < 10) problems.push_back(fmt::format("    [{}] {}", ToString(e.level), e.text));
+  }
+  out << fmt::format("log: {} lines, {} warnings, {} errors\n", Debug::LastSeq(), warnings, errors);
+  for (const std::string& p : problems) out << p << "\n";
+  out << "save store:\n";
+  std::string dump = Services::save().Dump();
+  for (std::size_t start = 0; start < dump.size();) {
+    const std::size_t end = dump.find('\n', start);
+    out << "    " << dump.substr(start, end - start) << "\n";
+    start = end == std::string::npos ? dump.size() : end + 1;
+  }
+  scenes.Reset();
+  launcher.Shutdown();
+  return exitCode;
+}
+
+}  // namespace cr

@@ -1,0 +1,35 @@
+#pragma once
+// The headless front-end: the game with no window, advanced in ticks of exactly 1/60 s that never
+// wait for the clock, so the same settings and seed give the same run. A tick is what a window frame
+// is: the launcher's BeforeFrame (service pump, autopilot), then one engine frame (none while the
+// application is paused; the services' clocks still advance).
+#include <iosfwd>
+
+namespace cr {
+
+class Launcher;
+struct LaunchOptions;
+
+class HeadlessLoop {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  explicit HeadlessLoop(Launcher& launcher) : launcher_(launcher) {}
+
+  void Tick();
+  void Run(long long frames);
+  long long ticks() const { return ticks_; }
+  double seconds() const { return static_cast<double>(ticks_) * kFrameSeconds; }
+
+  // The plain headless run (no script): the autopilot plays options.stages stages (exit 0 when it
+  // did, 1 when it got stuck); without the autopilot in this build the game runs a minute of game
+  // time with nobody playing. Either way it reports what happened to `out`. 2 when the store
+  // cannot be opened.
+  static int RunGame(const LaunchOptions& options, std::ostream& out);
+
+ private:
+  Launcher& launcher_;
+  long long ticks_ = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,29 @@
+#pragma once
+// One setting of the simulated ad network: a format and its outcomes, as the script command
+// `ads FORMAT OUTCOME,...` and the option `--ads FORMAT:OUTCOME,...` give it.
+//   FORMAT   rewarded | interstitial | appopen | banner | rewardedinterstitial
+//   OUTCOME  fill | nofill                      how loads answer
+//            reward | close-early | fail-open   how shows end
+//            latency=DURATION                   how long the network takes to answer (2s, 250ms, 30f)
+//            thread=main | thread=worker        where the answers come from
+// The outcomes are checked here and handed to the ads hook (Features::configureAds) normalised:
+// latency as a decimal number of seconds ("latency=0.25").
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cr {
+
+struct AdsSpec {
+  std::string format;
+  std::vector<std::string> outcomes;
+
+  // `outcomes` is the comma-separated list (blanks after commas allowed).
+  static std::optional<AdsSpec> Parse(std::string_view format, std::string_view outcomes, std::string& error);
+  // The command-line form "FORMAT:OUTCOME,...".
+  static std::optional<AdsSpec> ParseOption(std::string_view spec, std::string& error);
+  static const std::vector<std::string>& Formats();
+};
+
+}  // namespace cr

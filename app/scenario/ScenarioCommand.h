@@ -1,0 +1,59 @@
+#pragma once
+// One parsed line of a scenario script. Which fields are set depends on the kind (see
+// ScenarioParser.h for the grammar).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenario/AdsSpec.h"
+#include "app/scenario/Condition.h"
+#include "app/scenario/Duration.h"
+
+namespace cr {
+
+struct ScenarioCommand {
+  enum class Kind {
+    Reset,
+    Seed,
+    Random,
+    SaveSet,
+    Ads,
+    Network,
+    Run,
+    Until,
+    Tap,
+    Drag,
+    Pinch,
+    Pause,
+    Resume,
+    Relaunch,
+    Autopilot,
+    Set,
+    Mark,
+    Expect,
+    Screenshot,
+    Dump,
+  };
+  enum class SaveType { Int, Bool, Float, Json };
+
+  Kind kind = Kind::Mark;
+  int line = 0;
+  std::string source;  // the line as written, without its comment
+
+  std::uint64_t seed = 0;      // seed
+  std::vector<double> values;  // random
+  SaveType saveType = SaveType::Int;
+  std::string key;        // save-set: the key; set: the field path; tap: the object; screenshot: the
+                          // file; dump: save, log or tree
+  nlohmann::json value;   // save-set, set
+  AdsSpec ads;            // ads
+  bool on = false;        // network, autopilot
+  Duration duration;      // run; until (within); drag and pinch (over)
+  Condition condition;    // until, expect
+  double dx = 0, dy = 0;  // drag
+  double factor = 1;      // pinch
+};
+
+}  // namespace cr

@@ -1,0 +1,302 @@
+#include "app/scenario/ScenarioParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include <fmt/format.h>
+
+namespace cr {
+namespace {
+
+using Kind = ScenarioCommand::Kind;
+using Tokens = std::vector<ScriptToken>;
+
+const std::map<std::string, Kind, std::less<>>& Commands() {
+  static const std::map<std::string, Kind, std::less<>> commands{
+      {"reset", Kind::Reset},
+      {"seed", Kind::Seed},
+      {"random", Kind::Random},
+      {"save-set", Kind::SaveSet},
+      {"ads", Kind::Ads},
+      {"network", Kind::Network},
+      {"run", Kind::Run},
+      {"until", Kind::Until},
+      {"tap", Kind::Tap},
+      {"drag", Kind::Drag},
+      {"pinch", Kind::Pinch},
+      {"pause", Kind::Pause},
+      {"resume", Kind::Resume},
+      {"relaunch", Kind::Relaunch},
+      {"autopilot", Kind::Autopilot},
+      {"set", Kind::Set},
+      {"mark", Kind::Mark},
+      {"expect", Kind::Expect},
+      {"screenshot", Kind::Screenshot},
+      {"dump", Kind::Dump},
+  };
+  return commands;
+}
+
+bool Number(const ScriptToken& t, double& out) {
+  if (t.quoted || t.text.empty()) return false;
+  const char* b = t.text.data();
+  const char* e = b + t.text.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+bool Args(const Tokens& args, std::size_t n, const std::string& usage, std::string& error) {
+  if (args.size() == n) return true;
+  error = fmt::format("{} (usage: {})", args.size() < n ? "missing argument" : "too many arguments", usage);
+  return false;
+}
+
+bool OnOff(const Tokens& args, const char* command, bool& on, std::string& error) {
+  const std::string usage = fmt::format("{} on|off", command);
+  if (!Args(args, 1, usage, error)) return false;
+  if (args[0].text != "on" && args[0].text != "off") {
+    error = fmt::format("'{}' is neither on nor off (usage: {})", args[0].text, usage);
+    return false;
+  }
+  on = args[0].text == "on";
+  return true;
+}
+
+bool ParseDuration(const ScriptToken& t, Duration& out, std::string& error) {
+  auto d = t.quoted ? std::nullopt : Duration::Parse(t.text);
+  if (!d) {
+    error = fmt::format("'{}' is not a duration (2s, 250ms, 30f)", t.text);
+    return false;
+  }
+  out = *d;
+  return true;
+}
+
+// A trailing "KEYWORD DURATION" (within / over), taken off `args` when present.
+bool TrailingDuration(Tokens& args, const char* keyword, Duration& out, std::string& error) {
+  if (args.size() >= 2 && !args[args.size() - 2].quoted && args[args.size() - 2].text == keyword) {
+    if (!ParseDuration(args.back(), out, error)) return false;
+    args.resize(args.size() - 2);
+  }
+  return true;
+}
+
+std::string_view Rest(std::string_view line, const Tokens& tokens, std::size_t from) {
+  return line.substr(tokens[from].begin, tokens.back().end - tokens[from].begin);
+}
+
+bool ParseSaveSet(std::string_view line, const Tokens& all, ScenarioCommand& c, std::string& error) {
+  const Tokens args(all.begin() + 1, all.end());
+  const char* usage = "save-set KEY int|bool|float|json VALUE";
+  if (args.size() < 3) {
+    error = fmt::format("missing argument (usage: {})", usage);
+    return false;
+  }
+  c.key = args[0].text;
+  const std::string& type = args[1].text;
+  if (type == "json") {
+    c.saveType = ScenarioCommand::SaveType::Json;
+    const std::string_view text = Rest(line, all, 3);
+    c.value = nlohmann::json::parse(text, nullptr, false);
+    if (c.value.is_discarded()) {
+      error = fmt::format("not valid JSON: {}", text);
+      return false;
+    }
+    return true;
+  }
+  if (args.size() != 3) {
+    error = fmt::format("too many arguments (usage: {})", usage);
+    return false;
+  }
+  const ScriptToken& v = args[2];
+  double d = 0;
+  if (type == "int") {
+    c.saveType = ScenarioCommand::SaveType::Int;
+    if (!Number(v, d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max()) {
+      error = fmt::format("'{}' is not a 32-bit integer", v.text);
+      return false;
+    }
+    c.value = static_cast<int>(d);
+  } else if (type == "bool") {
+    c.saveType = ScenarioCommand::SaveType::Bool;
+    if (v.quoted || (v.text != "true" && v.text != "false")) {
+      error = fmt::format("'{}' is not a bool (true or false)", v.text);
+      return false;
+    }
+    c.value = v.text == "true";
+  } else if (type == "float") {
+    c.saveType = ScenarioCommand::SaveType::Float;
+    if (!Number(v, d)) {
+      error = fmt::format("'{}' is not a number", v.text);
+      return false;
+    }
+    c.value = d;
+  } else {
+    error = fmt::format("unknown type '{}' (int, bool, float, json)", type);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCommand& c, bool& empty,
+                               std::string& error) {
+  Tokens tokens;
+  empty = false;
+  if (!ScriptLexer::Split(line, tokens, error)) return false;
+  if (tokens.empty()) {
+    empty = true;
+    return true;
+  }
+  c = ScenarioCommand{};
+  c.line = lineNumber;
+  c.source = std::string(Rest(line, tokens, 0));
+  auto it = tokens[0].quoted ? Commands().end() : Commands().find(tokens[0].text);
+  if (it == Commands().end()) {
+    error = fmt::format("unknown command '{}'", tokens[0].text);
+    return false;
+  }
+  c.kind = it->second;
+  Tokens args(tokens.begin() + 1, tokens.end());
+  switch (c.kind) {
+    case Kind::Reset:
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Relaunch:
+    case Kind::Mark: return Args(args, 0, tokens[0].text, error);
+    case Kind::Seed: {
+      if (!Args(args, 1, "seed N", error)) return false;
+      const std::string& s = args[0].text;
+      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), c.seed);
+      if (args[0].quoted || ec != std::errc() || p != s.data() + s.size()) {
+        error = fmt::format("'{}' is not a seed (a whole number, 0 or more)", s);
+        return false;
+      }
+      return true;
+    }
+    case Kind::Random: {
+      if (args.empty()) {
+        error = "missing argument (usage: random V ...)";
+        return false;
+      }
+      for (const ScriptToken& t : args) {
+        double v = 0;
+        if (!Number(t, v)) {
+          error = fmt::format("'{}' is not a number", t.text);
+          return false;
+        }
+        c.values.push_back(v);
+      }
+      return true;
+    }
+    case Kind::SaveSet: return ParseSaveSet(line, tokens, c, error);
+    case Kind::Ads: {
+      if (args.size() < 2) {
+        error = "missing argument (usage: ads FORMAT OUTCOME,...)";
+        return false;
+      }
+      auto spec = AdsSpec::Parse(args[0].text, Rest(line, tokens, 2), error);
+      if (!spec) return false;
+      c.ads = *spec;
+      return true;
+    }
+    case Kind::Network: return OnOff(args, "network", c.on, error);
+    case Kind::Autopilot: return OnOff(args, "autopilot", c.on, error);
+    case Kind::Run:
+      if (!Args(args, 1, "run DURATION", error)) return false;
+      return ParseDuration(args[0], c.duration, error);
+    case Kind::Until: {
+      c.duration = Duration::Seconds(10);
+      if (!TrailingDuration(args, "within", c.duration, error)) return false;
+      auto cond = Condition::Parse(args, line, error);
+      if (!cond) return false;
+      c.condition = *cond;
+      return true;
+    }
+    case Kind::Expect: {
+      auto cond = Condition::Parse(args, line, error);
+      if (!cond) return false;
+      c.condition = *cond;
+      return true;
+    }
+    case Kind::Tap:
+      if (!Args(args, 1, "tap NAME", error)) return false;
+      c.key = args[0].text;
+      return true;
+    case Kind::Drag: {
+      c.duration = Duration::Seconds(0.2);
+      if (!TrailingDuration(args, "over", c.duration, error)) return false;
+      if (!Args(args, 2, "drag DX DY [over DURATION]", error)) return false;
+      if (!Number(args[0], c.dx) || !Number(args[1], c.dy)) {
+        error = "drag takes two numbers of pixels: drag DX DY [over DURATION]";
+        return false;
+      }
+      return true;
+    }
+    case Kind::Pinch: {
+      c.duration = Duration::Seconds(0.2);
+      if (!TrailingDuration(args, "over", c.duration, error)) return false;
+      if (!Args(args, 1, "pinch FACTOR [over DURATION]", error)) return false;
+      if (!Number(args[0], c.factor) || c.factor <= 0) {
+        error = fmt::format("'{}' is not a pinch factor (a number above 0)", args[0].text);
+        return false;
+      }
+      return true;
+    }
+    case Kind::Set: {
+      const Tokens t = SplitOperator(args);
+      if (t.size() < 3 || t[0].quoted || t[1].quoted || t[1].text != "=") {
+        error = "usage: set PATH = VALUE";
+        return false;
+      }
+      if (t.size() > 3) {
+        error = "one value expected after '='; quote a text with blanks";
+        return false;
+      }
+      c.key = t[0].text;
+      return ScriptValue::FromToken(t[2], c.value, error);
+    }
+    case Kind::Screenshot:
+      if (!Args(args, 1, "screenshot FILE", error)) return false;
+      c.key = args[0].text;
+      return true;
+    case Kind::Dump:
+      if (!Args(args, 1, "dump save|log|tree", error)) return false;
+      c.key = args[0].text;
+      if (c.key != "save" && c.key != "log" && c.key != "tree") {
+        error = fmt::format("cannot dump '{}' (save, log or tree)", c.key);
+        return false;
+      }
+      return true;
+  }
+  return true;
+}
+
+ParsedScript ScenarioParser::Parse(std::string_view text) {
+  ParsedScript out;
+  int number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    ++number;
+    ScenarioCommand c;
+    bool empty = false;
+    std::string error;
+    if (!ParseLine(line, number, c, empty, error))
+      out.errors.push_back({number, error});
+    else if (!empty)
+      out.commands.push_back(std::move(c));
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace cr

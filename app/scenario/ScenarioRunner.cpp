@@ -1,0 +1,295 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "app/Features.h"
+#include "app/headless/HeadlessLoop.h"
+#include "app/scenario/ConditionEvaluator.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/TreeDump.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Reflect.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "services/Services.h"
+#include "services/save/SaveStore.h"
+
+namespace cr {
+namespace {
+
+using Kind = ScenarioCommand::Kind;
+// The log ring keeps this many lines, so `dump log` of a long script still starts at its launch.
+constexpr std::size_t kLogLines = 1 << 17;
+// Pinch fingers start this far from the screen centre, on either side.
+constexpr float kPinchHalfSpan = 100;
+
+bool IsSelfOrBelow(const GameObject& candidate, const GameObject& root) {
+  for (const GameObject* g = &candidate; g;
+       g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+    if (g == &root) return true;
+  return false;
+}
+
+Vector2 ScreenCentre() { return {Screen::width * 0.5f, Screen::height * 0.5f}; }
+
+}  // namespace
+
+struct ScenarioRunner::State {
+  const ScenarioRunner& owner;
+  Launcher launcher;
+  HeadlessLoop loop{launcher};
+  ScenarioResult result;
+  std::uint64_t windowStart = 0;
+  bool windowFromMark = false;
+
+  State(const ScenarioRunner& o, LaunchOptions options) : owner(o), launcher(std::move(options)) {}
+
+  void Print(std::string_view text) {
+    result.output += text;
+    if (owner.sink_) owner.sink_(text);
+  }
+  void Fail(const ScenarioCommand& c, std::string_view why) {
+    ++result.failures;
+    Print(fmt::format("{}:{}: {} \u2014 {}\n", owner.fileName_, c.line, c.source, why));
+  }
+
+  void Launch() {
+    const bool relaunch = launcher.launched();
+    launcher.Launch();
+    windowStart = std::max(windowStart, launcher.launchLogSeq());
+    if (relaunch) windowFromMark = false;
+  }
+  void EnsureLaunched() {
+    if (!launcher.launched()) Launch();
+  }
+
+  ConditionOutcome Check(const Condition& c) {
+    return ConditionEvaluator::Evaluate(c, {launcher.launched(), windowStart, windowFromMark});
+  }
+
+  // Input commands need frames to run: a paused application takes no touches.
+  bool Touchable(const ScenarioCommand& c) {
+    EnsureLaunched();
+    if (!Application::isPaused()) return true;
+    Fail(c, "the application is paused; resume it first");
+    return false;
+  }
+
+  void Tap(const ScenarioCommand& c) {
+    EnsureLaunched();
+    GameObject* go = Engine::Get().FindIncludingInactive(c.key);
+    if (!go) return Fail(c, fmt::format("no object \"{}\" in the loaded scenes", c.key));
+    if (!go->activeInHierarchy()) return Fail(c, ConditionEvaluator::InactiveReason(*go));
+    if (!Touchable(c)) return;
+    const Rect r = ScreenRectOf(*go);
+    const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (at.x < 0 || at.y < 0 || at.x > Screen::width || at.y > Screen::height)
+      return Fail(c, fmt::format("its centre ({}, {}) is off the screen", at.x, at.y));
+    const std::vector<Graphic*> hits = EventSystem::RaycastAll(at);
+    if (hits.empty()) return Fail(c, fmt::format("nothing at its centre ({}, {}) takes a press", at.x, at.y));
+    const GameObject& top = hits.front()->gameObject();
+    if (!IsSelfOrBelow(top, *go))
+      return Fail(c, fmt::format("it is covered at ({}, {}) by \"{}\"", at.x, at.y, top.Path()));
+    Input::PointerDown(0, at);
+    loop.Tick();
+    Input::PointerUp(0, at);
+    loop.Tick();
+  }
+
+  void Drag(const ScenarioCommand& c) {
+    if (!Touchable(c)) return;
+    const Vector2 from = ScreenCentre();
+    const Vector2 by{static_cast<float>(c.dx), static_cast<float>(c.dy)};
+    const long long n = std::max(1LL, c.duration.frames);
+    Input::PointerDown(0, from);
+    loop.Tick();
+    for (long long i = 1; i <= n; ++i) {
+      Input::PointerMove(0, from + by * (static_cast<float>(i) / static_cast<float>(n)));
+      loop.Tick();
+    }
+    Input::PointerUp(0, from + by);
+    loop.Tick();
+  }
+
+  void Pinch(const ScenarioCommand& c) {
+    if (!Touchable(c)) return;
+    const Vector2 centre = ScreenCentre();
+    const float from = kPinchHalfSpan;
+    const float to = kPinchHalfSpan * static_cast<float>(c.factor);
+    const long long n = std::max(1LL, c.duration.frames);
+    auto place = [&](float half, void (*how)(int, Vector2)) {
+      how(0, centre - Vector2{half, 0});
+      how(1, centre + Vector2{half, 0});
+    };
+    place(from, &Input::PointerDown);
+    loop.Tick();
+    for (long long i = 1; i <= n; ++i) {
+      place(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)), &Input::PointerMove);
+      loop.Tick();
+    }
+    place(to, &Input::PointerUp);
+    loop.Tick();
+  }
+
+  void SaveSet(const ScenarioCommand& c) {
+    SaveStore& store = Services::save();
+    bool ok = false;
+    switch (c.saveType) {
+      case ScenarioCommand::SaveType::Int: ok = store.SaveInt(c.key, c.value.get<int>()); break;
+      case ScenarioCommand::SaveType::Bool: ok = store.SaveBool(c.key, c.value.get<bool>()); break;
+      case ScenarioCommand::SaveType::Float: ok = store.SaveFloat(c.key, c.value.get<float>()); break;
+      case ScenarioCommand::SaveType::Json: ok = store.SaveJson(c.key, c.value); break;
+    }
+    if (!ok) Fail(c, fmt::format("the store did not take \"{}\" (see the log)", c.key));
+  }
+
+  void Dump(const ScenarioCommand& c) {
+    std::string text;
+    if (c.key == "save") {
+      text = Services::save().Dump();
+    } else if (c.key == "log") {
+      for (const LogEntry& e : Debug::Since(launcher.launchLogSeq()))
+        text += fmt::format("[{}] {}\n", ToString(e.level), e.text);
+    } else if (launcher.launched()) {
+      text = TreeDump::Write();
+    } else {
+      text = "(the game has not launched yet)\n";
+    }
+    Print(fmt::format("--- dump {} ({}:{})\n", c.key, owner.fileName_, c.line));
+    Print(text);
+  }
+
+  void Execute(const ScenarioCommand& c) {
+    std::string error;
+    switch (c.kind) {
+      case Kind::Reset:
+        if (!Services::save().DeleteAll()) Fail(c, "the store could not be emptied (see the log)");
+        if (launcher.launched()) Launch();
+        break;
+      case Kind::Seed: launcher.SetSeed(c.seed); break;
+      case Kind::Random: launcher.ScriptRandom(c.values); break;
+      case Kind::SaveSet: SaveSet(c); break;
+      case Kind::Ads:
+        if (!launcher.AddAds(c.ads, error)) Fail(c, error);
+        break;
+      case Kind::Network: launcher.SetNetwork(c.on); break;
+      case Kind::Run:
+        EnsureLaunched();
+        loop.Run(c.duration.frames);
+        break;
+      case Kind::Until: {
+        EnsureLaunched();
+        ++result.checks;
+        ConditionOutcome o = Check(c.condition);
+        for (long long i = 0; !o.held && i < c.duration.frames; ++i) {
+          loop.Tick();
+          o = Check(c.condition);
+        }
+        if (!o.held) {
+          ++result.failures;
+          Print(fmt::format("{}:{}: until {} \u2014 not within {}, found {}\n", owner.fileName_, c.line,
+                            c.condition.source, c.duration.ToString(), o.found));
+        }
+        break;
+      }
+      case Kind::Expect: {
+        ++result.checks;
+        const ConditionOutcome o = Check(c.condition);
+        if (!o.held) {
+          ++result.failures;
+          Print(
+              fmt::format("{}:{}: expect {} \u2014 found {}\n", owner.fileName_, c.line, c.condition.source, o.found));
+        }
+        break;
+      }
+      case Kind::Tap: Tap(c); break;
+      case Kind::Drag: Drag(c); break;
+      case Kind::Pinch: Pinch(c); break;
+      case Kind::Pause:
+        EnsureLaunched();
+        Application::Pause();
+        break;
+      case Kind::Resume:
+        EnsureLaunched();
+        Application::Resume();
+        break;
+      case Kind::Relaunch: Launch(); break;
+      case Kind::Autopilot:
+        if (!launcher.SetAutopilot(c.on, error)) Fail(c, error);
+        break;
+      case Kind::Set:
+        EnsureLaunched();
+        if (!Registry::Write(c.key, c.value, error)) Fail(c, error);
+        break;
+      case Kind::Mark:
+        windowStart = Debug::LastSeq();
+        windowFromMark = true;
+        break;
+      case Kind::Screenshot: {
+        const auto& shot = GetFeatures().screenshot;
+        if (!shot) {
+          Fail(c, "screenshot: not available yet (no renderer in this build)");
+          break;
+        }
+        EnsureLaunched();
+        if (!shot(c.key, error)) Fail(c, error);
+        break;
+      }
+      case Kind::Dump: Dump(c); break;
+    }
+  }
+};
+
+ScenarioRunner::ScenarioRunner(LaunchOptions options, std::string fileName, std::function<void(std::string_view)> sink)
+    : options_(std::move(options)), fileName_(std::move(fileName)), sink_(std::move(sink)) {
+  // Scripts repeat exactly: a fixed seed unless one is given.
+  if (!options_.seed) options_.seed = 0;
+}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
+  Debug::Clear();
+  Debug::SetCapacity(kLogLines);
+  State s(*this, options_);
+  if (content_) s.launcher.SetContent(content_);
+  const ParsedScript script = ScenarioParser::Parse(scriptText);
+  for (const ScriptError& e : script.errors) {
+    ++s.result.failures;
+    s.Print(fmt::format("{}:{}: error: {}\n", fileName_, e.line, e.message));
+  }
+  if (!script.errors.empty()) {
+    s.Print(fmt::format("{}: not run: {} line{} did not parse\n", fileName_, script.errors.size(),
+                        script.errors.size() == 1 ? "" : "s"));
+    s.result.exitCode = 1;
+    return s.result;
+  }
+
+  std::string error;
+  if (!s.launcher.OpenStore(error)) {
+    s.Print(fmt::format("{}: {}\n", fileName_, error));
+    s.result.exitCode = 2;
+    return s.result;
+  }
+  // A script runs the same on every machine: the network is on unless it or --offline says otherwise.
+  if (!options_.offline) s.launcher.SetNetwork(true);
+
+  for (const ScenarioCommand& c : script.commands) s.Execute(c);
+
+  if (s.result.failures == 0) {
+    s.Print(fmt::format("{}: ok ({} checks)\n", fileName_, s.result.checks));
+  } else {
+    s.Print(fmt::format("{}: FAILED ({} failed, {} checks)\n", fileName_, s.result.failures, s.result.checks));
+  }
+  s.launcher.Shutdown();
+  s.result.exitCode = s.result.failures == 0 ? 0 : 1;
+  return s.result;
+}
+
+}  // namespace cr

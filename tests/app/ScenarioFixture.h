@@ -1,0 +1,135 @@
+#pragma once
+// A small game for the scenario runner's tests, independent of the real content:
+//   build index 0 "Loading": logs "loading done" and loads index 1 on its third frame;
+//   build index 1 "GameScene": a canvas with the buttons "Menu/Continue" (counts taps), "Off"
+//   (inactive), "Hidden" (covered by "Cover"), a label "StageText" ("STAGE 1"), and the object
+//   "Counter" (class-wide instance "Counter": taps, frames, movedX, maxTouches, speed, list, target).
+// Counter logs one random draw when it starts ("draw N"), so a seed shows in `dump log`.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Features.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Reflect.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/Services.h"
+
+namespace cr::test {
+
+class Counter : public MonoBehaviour {
+  CR_COMPONENT(Counter)
+  static inline Counter* instance = nullptr;
+  static Counter* Instance() { return instance; }
+
+  int taps = 0;
+  int frames = 0;
+  float movedX = 0;
+  int maxTouches = 0;
+  float speed = 0.1f;
+  std::vector<int> list{4, 5, 6};
+  Ref<GameObject> target;
+
+  void Awake() override { instance = this; }
+  void Start() override { Debug::Logf("draw {}", Random::Range(0, 1000000)); }
+  void Update() override {
+    ++frames;
+    maxTouches = std::max(maxTouches, Input::touchCount());
+    if (Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Moved)
+      movedX += Input::GetTouch(0).deltaPosition.x;
+  }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  static void DeclareFields(Fields<Counter>& f) {
+    f("taps", &Counter::taps)("frames", &Counter::frames)("movedX", &Counter::movedX)(
+        "maxTouches", &Counter::maxTouches)("speed", &Counter::speed)("list", &Counter::list)("target",
+                                                                                              &Counter::target);
+  }
+};
+
+class Loader : public MonoBehaviour {
+  CR_COMPONENT(Loader)
+  int frames = 0;
+  void Update() override {
+    if (++frames == 3) {
+      Debug::Log("loading done");
+      SceneManager::LoadScene(1);
+    }
+  }
+};
+
+// A UI element centred on the canvas point `centre` (canvas units from the bottom-left).
+inline GameObject& MakeElement(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size = {200, 100}) {
+  GameObject& go = GameObject::Create(name, parent);
+  RectTransform& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = Vector2(0, 0);
+  rt.sizeDelta = size;
+  rt.SetAnchoredPosition(centre);
+  return go;
+}
+
+inline void BuildFixtureGame() {
+  Registry::AddInstance<Counter>("Counter");
+  SceneManager::SetBuildList({
+      {"Loading", [] { GameObject::Create("Loader").AddComponent<Loader>(); }},
+      {"GameScene",
+       [] {
+         Counter& counter = GameObject::Create("Counter").AddComponent<Counter>();
+         GameObject& canvas = GameObject::Create("Canvas");
+         canvas.AddComponent<Canvas>();
+         canvas.AddComponent<RectTransform>();
+         GameObject& menu = MakeElement(canvas, "Menu", {360, 640}, {720, 1280});
+         GameObject& cont = MakeElement(menu, "Continue", {360, 900});
+         cont.AddComponent<Image>();
+         cont.AddComponent<Button>().onClick.AddListener([&counter] {
+           ++counter.taps;
+           Debug::Log("Continue pressed");
+         });
+         GameObject& off = MakeElement(canvas, "Off", {360, 700});
+         off.AddComponent<Image>();
+         off.AddComponent<Button>();
+         off.SetActive(false);
+         GameObject& hidden = MakeElement(canvas, "Hidden", {360, 300});
+         hidden.AddComponent<Image>();
+         hidden.AddComponent<Button>().onClick.AddListener([] { Debug::Log("Hidden pressed"); });
+         MakeElement(canvas, "Cover", {360, 300}, {400, 200}).AddComponent<Image>();
+         MakeElement(canvas, "StageText", {360, 1200}).AddComponent<Text>("STAGE 1");
+         counter.target = &cont;
+       }},
+  });
+}
+
+struct ScenarioTest : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    Debug::SetEcho(false);
+    // Only the defaults: no other module's services or bot in these runs.
+    InstallFeatures();
+    auto network = GetFeatures().setNetwork;
+    GetFeatures() = Features{};
+    GetFeatures().setNetwork = network;
+  }
+  void TearDown() override {
+    InstallFeatures();
+    Engine::Reset();
+  }
+  static ScenarioResult Run(const std::string& script, LaunchOptions options = {}) {
+    options.savePath = ":memory:";
+    ScenarioRunner runner(options, "test.scn");
+    runner.SetContent(BuildFixtureGame);
+    return runner.Run(script);
+  }
+};
+
+}  // namespace cr::test

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "app/scenario/Duration.h"
+#include "app/scenario/ScenarioParser.h"
+
+namespace cr::test {
+namespace {
+
+using Kind = ScenarioCommand::Kind;
+using CKind = Condition::Kind;
+
+TEST(ScenarioParserTest, DurationsBecomeWholeFrames) {
+  struct Case {
+    const char* text;
+    long long frames;
+  };
+  for (const Case& c : {Case{"2s", 120}, Case{"1.5s", 90}, Case{"250ms", 15}, Case{"30f", 30}, Case{"10ms", 1},
+                        Case{"0.1s", 6}, Case{"0s", 0}, Case{".5s", 30}}) {
+    auto d = Duration::Parse(c.text);
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(d->frames, c.frames) << c.text;
+  }
+  for (const char* bad : {"2", "s", "ms", "2m", "-1s", "1.5f", "abc", "2 s", "1e400s", ""})
+    EXPECT_FALSE(Duration::Parse(bad)) << bad;
+}
+
+ScenarioCommand One(const std::string& line) {
+  ScenarioCommand c;
+  bool empty = false;
+  std::string error;
+  EXPECT_TRUE(ScenarioParser::ParseLine(line, 1, c, empty, error)) << line << ": " << error;
+  EXPECT_FALSE(empty) << line;
+  return c;
+}
+
+TEST(ScenarioParserTest, CommandsAndTheirArguments) {
+  auto until = One("until scene GameScene within 5s   # wait for the stage");
+  EXPECT_EQ(until.kind, Kind::Until);
+  EXPECT_EQ(until.duration.frames, 300);
+  EXPECT_EQ(until.condition.kind, CKind::Scene);
+  EXPECT_EQ(until.condition.subject, "GameScene");
+  EXPECT_EQ(until.condition.source, "scene GameScene");
+  EXPECT_EQ(until.source, "until scene GameScene within 5s");
+
+  EXPECT_EQ(One("until scene GameScene").duration.frames, 600);  // 10s by default
+  EXPECT_EQ(One("drag -120 40").duration.frames, 12);            // over 0.2s by default
+
+  auto drag = One("drag 300 -50.5 over 0.5s");
+  EXPECT_EQ(drag.kind, Kind::Drag);
+  EXPECT_DOUBLE_EQ(drag.dx, 300);
+  EXPECT_DOUBLE_EQ(drag.dy, -50.5);
+  EXPECT_EQ(drag.duration.frames, 30);
+
+  EXPECT_DOUBLE_EQ(One("pinch 1.5 over 30f").factor, 1.5);
+  EXPECT_EQ(One("seed 18446744073709551615").seed, 18446744073709551615ull);
+  EXPECT_EQ(One("random 39 0.5 70").values, (std::vector<double>{39, 0.5, 70}));
+  EXPECT_EQ(One("tap \"Card Pack\"").key, "Card Pack");
+  EXPECT_EQ(One("tap EngindUI/Continue").key, "EngindUI/Continue");
+  EXPECT_TRUE(One("network on").on);
+  EXPECT_FALSE(One("autopilot off").on);
+  EXPECT_EQ(One("dump tree").key, "tree");
+  EXPECT_EQ(One("screenshot out/stage.png").key, "out/stage.png");
+
+  auto set = One("set GameManager.gemCount=45");
+  EXPECT_EQ(set.key, "GameManager.gemCount");
+  EXPECT_EQ(set.value, 45);
+
+  auto saveJson = One("save-set CardDB json [{\"currentCardLevel\": 2, \"name\": \"a # b\"}]");
+  EXPECT_EQ(saveJson.saveType, ScenarioCommand::SaveType::Json);
+  EXPECT_EQ(saveJson.value[0]["name"], "a # b");
+  EXPECT_EQ(One("save-set isReview bool true").value, true);
+  EXPECT_EQ(One("save-set Percentage float 0.25").value, 0.25);
+  EXPECT_EQ(One("save-set StageNum int 3").value, 3);
+
+  auto ads = One("ads rewarded nofill, latency=250ms,thread=worker");
+  EXPECT_EQ(ads.ads.format, "rewarded");
+  EXPECT_EQ(ads.ads.outcomes, (std::vector<std::string>{"nofill", "latency=0.25", "thread=worker"}));
+}
+
+TEST(ScenarioParserTest, ConditionsAsATable) {
+  struct Case {
+    const char* line;
+    CKind kind;
+    const char* subject;
+    CompareOp op;
+    nlohmann::json value;
+  };
+  const Case cases[] = {
+      {"expect active EngindUI/Continue", CKind::Active, "EngindUI/Continue", CompareOp::Eq, nullptr},
+      {"expect inactive \"Main Camera\"", CKind::Inactive, "Main Camera", CompareOp::Eq, nullptr},
+      {"expect absent AD_LoadFailed", CKind::Absent, "AD_LoadFailed", CompareOp::Eq, nullptr},
+      {"expect text StageText = \"STAGE 1\"", CKind::Text, "StageText", CompareOp::Eq, "STAGE 1"},
+      {"expect text StageText=\"say \\\"hi\\\"\"", CKind::Text, "StageText", CompareOp::Eq, "say \"hi\""},
+      {"expect text Gems != 15", CKind::Text, "Gems", CompareOp::Ne, 15},
+      {"expect save CardDB[0].currentCardAmount[2] = 1", CKind::Save, "CardDB[0].currentCardAmount[2]", CompareOp::Eq,
+       1},
+      {"expect save isReview = false", CKind::Save, "isReview", CompareOp::Eq, false},
+      {"expect nosave TmpStageNum", CKind::NoSave, "TmpStageNum", CompareOp::Eq, nullptr},
+      {"expect log \"Reward AD # Deadlock\"", CKind::Log, "Reward AD # Deadlock", CompareOp::Eq, nullptr},
+      {"expect nolog error", CKind::NoLog, "error", CompareOp::Eq, nullptr},
+      {"expect GameManager.gemCount >= 20", CKind::Field, "GameManager.gemCount", CompareOp::Ge, 20},
+      {"expect GameManager.gemCount<-5", CKind::Field, "GameManager.gemCount", CompareOp::Lt, -5},
+      {"expect TradeManager.OpponentTradingCard.Count != 3", CKind::Field, "TradeManager.OpponentTradingCard.Count",
+       CompareOp::Ne, 3},
+      {"expect TradeManager.PlayerCard = Card3", CKind::Field, "TradeManager.PlayerCard", CompareOp::Eq, "Card3"},
+      {"expect CardManager.cardDBs[0].currentCardPower == [1, 2, 3]", CKind::Field,
+       "CardManager.cardDBs[0].currentCardPower", CompareOp::Eq, nlohmann::json::array({1, 2, 3})},
+      {"expect ADMob.duration <= 20.5", CKind::Field, "ADMob.duration", CompareOp::Le, 20.5},
+      {"expect GameManager.isCardPackOpened > true", CKind::Field, "GameManager.isCardPackOpened", CompareOp::Gt, true},
+  };
+  for (const Case& c : cases) {
+    const ScenarioCommand cmd = One(c.line);
+    EXPECT_EQ(cmd.kind, Kind::Expect) << c.line;
+    EXPECT_EQ(cmd.condition.kind, c.kind) << c.line;
+    EXPECT_EQ(cmd.condition.subject, c.subject) << c.line;
+    EXPECT_EQ(cmd.condition.op, c.op) << c.line;
+    if (!c.value.is_null()) {
+      EXPECT_EQ(cmd.condition.value, c.value) << c.line;
+    }
+  }
+  // A label compares as written, so `text Gems = 15` matches the label "15".
+  EXPECT_EQ(One("expect text Gems = 15").condition.valueText, "15");
+}
+
+TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
+  struct Case {
+    const char* line;
+    const char* message;  // a part of the error
+  };
+  for (const Case& c : {
+           Case{"tapp Continue", "unknown command 'tapp'"},
+           Case{"run 2", "'2' is not a duration"},
+           Case{"run", "missing argument"},
+           Case{"reset now", "too many arguments"},
+           Case{"until scene GameScene within soon", "'soon' is not a duration"},
+           Case{"expect scen GameScene", "unknown condition 'scen'"},
+           Case{"expect", "missing condition"},
+           Case{"expect text StageText = STAGE 1", "quote a text with blanks"},
+           Case{"expect text StageText < \"a\"", "a text compares with = or !="},
+           Case{"expect log \"unterminated", "unterminated string"},
+           Case{"expect GameManager.gemCount ~ 3", "not an operator"},
+           Case{"expect GameManager.list = [1, 2", "unbalanced bracket"},
+           Case{"save-set StageNum int 1.5", "not a 32-bit integer"},
+           Case{"save-set StageNum long 1", "unknown type 'long'"},
+           Case{"save-set CardDB json [1,", "unbalanced bracket"},
+           Case{"save-set CardDB json {oops}", "not valid JSON"},
+           Case{"network maybe", "neither on nor off"},
+           Case{"ads popup fill", "unknown ad format 'popup'"},
+           Case{"ads rewarded fill,sometimes", "unknown ad outcome 'sometimes'"},
+           Case{"ads rewarded latency=soon", "bad latency"},
+           Case{"pinch 0", "not a pinch factor"},
+           Case{"drag left 3", "two numbers"},
+           Case{"seed -4", "not a seed"},
+           Case{"set GameManager.gemCount 3", "usage: set PATH = VALUE"},
+           Case{"dump everything", "cannot dump 'everything'"},
+       }) {
+    ScenarioCommand cmd;
+    bool empty = false;
+    std::string error;
+    EXPECT_FALSE(ScenarioParser::ParseLine(c.line, 1, cmd, empty, error)) << c.line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " gave: " << error;
+  }
+}
+
+TEST(ScenarioParserTest, ScriptKeepsLineNumbersAndSkipsComments) {
+  const ParsedScript s = ScenarioParser::Parse(
+      "# setup\n"
+      "seed 4\n"
+      "\n"
+      "   # indented comment\n"
+      "bogus\n"
+      "run 1s\r\n"
+      "expect scene GameScene");
+  ASSERT_EQ(s.commands.size(), 3u);
+  EXPECT_EQ(s.commands[0].line, 2);
+  EXPECT_EQ(s.commands[1].line, 6);
+  EXPECT_EQ(s.commands[1].duration.frames, 60);
+  EXPECT_EQ(s.commands[2].line, 7);
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_EQ(s.errors[0].line, 5);
+}
+
+}  // namespace
+}  // namespace cr::test

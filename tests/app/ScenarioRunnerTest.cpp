@@ -1,0 +1,264 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ScenarioFixture.h"
+#include "engine/Application.h"
+#include "services/save/SaveStore.h"
+
+namespace cr::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST_F(ScenarioTest, LaunchesAtTheFirstRunAndReachesTheGame) {
+  const ScenarioResult r =
+      Run("expect scene GameScene\n"  // line 1: not launched yet
+          "until scene GameScene within 1s\n"
+          "expect log \"loading done\"\n"
+          "expect text StageText = \"STAGE 1\"\n"
+          "expect active Menu/Continue\n"
+          "expect inactive Off\n"
+          "expect absent Nothing\n"
+          "expect Counter.list.Count = 3\n"
+          "expect Counter.list[2] = 6\n"
+          "expect Counter.target = Continue\n"
+          "expect Counter.speed = 0.1\n");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.failures, 1) << r.output;
+  EXPECT_THAT(r.output,
+              HasSubstr("test.scn:1: expect scene GameScene \u2014 found no scene: the game has not launched yet"));
+  EXPECT_EQ(r.checks, 11);
+}
+
+TEST_F(ScenarioTest, FailedExpectationsGiveTheirLineAndWhatWasFound) {
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "# a comment line still counts\n"
+          "expect Counter.taps = 5\n"
+          "expect text StageText = \"STAGE 2\"\n"
+          "expect active Off\n"
+          "expect absent Menu/Continue\n"
+          "expect Counter.list[7] = 1\n"
+          "expect Nobody.field = 1\n"
+          "expect log \"never logged\"\n"
+          "expect nolog \"loading done\"\n"
+          "expect Counter.target < 3\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.failures, 9) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:3: expect Counter.taps = 5 \u2014 found 0\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:4: expect text StageText = \"STAGE 2\" \u2014 found text \"STAGE 1\"\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:5: expect active Off \u2014 found \"Off\" is inactive\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:6: expect absent Menu/Continue \u2014 found \"Menu/Continue\" is there "
+                                  "(active) at Canvas/Menu/Continue\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:7: expect Counter.list[7] = 1 \u2014 found Counter.list[7]: index [7] is "
+                                  "outside a list of 3\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:8: expect Nobody.field = 1 \u2014 found no class 'Nobody'"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:9: expect log \"never logged\" \u2014 found no line containing "
+                                  "\"never logged\" since launch"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:10: expect nolog \"loading done\" \u2014 found [info] loading done\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:11: expect Counter.target < 3 \u2014 found cannot order \"Continue\""));
+  EXPECT_THAT(r.output, HasSubstr("test.scn: FAILED (9 failed, 10 checks)"));
+}
+
+TEST_F(ScenarioTest, UntilGivesUpAfterItsDurationWithTheLastValue) {
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "set Counter.frames = 0\n"
+          "until Counter.taps = 1 within 0.5s\n"
+          "expect Counter.frames = 30\n"  // it waited exactly 30 frames
+          "until Counter.frames >= 40 within 1s\n"
+          "expect Counter.frames = 40\n"  // and stops at the frame it holds
+          "until Counter.frames >= 40 within 0f\n");
+  EXPECT_EQ(r.failures, 1) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:3: until Counter.taps = 1 \u2014 not within 0.5s, found 0\n"));
+}
+
+TEST_F(ScenarioTest, SaveSetWritesTheStoreAsAnEarlierGameWould) {
+  const ScenarioResult r =
+      Run("save-set StageNum int 3\n"
+          "save-set isReview bool true\n"
+          "save-set Percentage float 0.1\n"
+          "save-set CardDB json [{\"currentCardAmount\": [0, 0, 1]}, {\"currentCardAmount\": [2]}]\n"
+          "expect save StageNum = 3\n"
+          "expect save StageNum > 2\n"
+          "expect save isReview = true\n"
+          "expect save Percentage = 0.1\n"
+          "expect save CardDB[0].currentCardAmount[2] = 1\n"
+          "expect save CardDB.Count = 2\n"
+          "expect save CardDB[1] = {\"currentCardAmount\": [2]}\n"
+          "expect nosave TmpStageNum\n"
+          "expect save isReview = 1\n"  // 13: a bool is not an int
+          "expect save TmpStageNum = 0\n"
+          "expect save CardDB[1].currentCardLevel = 0\n"
+          "expect nosave StageNum\n"
+          "reset\n"
+          "expect nosave StageNum\n");
+  EXPECT_EQ(r.failures, 4) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:13: expect save isReview = 1 \u2014 found true\n"));
+  EXPECT_THAT(r.output,
+              HasSubstr("test.scn:14: expect save TmpStageNum = 0 \u2014 found no key \"TmpStageNum\" in the store\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:15: expect save CardDB[1].currentCardLevel = 0 \u2014 found "
+                                  "CardDB[1].currentCardLevel: no field 'currentCardLevel'"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:16: expect nosave StageNum \u2014 found StageNum = 3\n"));
+}
+
+TEST_F(ScenarioTest, TapPressesThroughTheEventSystemOrSaysWhyNot) {
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "tap Continue\n"
+          "expect Counter.taps = 1\n"
+          "expect log \"Continue pressed\"\n"
+          "tap Off\n"
+          "tap Hidden\n"
+          "tap Nowhere\n"
+          "pause\n"
+          "tap Continue\n"
+          "resume\n"
+          "tap Menu/Continue\n"
+          "expect Counter.taps = 2\n"
+          "expect nolog \"Hidden pressed\"\n");
+  EXPECT_EQ(r.failures, 4) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:5: tap Off \u2014 \"Off\" is inactive\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:6: tap Hidden \u2014 it is covered at (360, 300) by \"Canvas/Cover\"\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:7: tap Nowhere \u2014 no object \"Nowhere\" in the loaded scenes\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:9: tap Continue \u2014 the application is paused"));
+}
+
+TEST_F(ScenarioTest, DragAndPinchMoveFingersOverTheirFrames) {
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "drag 240 -30 over 0.5s\n"
+          "expect Counter.movedX = 240\n"
+          "expect Counter.maxTouches = 1\n"
+          "pinch 2 over 10f\n"
+          "expect Counter.maxTouches = 2\n");
+  EXPECT_EQ(r.failures, 0) << r.output;
+}
+
+TEST_F(ScenarioTest, PausedGameRunsNoFramesButTheServicesGoOn) {
+  int pumped = 0;
+  GetFeatures().pumpServices = [&pumped](double) { ++pumped; };
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "set Counter.frames = 0\n"
+          "pause\n"
+          "run 1s\n"
+          "expect Counter.frames = 0\n"
+          "resume\n"
+          "run 10f\n"
+          "expect Counter.frames = 10\n");
+  EXPECT_EQ(r.failures, 0) << r.output;
+  EXPECT_GE(pumped, 70);
+}
+
+TEST_F(ScenarioTest, RelaunchKeepsTheStoreAndStartsAtTheLoadingScene) {
+  const ScenarioResult r =
+      Run("save-set StageNum int 2\n"
+          "until scene GameScene\n"
+          "set Counter.taps = 7\n"
+          "mark\n"
+          "expect nolog \"loading done\"\n"
+          "relaunch\n"
+          "expect scene Loading\n"
+          "expect save StageNum = 2\n"
+          "until log \"loading done\" within 1s\n"  // a relaunch starts a new log window
+          "until scene GameScene\n"
+          "expect Counter.taps = 0\n"
+          "reset\n"  // empties the store and relaunches
+          "expect scene Loading\n"
+          "expect nosave StageNum\n");
+  EXPECT_EQ(r.failures, 0) << r.output;
+}
+
+TEST_F(ScenarioTest, SameScriptAndSeedGiveTheSameOutput) {
+  const std::string script =
+      "seed 42\n"
+      "until scene GameScene\n"
+      "tap Continue\n"
+      "drag 50 0\n"
+      "relaunch\n"
+      "run 1s\n"
+      "dump log\n"
+      "dump tree\n"
+      "dump save\n";
+  const ScenarioResult first = Run(script);
+  const ScenarioResult second = Run(script);
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_THAT(first.output, HasSubstr("[info] draw "));
+  EXPECT_THAT(first.output, HasSubstr("[info] loading done\n"));
+  EXPECT_THAT(first.output, HasSubstr("scene \"GameScene\" (build index 1)\n  Counter (Counter)\n"));
+  EXPECT_THAT(first.output, HasSubstr("    Off [inactive] (RectTransform, Image, Button)\n"));
+  // `dump log` shows the current launch only: one launch of the fixture logs one draw.
+  const std::string log = first.output.substr(first.output.find("--- dump log"));
+  EXPECT_THAT(log.substr(0, log.find("--- dump tree")), Not(HasSubstr("Continue pressed")));
+
+  const ScenarioResult other = Run("seed 43\n" + script.substr(script.find('\n') + 1));
+  EXPECT_NE(first.output, other.output);
+}
+
+TEST_F(ScenarioTest, LinesThatDoNotParseStopTheScriptBeforeItRuns) {
+  Services::SetSave(SaveStore::Open(":memory:"));
+  const ScenarioResult r =
+      Run("save-set StageNum int 1\n"
+          "runn 1s\n"
+          "expect scene\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.failures, 2);
+  EXPECT_THAT(r.output, HasSubstr("test.scn:2: error: unknown command 'runn'\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:3: error: 'scene' needs an object name\n"));
+  EXPECT_FALSE(Services::save().HasKey("StageNum"));
+}
+
+TEST_F(ScenarioTest, FeaturesNotInTheBuildFailTheirLine) {
+  const ScenarioResult r =
+      Run("ads rewarded nofill\n"
+          "autopilot on\n"
+          "screenshot shot.png\n"
+          "run 1f\n");
+  EXPECT_EQ(r.failures, 3) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:1: ads rewarded nofill \u2014 ads: not available yet"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:2: autopilot on \u2014 autopilot: not available yet"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:3: screenshot shot.png \u2014 screenshot: not available yet"));
+}
+
+TEST_F(ScenarioTest, AdsSettingsReachTheHookAndSurviveARelaunch) {
+  std::vector<std::string> seen;
+  GetFeatures().configureAds = [&seen](const std::string& format, const std::vector<std::string>& outcomes,
+                                       std::string&) {
+    std::string line = format;
+    for (const std::string& o : outcomes) line += " " + o;
+    seen.push_back(line);
+    return true;
+  };
+  LaunchOptions options;
+  std::string error;
+  options.ads.push_back(*AdsSpec::ParseOption("interstitial:fill", error));
+  const ScenarioResult r =
+      Run("ads rewarded nofill,close-early,latency=2s\n"
+          "run 1f\n"
+          "ads banner thread=main\n"
+          "relaunch\n",
+          options);
+  EXPECT_EQ(r.failures, 0) << r.output;
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "interstitial fill", "rewarded nofill close-early latency=2",                        // at launch
+                      "banner thread=main",                                                                // at once
+                      "interstitial fill", "rewarded nofill close-early latency=2", "banner thread=main",  // relaunch
+                  }));
+}
+
+TEST_F(ScenarioTest, NetworkFollowsTheScriptAndTheOfflineOptionAcrossRelaunches) {
+  std::vector<bool> states;
+  GetFeatures().setNetwork = [&states](bool on) { states.push_back(on); };
+  LaunchOptions offline;
+  offline.offline = true;
+  Run("run 1f\nnetwork on\nrelaunch\n", offline);
+  EXPECT_EQ(states, (std::vector<bool>{false, true, true}));
+  states.clear();
+  Run("network off\nrun 1f\nrelaunch\nnetwork on\n");
+  EXPECT_EQ(states, (std::vector<bool>{false, false, true}));
+}
+
+}  // namespace
+}  // namespace cr::test
