@@ -1,0 +1,115 @@
+#include "content/GameScene.h"
+
+#include "content/CardArt.h"
+#include "content/Catalogue.h"
+#include "content/MapBuilder.h"
+#include "content/RunnerBuilder.h"
+#include "content/StartTouchArea.h"
+#include "content/UiKit.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MapSpawner.h"
+#include "game/flow/StageText.h"
+#include "game/flow/UIManager.h"
+#if __has_include("content/ResultScreens.h")
+#include "content/ResultScreens.h"
+#define CR_HAVE_RESULT_SCREENS 1
+#endif
+
+namespace cr {
+namespace {
+
+const Color kButtonBlue{0.2f, 0.45f, 0.95f, 1};
+const Color kButtonGreen{0.15f, 0.7f, 0.35f, 1};
+const Color kButtonGold{0.95f, 0.65f, 0.1f, 1};
+const Color kButtonPurple{0.55f, 0.3f, 0.85f, 1};
+const Color kShade{0, 0, 0, 0.55f};
+
+CardManager& BuildCatalogue() {
+  const Catalogue& cat = Catalogue::Get();
+  const CardArtSet& art = CardArt::Get();
+  GameObject& go = GameObject::Create("CardManager");
+  CardManager& cm = go.AddComponent<CardManager>();
+  cm.cardDBs = cat.CardDBs();
+  cm.opponentCardDBs = cat.OpponentCardDBs();
+  for (const auto& levels : art.player) cm.girlTextures.push_back(GirlTextures{levels});
+  for (const auto& levels : art.special) cm.specialGirlTextures.push_back(SpecialGirlTextures{levels});
+  cm.frameTexture = art.frames;
+  return cm;
+}
+
+// An inactive full-screen panel for a screen that another part fills in.
+GameObject& Screen(const std::string& name, GameObject& parent) {
+  GameObject& go = ui::FullPanel(name, parent, kShade);
+  go.SetActive(false);
+  return go;
+}
+
+GameObject& Hint(const std::string& name, GameObject& parent, const std::string& text, Vector2 pos) {
+  GameObject& go = ui::Panel(name, parent, {0.5f, 0.5f}, pos, {600, 150}, Color{0, 0, 0, 0.6f});
+  go.GetComponent<Image>()->raycastTarget = false;  // a hint never takes the finger off the track
+  ui::Label("Text", go, text, {0.5f, 0.5f}, {0, 0}, {560, 130}, 34);
+  go.SetActive(false);
+  return go;
+}
+
+}  // namespace
+
+void BuildGameScene() {
+  CardManager& cm = BuildCatalogue();
+  Player& player = RunnerBuilder::Build();
+
+  // UIManager before GameManager: both set the card-pack button when the scene starts, and the
+  // saved "isCardPackOpened" (GameManager's rule) must have the last word.
+  GameObject& gmObj = GameObject::Create("GameManager");
+  UIManager& u = gmObj.AddComponent<UIManager>();
+  GameManager& gm = gmObj.AddComponent<GameManager>();
+  gm.cardManager = &cm;
+  gm.player = &player;
+
+  GameObject::Create("MapSpawner").AddComponent<MapSpawner>().Maps = MapBuilder::Templates();
+
+  GameObject& root = ui::CanvasRoot("Canvas");
+  GameObject& touch = ui::FullPanel("TouchArea", root, Color{0, 0, 0, 0});
+  touch.AddComponent<StartTouchArea>().player = &player;
+
+  GameObject& canvas = GameObject::Create("canvas", root);
+  canvas.AddComponent<RectTransform>().Stretch();
+  u.canvas = &canvas;
+  Text& stage = ui::Label("StageText", canvas, "Stage", {0.5f, 1}, {0, -70}, {400, 80}, 48);
+  stage.bold = true;
+  stage.gameObject().AddComponent<StageText>();
+  Ref<UIManager> uiRef(&u);
+  Ref<GameManager> gmRef(&gm);
+  u.TradeButton =
+      &ui::MakeButton("TradeButton", canvas, "TRADE", {1, 1}, {-110, -170}, {180, 90}, kButtonGreen, [uiRef] {
+        if (uiRef) uiRef->StartTrade();
+      });
+  // The albums open their own screens once those are in the scene; the buttons are the ones the stage rule switches.
+  u.CollectionButton =
+      &ui::MakeButton("CollectionButton", canvas, "ALBUM", {0, 1}, {110, -170}, {180, 90}, kButtonBlue);
+  u.EpicCollectionButton =
+      &ui::MakeButton("EpicCollectionButton", canvas, "EPIC", {0, 1}, {110, -275}, {180, 90}, kButtonPurple);
+  u.CardPackButton =
+      &ui::MakeButton("CardPackButton", canvas, "CARD PACK", {1, 1}, {-110, -275}, {180, 90}, kButtonGold, [gmRef] {
+        if (gmRef) gmRef->CardPackButton();
+      });
+  u.TutoOneUI = &Hint("TutoOneUI", canvas, "Tap TRADE to swap cards with a rival!", {0, 300});
+  u.tutoTwoUI = &Hint("tutoTwoUI", canvas, "Drag to steer through + gates and level up your card!", {0, 300});
+
+  u.ReviewPanel = &Screen("ReviewPanel", root);
+  ui::Label("Text", *u.ReviewPanel, "Enjoying the game?", {0.5f, 0.5f}, {0, 100}, {600, 100}, 44);
+  u.CardPackButtonPannel = &Screen("CardPackButtonPannel", root);
+  u.GachaCanvas = &Screen("GachaCanvas", root);
+  u.RewardPanel = &Screen("RewardPanel", root);
+  u.EndingClaimBtn = &Screen("EndingClaimBtn", root);
+  u.adLoadFail = &Screen("adLoadFail", root);
+  u.tradeEndingUI = &Screen("tradeEndingUI", root);
+  u.EngindUI = &Screen("EngindUI", root);
+  u.EndingUITwo = &Screen("EndingUITwo", root);
+#ifdef CR_HAVE_RESULT_SCREENS
+  BuildResultScreens(u);
+#endif
+}
+
+}  // namespace cr

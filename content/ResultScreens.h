@@ -1,0 +1,21 @@
+#pragma once
+// Fills in the two run result screens of "GameScene": the objects UIManager::EngindUI (a run that
+// ended at level 2 or 3) and UIManager::EndingUITwo (level 0 or 1), which the game-scene builder
+// has already made, named so and inactive. Each gets a full-screen backdrop that takes every press
+// (nothing of the run is pressed through it), a headline, the reward card ("rewardImg") in its
+// frame ("frameImg"), and the buttons bound to its EndingUI:
+//   "RequestEpicCard"  rewarded: complete the card line and go on      (RewardedADBtnManager)
+//   "restart"          rewarded: replay the stage with the card at 0   (RewardedADBtnManager)
+//   "Continue"         go on to the next stage
+//   "NoThanks"         a quiet link that declines the rewarded offers and goes on (Continue); it
+//                      appears two real-time seconds after the screen, so a reflex tap does not
+//                      skip the offers.
+// The screens must not sit under UIManager::canvas: the actions hide that canvas, and the screen has
+// to stay up (and not be re-activated, which would grant the copies again) when they do.
+namespace cr {
+
+class UIManager;
+
+void BuildResultScreens(UIManager& ui);
+
+}  // namespace cr

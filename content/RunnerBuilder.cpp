@@ -1,0 +1,100 @@
+#include "content/RunnerBuilder.h"
+
+#include <fmt/format.h>
+
+#include "engine/Collider.h"
+#include "engine/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+namespace cr {
+namespace {
+
+GameObject& Part(const std::string& name, GameObject& parent, PrimitiveMesh mesh, const std::shared_ptr<Material>& mat,
+                 Vector3 pos, Vector3 scale) {
+  GameObject& go = GameObject::Create(name, parent);
+  go.AddComponent<MeshRenderer>(mesh, mat);
+  go.transform().SetLocalPosition(pos);
+  go.transform().SetLocalScale(scale);
+  return go;
+}
+
+Ref<ParticleSystem> Effect(const std::string& name, GameObject& parent, Color color, int burst) {
+  GameObject& go = GameObject::Create(name, parent);
+  ParticleSystem& ps = go.AddComponent<ParticleSystem>();
+  ps.startColor = color;
+  ps.burstCount = burst;
+  go.transform().SetLocalPosition({0, 4, 0});
+  go.SetActive(false);
+  return &ps;
+}
+
+}  // namespace
+
+Player& RunnerBuilder::Build() {
+  GameObject& runner = GameObject::Create("Player");
+  Player& p = runner.AddComponent<Player>();
+  SplineFollower& follower = runner.AddComponent<SplineFollower>();
+  p.follower = &follower;
+  Animator& anim = runner.AddComponent<Animator>();
+  anim.controller = "Runner";
+  for (const char* flag : {"Evolution", "Jump", "Final"}) anim.AddBool(flag);
+  p.anim = &anim;
+  p.audio = &runner.AddComponent<AudioSource>();
+  p.moneySound = AudioClip::Create("money", 0.25f);
+  p.upSound = AudioClip::Create("up", 0.6f);
+  p.downSound = AudioClip::Create("down", 0.5f);
+  p.ClapSound = AudioClip::Create("clap", 2.5f);
+
+  GameObject& camera = GameObject::Create("Main Camera", runner);
+  camera.tag = "MainCamera";
+  camera.AddComponent<Camera>().fieldOfView = 60;
+  camera.transform().SetLocalPosition({0, 14, -24});
+  camera.transform().SetLocalEulerAngles({22, 0, 0});
+  p.mainCamera = &camera;
+
+  GameObject& body = GameObject::Create("Body", runner);
+  body.tag = "Player";
+  Rigidbody& rb = body.AddComponent<Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  Collider& col = body.AddComponent<Collider>();
+  col.isTrigger = true;
+  col.size = {2, 6, 2};
+  col.center = {0, 3, 0};
+  auto skin = Material::Create("runner_skin", {0.98f, 0.8f, 0.65f, 1});
+  auto suit = Material::Create("runner_suit", {0.2f, 0.3f, 0.8f, 1});
+  Part("Torso", body, PrimitiveMesh::Capsule, suit, {0, 3.2f, 0}, {1.6f, 1.6f, 1});
+  Part("Head", body, PrimitiveMesh::Sphere, skin, {0, 5.4f, 0}, {1.3f, 1.3f, 1.3f});
+  Part("LeftLeg", body, PrimitiveMesh::Cylinder, suit, {-0.45f, 1, 0}, {0.5f, 1, 0.5f});
+  Part("RightLeg", body, PrimitiveMesh::Cylinder, suit, {0.45f, 1, 0}, {0.5f, 1, 0.5f});
+  // The card the runner carries, held up over its head.
+  GameObject& holder = GameObject::Create("CardHolder", body);
+  holder.transform().SetLocalPosition({0, 9.5f, 0});
+  holder.transform().SetLocalScale({0.03f, 0.03f, 0.03f});
+  for (const char* name : {"Card", "Frame"}) {
+    GameObject& img = GameObject::Create(name, holder);
+    RectTransform& rt = img.AddComponent<RectTransform>();
+    rt.sizeDelta = {96, 144};
+    img.AddComponent<RawImage>().raycastTarget = false;
+  }
+
+  GameObject& flames = GameObject::Create("Flames", runner);
+  auto fire = Material::Create("flame", {1, 0.55f, 0.1f, 1});
+  for (int i = 0; i < 5; ++i) {
+    const float x = static_cast<float>(i - 2) * 0.6f;
+    Part(fmt::format("Flame{}", i), flames, PrimitiveMesh::Sphere, fire, {x, 0.4f, -1.2f}, {0.5f, 0.8f, 0.5f})
+        .SetActive(false);
+  }
+
+  GameObject& effects = GameObject::Create("Effects", runner);
+  p.evoParticle = Effect("EvoParticle", effects, {1, 0.9f, 0.3f, 1}, 50);
+  p.badParticle = Effect("BadParticle", effects, {0.9f, 0.1f, 0.1f, 1}, 30);
+  p.goodParticle = Effect("GoodParticle", effects, {0.3f, 1, 0.6f, 1}, 20);
+  return p;
+}
+
+}  // namespace cr

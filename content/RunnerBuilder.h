@@ -1,0 +1,18 @@
+#pragma once
+// The runner of "GameScene", with the layout the runner stage relies on:
+//   "Player"        Player, SplineFollower, Animator ("Evolution", "Jump", "Final"), AudioSource
+//     0 "Main Camera"   Camera tagged "MainCamera" (moves with the runner until the finish)
+//     1 "Body"          tagged "Player": kinematic Rigidbody + trigger Collider;
+//                       children Torso, Head, LeftLeg, RightLeg, 4 "CardHolder" (0 "Card", 1 "Frame" RawImages)
+//     2 "Flames"        Flame0 .. Flame4, inactive
+//     3 "Effects"       EvoParticle, BadParticle, GoodParticle, inactive
+#include "game/runner/Player.h"
+
+namespace cr {
+
+class RunnerBuilder {
+ public:
+  static Player& Build();
+};
+
+}  // namespace cr

@@ -1,0 +1,14 @@
+#include "content/TradeSceneNotice.h"
+
+#include "engine/Scene.h"
+
+namespace cr {
+
+void TradeSceneNotice::Start() { StartCoroutine(BackToRun()); }
+
+Routine TradeSceneNotice::BackToRun() {
+  co_await WaitForSeconds{kSeconds};
+  SceneManager::LoadScene("GameScene");
+}
+
+}  // namespace cr
