@@ -1,0 +1,133 @@
+#include "app/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/render/AudioClip.h"
+
+namespace cr {
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+
+struct Noise {
+  std::uint32_t state = 0x2545F491u;
+  float Next() {  // [-1, 1]
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+// A plucked tone: a sine with a touch of its octave, a fast attack and an exponential fade.
+void Tone(std::vector<float>& out, int rate, float start, float length, float hz, float gain, float decay) {
+  const int first = static_cast<int>(start * static_cast<float>(rate));
+  const int count = static_cast<int>(length * static_cast<float>(rate));
+  for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    const float attack = std::min(1.0f, t / 0.004f);
+    const float env = attack * std::exp(-t * decay);
+    const float s = std::sin(kTwoPi * hz * t) + 0.3f * std::sin(kTwoPi * 2 * hz * t);
+    out[static_cast<std::size_t>(first + i)] += gain * env * s;
+  }
+}
+
+void Normalise(std::vector<float>& s, float peak) {
+  float m = 0;
+  for (float v : s) m = std::max(m, std::abs(v));
+  if (m <= 0) return;
+  for (float& v : s) v *= peak / m;
+}
+
+}  // namespace
+
+float ClipSynth::Length(SynthSound sound) {
+  switch (sound) {
+    case SynthSound::Pickup: return 0.25f;
+    case SynthSound::LevelUp: return 0.6f;
+    case SynthSound::LevelDown: return 0.5f;
+    case SynthSound::Applause: return 2.5f;
+    case SynthSound::Blip: return 0.12f;
+  }
+  return 0.12f;
+}
+
+std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
+  const int rate = frequency > 0 ? frequency : 44100;
+  std::vector<float> s(static_cast<std::size_t>(Length(sound) * static_cast<float>(rate)), 0.0f);
+  switch (sound) {
+    case SynthSound::Pickup:
+      Tone(s, rate, 0, 0.1f, 1318.5f, 0.6f, 30);
+      Tone(s, rate, 0.06f, 0.19f, 1975.5f, 0.6f, 22);
+      break;
+    case SynthSound::LevelUp: {
+      const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+      for (int i = 0; i < 4; ++i) Tone(s, rate, 0.09f * static_cast<float>(i), 0.3f, notes[i], 0.5f, 9);
+      break;
+    }
+    case SynthSound::LevelDown: {
+      // A falling tone, slightly buzzy.
+      const int n = static_cast<int>(s.size());
+      float phase = 0;
+      for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float hz = 440 * std::pow(0.5f, t / 0.45f);
+        phase += kTwoPi * hz / static_cast<float>(rate);
+        const float env = std::min(1.0f, t / 0.005f) * std::exp(-t * 4);
+        s[static_cast<std::size_t>(i)] = env * (std::sin(phase) + 0.25f * std::sin(3 * phase));
+      }
+      break;
+    }
+    case SynthSound::Applause: {
+      // Many short claps of filtered noise at random moments, swelling and fading.
+      Noise noise;
+      const int n = static_cast<int>(s.size());
+      const int claps = 140;
+      for (int c = 0; c < claps; ++c) {
+        const float when = (noise.Next() * 0.5f + 0.5f) * (Length(sound) - 0.1f);
+        const float gain = 0.4f + 0.3f * (noise.Next() * 0.5f + 0.5f);
+        const int first = static_cast<int>(when * static_cast<float>(rate));
+        float lp = 0;
+        for (int i = 0; i < rate / 40 && first + i < n; ++i) {
+          const float t = static_cast<float>(i) / static_cast<float>(rate);
+          lp += 0.45f * (noise.Next() - lp);
+          s[static_cast<std::size_t>(first + i)] += gain * std::exp(-t * 180) * lp;
+        }
+      }
+      for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        s[static_cast<std::size_t>(i)] *= std::min(1.0f, t * 8) * std::min(1.0f, (1 - t) * 3);
+      }
+      break;
+    }
+    case SynthSound::Blip: Tone(s, rate, 0, 0.12f, 880, 0.5f, 35); break;
+  }
+  Normalise(s, 0.7f);
+  return s;
+}
+
+SynthSound ClipSynth::ForClipName(const std::string& name) {
+  std::string n;
+  for (char ch : name) n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  auto has = [&n](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("money") || has("gem") || has("coin") || has("pick")) return SynthSound::Pickup;
+  if (has("clap") || has("applause")) return SynthSound::Applause;
+  if (has("down") || has("bad") || has("trap")) return SynthSound::LevelDown;
+  if (has("up")) return SynthSound::LevelUp;
+  return SynthSound::Blip;
+}
+
+void ClipSynth::Fill(AudioClip& clip) {
+  if (!clip.samples.empty()) return;
+  if (clip.frequency <= 0) clip.frequency = 44100;
+  const SynthSound sound = ForClipName(clip.name);
+  clip.samples = Generate(sound, clip.frequency);
+  if (clip.length <= 0) clip.length = Length(sound);
+}
+
+}  // namespace cr

@@ -1,0 +1,47 @@
+#pragma once
+// A picture of the game without a display or GPU: an ARGB8888 SDL surface with SDL's software
+// renderer on it and a FrameRenderer of its own. It needs no video driver, and the same state gives
+// the same pixels on every run, so screenshots and pixel tests use it. Main thread only.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/render/FrameRenderer.h"
+#include "engine/Math.h"
+
+namespace cr {
+
+class OffscreenTarget {
+ public:
+  OffscreenTarget(int width, int height);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  // False when SDL could not make the surface or the renderer (error() says why).
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Draws the current state of the game.
+  void Render();
+  // The colour at screen pixel (x, y), origin at the bottom-left as in Screen and Camera; outside
+  // the picture: transparent black.
+  Color Pixel(int x, int y) const;
+  Color Pixel(Vector2 screen) const;
+  bool SavePng(const std::string& file, std::string& error) const;
+
+  SDL_Surface* surface() const { return surface_; }
+  FrameRenderer& frame() { return *frame_; }
+
+ private:
+  int width_, height_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FrameRenderer> frame_;
+  std::string error_;
+};
+
+}  // namespace cr

@@ -1,0 +1,72 @@
+#pragma once
+// Text rasterised with SDL_ttf into textures for one SDL renderer, cached by text, pixel size,
+// weight, wrap width and alignment. Glyphs are white: callers tint with the texture colour and
+// alpha modulation. The font is DejaVu Sans (the CR_FONT environment variable may name another
+// file); when no font file is found, one clear error is logged and text is simply not drawn.
+// Textures not used for a while are released at EndFrame(). Main thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace cr {
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
+  int width = 0, height = 0;       // pixels
+  int lineHeight = 0;              // pixels per line of this font size
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class TextCache {
+ public:
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // `pixelSize` is the line height asked for; `wrapWidth` 0 breaks only at newlines.
+  TextTexture Get(const std::string& text, int pixelSize, bool bold = false, int wrapWidth = 0,
+                  TextAlign align = TextAlign::Left);
+  // Pixel height of a line at this size (0 without a font).
+  int LineHeight(int pixelSize, bool bold = false);
+  bool hasFont() const { return !fontPath_.empty(); }
+  const std::string& fontPath() const { return fontPath_; }
+  void EndFrame();
+  std::size_t size() const { return entries_.size(); }
+
+  // Where the regular font was found, or "" (searched once per process).
+  static const std::string& FindFont();
+
+ private:
+  struct Key {
+    std::string text;
+    int size;
+    bool bold;
+    int wrap;
+    TextAlign align;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    TextTexture tex;
+    std::uint64_t lastUsed = 0;
+  };
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_;
+  std::string boldPath_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace cr

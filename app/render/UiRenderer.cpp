@@ -1,0 +1,201 @@
+#include "app/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/render/TextCache.h"
+#include "app/render/TextureCache.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace cr {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+void Tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(t, ToByte(c.a));
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text)
+    : renderer_(renderer), textures_(textures), text_(text) {}
+
+int UiRenderer::TextPixels(int fontSize, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+}
+
+void UiRenderer::Draw(int width, int height) {
+  (void)width;
+  height_ = height;
+  drawn_ = 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const Graphic* g : UiDrawList()) {
+    const GameObject& go = g->gameObject();
+    const Rect r = ScreenRectOf(go);
+    if (r.width <= 0 || r.height <= 0) continue;
+    const SDL_FRect dst{r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+    Color tint = g->color;
+    tint.a = g->drawAlpha();
+    // The look of a colour-tint button: darker while pressed, greyed and faded when not interactable.
+    if (const Button* b = go.GetComponent<Button>(); b && b->enabled()) {
+      if (!b->IsInteractable()) {
+        tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a * 0.5f};
+      } else if (b->pressed()) {
+        tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+      }
+    }
+    if (tint.a <= 0) continue;
+    ++drawn_;
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      DrawImage(*image, dst, tint);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+      DrawRawImage(*raw, dst, tint);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      DrawText(*text, dst, tint);
+    }
+  }
+}
+
+void UiRenderer::FillRect(SDL_FRect dst, Color tint) {
+  SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+  SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
+  const Sprite* s = image.sprite.get();
+  SDL_Texture* tex = s ? textures_.Get(s->texture) : nullptr;
+  // Source rectangle in texture pixels, top-left origin; unit square for a plain colour.
+  SDL_FRect src{0, 0, 1, 1};
+  float texW = 1, texH = 1;
+  if (tex) {
+    texW = static_cast<float>(s->texture->width);
+    texH = static_cast<float>(s->texture->height);
+    src = {s->rect.x, texH - s->rect.y - s->rect.height, s->rect.width, s->rect.height};
+    if (src.w <= 0 || src.h <= 0) return;
+    if (image.preserveAspect) {
+      const float aspect = src.w / src.h;
+      if (dst.w / dst.h > aspect) {
+        const float w = dst.h * aspect;
+        dst.x += (dst.w - w) * 0.5f;
+        dst.w = w;
+      } else {
+        const float h = dst.w / aspect;
+        dst.y += (dst.h - h) * 0.5f;
+        dst.h = h;
+      }
+    }
+  }
+  if (image.type == ImageType::Filled) {
+    const float f = math::Clamp01(image.fillAmount);
+    if (f <= 0) return;
+    if (image.fillMethod == FillMethod::Radial360) {
+      if (f < 1) {
+        DrawRadial(tex, dst, SDL_FRect{src.x / texW, src.y / texH, src.w / texW, src.h / texH}, f, tint);
+        return;
+      }
+    } else if (image.fillMethod == FillMethod::Horizontal) {
+      const float keepD = dst.w * f, keepS = src.w * f;
+      if (image.fillOrigin == 1) {
+        dst.x += dst.w - keepD;
+        src.x += src.w - keepS;
+      }
+      dst.w = keepD;
+      src.w = keepS;
+    } else {
+      const float keepD = dst.h * f, keepS = src.h * f;
+      if (image.fillOrigin == 1) {  // from the top
+        dst.h = keepD;
+        src.h = keepS;
+      } else {
+        dst.y += dst.h - keepD;
+        src.y += src.h - keepS;
+        dst.h = keepD;
+        src.h = keepS;
+      }
+    }
+  }
+  if (!tex) {
+    FillRect(dst, tint);
+    return;
+  }
+  Tint(tex, tint);
+  const SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                      std::max(1, static_cast<int>(std::lround(src.w))),
+                      std::max(1, static_cast<int>(std::lround(src.h)))};
+  SDL_RenderCopyF(renderer_, tex, &isrc, &dst);
+}
+
+void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint) {
+  // A fan from the centre, clockwise from the top, over `amount` of the turn; the rectangle's
+  // outline is followed by casting each angle onto it.
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  auto vertexAt = [&](float nx, float ny) {  // nx, ny in [0, 1], y down
+    return SDL_Vertex{{dst.x + nx * dst.w, dst.y + ny * dst.h}, col, {uv.x + nx * uv.w, uv.y + ny * uv.h}};
+  };
+  const int steps = std::max(2, static_cast<int>(std::ceil(48 * amount)));
+  fan_.clear();
+  const SDL_Vertex centre = vertexAt(0.5f, 0.5f);
+  SDL_Vertex prev{};
+  for (int i = 0; i <= steps; ++i) {
+    const float a = 2 * kPi * amount * static_cast<float>(i) / static_cast<float>(steps);
+    const float dx = std::sin(a), dy = -std::cos(a);
+    const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+    const SDL_Vertex v = vertexAt(0.5f + dx * k, 0.5f + dy * k);
+    if (i > 0) {
+      fan_.push_back(centre);
+      fan_.push_back(prev);
+      fan_.push_back(v);
+    }
+    prev = v;
+  }
+  SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint) {
+  SDL_Texture* tex = textures_.Get(image.texture);
+  if (!tex) {
+    FillRect(dst, tint);
+    return;
+  }
+  Tint(tex, tint);
+  const Rect uv = image.uvRect;
+  const float w = static_cast<float>(image.texture->width), h = static_cast<float>(image.texture->height);
+  if (uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1) {
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    return;
+  }
+  const SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround((1 - uv.y - uv.height) * h)),
+                     std::max(1, static_cast<int>(std::lround(uv.width * w))),
+                     std::max(1, static_cast<int>(std::lround(uv.height * h)))};
+  SDL_RenderCopyF(renderer_, tex, &src, &dst);
+}
+
+void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
+  if (text.text.empty()) return;
+  const Canvas* canvas = text.canvas();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const float fx = AnchorX(text.alignment), fy = AnchorY(text.alignment);
+  const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
+  const TextTexture t = text_.Get(text.text, TextPixels(text.fontSize, scale), text.bold,
+                                  std::max(1, static_cast<int>(std::floor(dst.w))), align);
+  if (!t.texture) return;
+  Tint(t.texture, tint);
+  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  const SDL_FRect out{std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), w, h};
+  SDL_RenderCopyF(renderer_, t.texture, nullptr, &out);
+}
+
+}  // namespace cr

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the screen-space UI over the world: every graphic of UiDrawList() in that order (canvases by
+// sorting order, then hierarchy order) in its RectTransform's screen rectangle. Images (sprite or a
+// plain colour; simple, filled horizontally, vertically or radially, with preserved aspect), raw
+// images (texture and uv rectangle), text (SDL_ttf, wrapped at the rectangle's width, at its
+// alignment); colours are multiplied by the canvas groups' alpha. A button's graphic shows the
+// pressed look while held and the disabled look when it is not interactable. Owned by the frame
+// renderer; main thread only.
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+
+namespace cr {
+
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+class TextCache;
+class TextureCache;
+
+class UiRenderer {
+ public:
+  UiRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text);
+
+  // `width` x `height` is the target in pixels; it should be the Screen size the layout uses.
+  void Draw(int width, int height);
+  int drawn() const { return drawn_; }
+
+  // Pixel size of a UI text of `fontSize` canvas units on a canvas of `scale` pixels per unit.
+  static int TextPixels(int fontSize, float scale);
+
+ private:
+  void DrawImage(const Image& image, SDL_FRect dst, Color tint);
+  void DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint);
+  void DrawText(const Text& text, SDL_FRect dst, Color tint);
+  void FillRect(SDL_FRect dst, Color tint);
+  void DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint);
+
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  TextCache& text_;
+  int height_ = 0;
+  int drawn_ = 0;
+  std::vector<SDL_Vertex> fan_;
+};
+
+}  // namespace cr

@@ -1,0 +1,471 @@
+#include "app/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/AnimatorPose.h"
+#include "app/render/MeshLibrary.h"
+#include "app/render/TextCache.h"
+#include "app/render/TextureCache.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace cr {
+
+namespace {
+
+constexpr int kMaxSplitDepth = 12;
+constexpr float kGuard = 2.0f;        // clip band around the view, in view widths
+constexpr float kPictureBias = 0.5f;  // world units a picture or label sorts ahead of a surface
+constexpr int kMeshTextSize = 64;     // raster size of world labels, pixels per line
+constexpr int kLayerGround = 0, kLayerObjects = 1;
+const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+SDL_Color Shade(Color c, float light, float alpha = 1) {
+  return SDL_Color{ToByte(c.r * light), ToByte(c.g * light), ToByte(c.b * light), ToByte(c.a * alpha)};
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+float Unit(std::uint64_t& state) {
+  state = Mix(state);
+  return static_cast<float>(state >> 40) / static_cast<float>(1ULL << 24);
+}
+
+float MaxScale(const Matrix4& m) {
+  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+// Half extents of a primitive's local box.
+Vector3 LocalHalfExtents(PrimitiveMesh mesh) {
+  switch (mesh) {
+    case PrimitiveMesh::Quad: return {0.5f, 0.5f, 0};
+    case PrimitiveMesh::Plane: return {0.5f, 0, 0.5f};
+    case PrimitiveMesh::Capsule: return {0.25f, 0.5f, 0.25f};
+    default: return {0.5f, 0.5f, 0.5f};
+  }
+}
+
+bool ContainsNoCase(const std::string& text, const char* needle) {
+  std::string lower;
+  for (char ch : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  return lower.find(needle) != std::string::npos;
+}
+
+const Color kConfetti[] = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1},
+                           {0.45f, 1, 0.4f, 1}, {0.9f, 0.4f, 1, 1},  {1, 0.6f, 0.2f, 1}};
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text)
+    : renderer_(renderer), textures_(textures), text_(text) {}
+
+void WorldRenderer::Draw(const Camera& camera, int width, int height) {
+  stats_ = WorldStats{};
+  vertices_.clear();
+  triangleTexture_.clear();
+  keys_.clear();
+  ground_.clear();
+
+  const Transform& ct = camera.transform();
+  view_ = glm::mat4_cast(glm::inverse(ct.rotation())) * glm::translate(Matrix4(1.0f), -ct.position());
+  lightCam_ = glm::normalize(Vector3(view_ * Vector4(kLightDirection, 0)));
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  tanHalfY_ = std::tan(glm::radians(math::Clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  tanHalfX_ = tanHalfY_ * aspect;
+  nearZ_ = std::max(0.01f, camera.nearClipPlane);
+  farZ_ = std::max(nearZ_ + 1, camera.farClipPlane);
+  halfW_ = static_cast<float>(width) * 0.5f;
+  halfH_ = static_cast<float>(height) * 0.5f;
+  now_ = Time::time;
+
+  Engine& engine = Engine::Get();
+  for (Scene* scene : {&engine.activeScene(), &engine.keptScene()})
+    for (const GameObject* root : scene->roots()) Walk(*root, Matrix4(1.0f), false);
+
+  // The ground: larger pieces first, then farther ones first.
+  std::stable_sort(ground_.begin(), ground_.end(), [](const GroundMesh& a, const GroundMesh& b) {
+    if (a.bucket != b.bucket) return a.bucket > b.bucket;
+    return a.distance > b.distance;
+  });
+  for (std::size_t i = 0; i < ground_.size(); ++i)
+    DrawMesh(*ground_[i].mesh, ground_[i].world,
+             static_cast<std::uint64_t>(kLayerGround) << 12 | std::min<std::uint64_t>(i, 4095));
+  Submit();
+}
+
+void WorldRenderer::Walk(const GameObject& go, const Matrix4& pose, bool posed) {
+  if (!go.activeInHierarchy()) return;
+  // Screen-space UI is the UI renderer's.
+  if (go.GetComponent<Canvas>()) return;
+
+  Matrix4 p = pose;
+  bool isPosed = posed;
+  if (const Animator* a = go.GetComponent<Animator>()) {
+    const Matrix4 offset = AnimatorPose::WorldOffset(*a, go.transform(), now_);
+    if (offset != Matrix4(1.0f)) {
+      p = p * offset;
+      isPosed = true;
+    }
+  }
+  const Matrix4 world = isPosed ? p * go.transform().localToWorld() : go.transform().localToWorld();
+
+  bool flatDone = false;
+  for (const auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+      const Vector3 he = LocalHalfExtents(mr->mesh);
+      Vector3 ext(0);
+      for (int axis = 0; axis < 3; ++axis)
+        for (int j = 0; j < 3; ++j) ext[axis] += std::abs(world[j][axis]) * he[j];
+      const float across = std::max(ext.x, ext.z);
+      if (ext.y <= 0.15f * across && across >= 0.5f) {
+        const Vector3 centre = Vector3(view_ * world[3]);
+        const float area = 4 * ext.x * ext.z;
+        ground_.push_back(
+            {mr, world, glm::length(centre), static_cast<int>(std::floor(std::log2(std::max(area, 1e-3f))))});
+      } else {
+        DrawMesh(*mr, world, static_cast<std::uint64_t>(kLayerObjects) << 12);
+      }
+    } else if (dynamic_cast<const ParticleSystem*>(c.get())) {
+      DrawParticles(go, world);
+    } else if (!flatDone && (dynamic_cast<const SpriteRenderer*>(c.get()) || dynamic_cast<const TextMesh*>(c.get()) ||
+                             dynamic_cast<const Graphic*>(c.get()))) {
+      DrawFlatItems(go, world);
+      flatDone = true;
+    }
+  }
+  for (const Transform* child : go.transform().children()) Walk(child->gameObject(), p, isPosed);
+}
+
+bool WorldRenderer::SphereVisible(Vector3 c, float r) const {
+  if (c.z + r < nearZ_ || c.z - r > farZ_) return false;
+  const float nx = 1 / std::sqrt(1 + tanHalfX_ * tanHalfX_), ny = 1 / std::sqrt(1 + tanHalfY_ * tanHalfY_);
+  if ((c.x - tanHalfX_ * c.z) * nx > r || (-c.x - tanHalfX_ * c.z) * nx > r) return false;
+  if ((c.y - tanHalfY_ * c.z) * ny > r || (-c.y - tanHalfY_ * c.z) * ny > r) return false;
+  return true;
+}
+
+void WorldRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& world, std::uint64_t group) {
+  const MeshData& md = MeshLibrary::Get(mr.mesh);
+  const Matrix4 mv = view_ * world;
+  if (!SphereVisible(Vector3(mv[3]), md.boundingRadius * MaxScale(world))) {
+    ++stats_.culled;
+    return;
+  }
+  ++stats_.renderers;
+  const Material* mat = mr.sharedMaterial.get();
+  const Color base = mat ? mat->color : Color{};
+  SDL_Texture* tex = mat ? textures_.Get(mat->mainTexture) : nullptr;
+  const float handed = glm::determinant(glm::mat3(mv)) < 0 ? -1.0f : 1.0f;
+
+  auto lit = [&](Vector3 n, Vector3 centroid, bool& skip) {
+    skip = false;
+    if (glm::dot(n, centroid) > 0) {  // turned away from the eye at the origin
+      if (md.closed) {
+        skip = true;
+        return 0.0f;
+      }
+      n = -n;
+    }
+    return 0.55f + 0.45f * std::max(0.0f, glm::dot(n, lightCam_));
+  };
+
+  for (const MeshQuad& q : md.quads) {
+    CamVert c[4];
+    for (int i = 0; i < 4; ++i) c[i] = {Vector3(mv * Vector4(q.corner[i].position, 1)), q.corner[i].uv};
+    Vector3 n = -glm::cross(c[1].p - c[0].p, c[3].p - c[0].p) * handed;
+    const float len = glm::length(n);
+    if (len < 1e-12f) continue;
+    bool skip = false;
+    const float light = lit(n / len, (c[0].p + c[1].p + c[2].p + c[3].p) * 0.25f, skip);
+    if (skip) continue;
+    EmitQuad(c, Shade(base, light), tex, group, -1, 0, tex != nullptr);
+  }
+  for (const MeshTriangle& t : md.triangles) {
+    CamVert c[3];
+    for (int i = 0; i < 3; ++i) c[i] = {Vector3(mv * Vector4(t.corner[i].position, 1)), t.corner[i].uv};
+    Vector3 n = glm::cross(c[1].p - c[0].p, c[2].p - c[0].p) * handed;
+    const float len = glm::length(n);
+    if (len < 1e-12f) continue;
+    bool skip = false;
+    const float light = lit(n / len, (c[0].p + c[1].p + c[2].p) / 3.0f, skip);
+    if (skip) continue;
+    EmitPolygon(c, 3, Shade(base, light), tex, group, -1);
+  }
+}
+
+void WorldRenderer::EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
+                                SDL_Texture* tex, Color tint, float sortBias) {
+  const Matrix4 mv = view_ * world;
+  CamVert c[4] = {{Vector3(mv * Vector4(x0, y0, 0, 1)), {uv0.x, uv0.y}},
+                  {Vector3(mv * Vector4(x1, y0, 0, 1)), {uv1.x, uv0.y}},
+                  {Vector3(mv * Vector4(x1, y1, 0, 1)), {uv1.x, uv1.y}},
+                  {Vector3(mv * Vector4(x0, y1, 0, 1)), {uv0.x, uv1.y}}};
+  const Vector3 centre = (c[0].p + c[1].p + c[2].p + c[3].p) * 0.25f;
+  const float radius = glm::length(c[2].p - c[0].p) * 0.5f + glm::length(c[3].p - c[1].p) * 0.5f;
+  if (!SphereVisible(centre, radius)) {
+    ++stats_.culled;
+    return;
+  }
+  ++stats_.renderers;
+  const float key = std::max(0.0f, glm::length(centre) - kPictureBias - sortBias);
+  EmitQuad(c, Shade(tint, 1), tex, static_cast<std::uint64_t>(kLayerObjects) << 12, key, 0, tex != nullptr);
+}
+
+void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
+  for (const auto& comp : go.components()) {
+    if (!comp->enabled()) continue;
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(comp.get())) {
+      const Sprite* s = sr->sprite.get();
+      if (!s || !s->texture || s->rect.width <= 0 || s->rect.height <= 0) continue;
+      const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100;
+      const float w = s->rect.width / ppu, h = s->rect.height / ppu;
+      const float tw = static_cast<float>(s->texture->width), th = static_cast<float>(s->texture->height);
+      Vector2 uv0(s->rect.x / tw, s->rect.y / th),
+          uv1((s->rect.x + s->rect.width) / tw, (s->rect.y + s->rect.height) / th);
+      if (sr->flipX) std::swap(uv0.x, uv1.x);
+      if (sr->flipY) std::swap(uv0.y, uv1.y);
+      EmitPicture(world, -s->pivot.x * w, -s->pivot.y * h, (1 - s->pivot.x) * w, (1 - s->pivot.y) * h, uv0, uv1,
+                  textures_.Get(s->texture), sr->color, 0.01f * static_cast<float>(sr->sortingOrder));
+    } else if (const auto* tm = dynamic_cast<const TextMesh*>(comp.get())) {
+      const int px = tm->fontSize > 0 ? tm->fontSize : kMeshTextSize;
+      const float fx = AnchorX(tm->anchor), fy = AnchorY(tm->anchor);
+      const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
+      const TextTexture t = text_.Get(tm->text, px, false, 0, align);
+      if (!t.texture || t.lineHeight <= 0) continue;
+      const float k = tm->characterSize / static_cast<float>(t.lineHeight);
+      const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
+      EmitPicture(world, -fx * w, -fy * h, (1 - fx) * w, (1 - fy) * h, {0, 0}, {1, 1}, t.texture, tm->color);
+    } else if (const auto* g = dynamic_cast<const Graphic*>(comp.get())) {
+      const RectTransform* rt = go.GetComponent<RectTransform>();
+      const Rect r = rt ? rt->rect() : Rect{-0.5f, -0.5f, 1, 1};
+      Color tint = g->color;
+      tint.a = g->drawAlpha();
+      if (tint.a <= 0) continue;
+      if (const auto* ri = dynamic_cast<const RawImage*>(g)) {
+        const Rect uv = ri->uvRect;
+        EmitPicture(world, r.x, r.y, r.x + r.width, r.y + r.height, {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height},
+                    textures_.Get(ri->texture), tint);
+      } else if (const auto* im = dynamic_cast<const Image*>(g)) {
+        const Sprite* s = im->sprite.get();
+        Vector2 uv0(0, 0), uv1(1, 1);
+        SDL_Texture* tex = nullptr;
+        if (s && s->texture) {
+          const float tw = static_cast<float>(s->texture->width), th = static_cast<float>(s->texture->height);
+          uv0 = {s->rect.x / tw, s->rect.y / th};
+          uv1 = {(s->rect.x + s->rect.width) / tw, (s->rect.y + s->rect.height) / th};
+          tex = textures_.Get(s->texture);
+        }
+        EmitPicture(world, r.x, r.y, r.x + r.width, r.y + r.height, uv0, uv1, tex, tint);
+      } else if (const auto* tx = dynamic_cast<const Text*>(g)) {
+        const float fx = AnchorX(tx->alignment), fy = AnchorY(tx->alignment);
+        const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
+        const TextTexture t = text_.Get(tx->text, kMeshTextSize, tx->bold, 0, align);
+        if (!t.texture || t.lineHeight <= 0) continue;
+        const float k = static_cast<float>(tx->fontSize) / static_cast<float>(t.lineHeight);
+        const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
+        const float x0 = r.x + (r.width - w) * fx, y0 = r.y + (r.height - h) * fy;
+        EmitPicture(world, x0, y0, x0 + w, y0 + h, {0, 0}, {1, 1}, t.texture, tint);
+      }
+    }
+  }
+}
+
+void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
+  const auto* ps = go.GetComponent<ParticleSystem>();
+  if (!ps || !ps->enabled() || !ps->isPlaying()) return;
+  const float duration = std::max(0.05f, ps->duration);
+  const float elapsed = ps->elapsed();
+  const int count = std::clamp(ps->burstCount, 0, 300);
+  const Vector3 origin = Vector3(view_ * world[3]);
+  if (!SphereVisible(origin, ps->startSpeed * duration + ps->startSize + 1)) {
+    ++stats_.culled;
+    return;
+  }
+  ++stats_.renderers;
+  const bool confetti = ContainsNoCase(go.name, "confett");
+  const Vector3 gravityCam = Vector3(view_ * Vector4(0, -4.0f, 0, 0));
+  std::uint64_t seed = Mix(std::hash<std::string>{}(go.name) ^ static_cast<std::uint64_t>(ps->playCount()));
+  for (int i = 0; i < count; ++i) {
+    std::uint64_t s = Mix(seed + static_cast<std::uint64_t>(i));
+    // A direction on the upper part of the sphere, a speed, a phase for looping systems.
+    const float u = Unit(s), v = Unit(s), speed = 0.4f + 0.6f * Unit(s), phase = Unit(s);
+    const float yaw = 6.2831853f * u, up = 0.15f + 0.85f * v;
+    const float flat = std::sqrt(std::max(0.0f, 1 - up * up));
+    const Vector3 dirWorld(flat * std::cos(yaw), up, flat * std::sin(yaw));
+    float t = elapsed;
+    if (ps->loop) t = std::fmod(elapsed + phase * duration, duration);
+    if (t >= duration) continue;
+    const float life = t / duration;
+    const Vector3 dir = Vector3(view_ * Vector4(dirWorld, 0));
+    const Vector3 p = origin + dir * (ps->startSpeed * speed * t) + gravityCam * (0.5f * t * t);
+    const float half = std::max(0.01f, ps->startSize * (1 - 0.5f * life)) * 0.5f;
+    Color c = confetti ? kConfetti[i % 6] : ps->startColor;
+    c.a *= 1 - life * life;
+    const CamVert q[4] = {{p + Vector3(-half, -half, 0), {0, 0}},
+                          {p + Vector3(half, -half, 0), {1, 0}},
+                          {p + Vector3(half, half, 0), {1, 1}},
+                          {p + Vector3(-half, half, 0), {0, 1}}};
+    EmitPolygon(q, 4, Shade(c, 1), nullptr, static_cast<std::uint64_t>(kLayerObjects) << 12,
+                std::max(0.0f, glm::length(p) - 0.2f));
+  }
+}
+
+void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey,
+                             int depth, bool textured) {
+  // Out when every corner is beyond the same side of the view.
+  unsigned all = 0x3f;
+  float zmin = c[0].p.z, zmax = c[0].p.z;
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 p = c[i].p;
+    unsigned code = 0;
+    if (p.z < nearZ_) code |= 1;
+    if (p.z > farZ_) code |= 2;
+    if (p.x < -tanHalfX_ * p.z) code |= 4;
+    if (p.x > tanHalfX_ * p.z) code |= 8;
+    if (p.y < -tanHalfY_ * p.z) code |= 16;
+    if (p.y > tanHalfY_ * p.z) code |= 32;
+    all &= code;
+    zmin = std::min(zmin, p.z);
+    zmax = std::max(zmax, p.z);
+  }
+  if (all) return;
+
+  if (depth < kMaxSplitDepth && static_cast<int>(keys_.size()) < kTriangleBudget) {
+    const float zn = std::max(zmin, nearZ_);
+    const float lenU = glm::length(c[1].p - c[0].p) + glm::length(c[2].p - c[3].p);
+    const float lenV = glm::length(c[3].p - c[0].p) + glm::length(c[2].p - c[1].p);
+    const float pixels = std::max(lenU, lenV) * 0.5f / zn * halfH_ / tanHalfY_;
+    const float ratio = zmax / zn;
+    const bool split = (pixels > 24 && ratio > (textured ? 1.25f : 2.5f)) || pixels > 4096;
+    if (split) {
+      auto mid = [](const CamVert& a, const CamVert& b) { return CamVert{(a.p + b.p) * 0.5f, (a.uv + b.uv) * 0.5f}; };
+      if (lenU > lenV) {
+        const CamVert m01 = mid(c[0], c[1]), m32 = mid(c[3], c[2]);
+        const CamVert a[4] = {c[0], m01, m32, c[3]}, b[4] = {m01, c[1], c[2], m32};
+        EmitQuad(a, color, tex, group, fixedKey, depth + 1, textured);
+        EmitQuad(b, color, tex, group, fixedKey, depth + 1, textured);
+      } else {
+        const CamVert m03 = mid(c[0], c[3]), m12 = mid(c[1], c[2]);
+        const CamVert a[4] = {c[0], c[1], m12, m03}, b[4] = {m03, m12, c[2], c[3]};
+        EmitQuad(a, color, tex, group, fixedKey, depth + 1, textured);
+        EmitQuad(b, color, tex, group, fixedKey, depth + 1, textured);
+      }
+      return;
+    }
+  }
+  EmitPolygon(c, 4, color, tex, group, fixedKey);
+}
+
+void WorldRenderer::EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Texture* tex, std::uint64_t group,
+                                float fixedKey) {
+  // Signed distances to the near plane and the guard band; >= 0 is inside.
+  const float gx = kGuard * tanHalfX_, gy = kGuard * tanHalfY_;
+  auto dist = [&](const Vector3& p, int plane) {
+    switch (plane) {
+      case 0: return p.z - nearZ_;
+      case 1: return gx * p.z - p.x;
+      case 2: return gx * p.z + p.x;
+      case 3: return gy * p.z - p.y;
+      default: return gy * p.z + p.y;
+    }
+  };
+  CamVert bufA[12], bufB[12];
+  int count = n;
+  for (int i = 0; i < n; ++i) bufA[i] = v[i];
+  CamVert* in = bufA;
+  CamVert* out = bufB;
+  for (int plane = 0; plane < 5 && count >= 3; ++plane) {
+    bool allIn = true;
+    for (int i = 0; i < count && allIn; ++i) allIn = dist(in[i].p, plane) >= 0;
+    if (allIn) continue;
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+      const CamVert& a = in[i];
+      const CamVert& b = in[(i + 1) % count];
+      const float da = dist(a.p, plane), db = dist(b.p, plane);
+      if (da >= 0 && m < 12) out[m++] = a;
+      if ((da >= 0) != (db >= 0) && m < 12) {
+        const float t = da / (da - db);
+        out[m++] = CamVert{a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+      }
+    }
+    count = m;
+    std::swap(in, out);
+  }
+  if (count < 3) return;
+
+  SDL_Vertex sv[12];
+  const float fx = halfW_ / tanHalfX_, fy = halfH_ / tanHalfY_;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 p = in[i].p;
+    const float z = std::max(p.z, nearZ_ * 0.999f);
+    sv[i].position = SDL_FPoint{halfW_ + p.x / z * fx, halfH_ - p.y / z * fy};
+    sv[i].color = color;
+    sv[i].tex_coord = SDL_FPoint{in[i].uv.x, 1 - in[i].uv.y};
+  }
+  for (int i = 1; i + 1 < count; ++i) {
+    float key = fixedKey;
+    if (key < 0) key = glm::length((in[0].p + in[i].p + in[i + 1].p) / 3.0f);
+    const double depth = 1.0 - std::clamp(static_cast<double>(key) / static_cast<double>(farZ_), 0.0, 1.0);
+    const auto depthBits = static_cast<std::uint64_t>(depth * static_cast<double>((1u << 18) - 1));
+    const auto index = static_cast<std::uint64_t>(triangleTexture_.size());
+    keys_.push_back(group << 50 | depthBits << 32 | index);
+    triangleTexture_.push_back(tex);
+    vertices_.push_back(sv[0]);
+    vertices_.push_back(sv[i]);
+    vertices_.push_back(sv[i + 1]);
+  }
+}
+
+void WorldRenderer::Submit() {
+  std::sort(keys_.begin(), keys_.end());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  batch_.clear();
+  SDL_Texture* current = nullptr;
+  auto flush = [&] {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, current, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    ++stats_.drawCalls;
+    batch_.clear();
+  };
+  for (const std::uint64_t k : keys_) {
+    const std::size_t tri = static_cast<std::size_t>(k & 0xffffffffULL);
+    SDL_Texture* tex = triangleTexture_[tri];
+    if (tex != current) {
+      flush();
+      current = tex;
+    }
+    batch_.insert(batch_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(tri * 3),
+                  vertices_.begin() + static_cast<std::ptrdiff_t>(tri * 3 + 3));
+  }
+  flush();
+  stats_.triangles = static_cast<int>(keys_.size());
+}
+
+}  // namespace cr

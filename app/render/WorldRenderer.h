@@ -1,0 +1,100 @@
+#pragma once
+// Draws the 3D world of the loaded scenes through a camera into an SDL renderer, with a perspective
+// projection of our own and SDL_RenderGeometry for the triangles. Owned by the frame renderer;
+// main thread only, called between the game's Update and the end of the frame.
+//
+// What is drawn: MeshRenderer primitives (material colour and main texture, flat lighting),
+// SpriteRenderer sprites, TextMesh labels, UI graphics that sit in the world rather than on a
+// canvas (the runner's card and frame pictures: RawImage, Image, Text in their RectTransform's
+// rectangle, in the object's XY plane), and the bursts of playing ParticleSystems. Animator flags
+// move what they animate (AnimatorPose). The camera's own pose, roll included, is its transform's.
+//
+// There is no depth buffer: triangles are drawn back to front. Flat, wide things (the track, pads,
+// lane marks: meshes much wider than high) are drawn first, larger ones before smaller ones; then
+// everything else by distance from the camera. Pictures and labels sort by their centre and come
+// just before a surface at the same distance, so a gate's label shows on its panel and a card's
+// frame over its picture (ties keep hierarchy order). Large faces are split where they come close to
+// the camera, so textures do not shear and sorting stays fair; triangles are clipped to the near
+// plane and to a guard band around the view.
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+
+namespace cr {
+
+class Camera;
+class GameObject;
+class MeshRenderer;
+class TextCache;
+class TextureCache;
+struct MeshData;
+
+struct WorldStats {
+  int renderers = 0;  // mesh renderers, sprites, labels, pictures and particle systems drawn
+  int culled = 0;     // ... left out because they were outside the view
+  int triangles = 0;  // submitted
+  int drawCalls = 0;  // SDL_RenderGeometry calls
+};
+
+class WorldRenderer {
+ public:
+  WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text);
+
+  // Draws the world as `camera` sees it into a target of `width` x `height` pixels (the clear is
+  // the caller's). Objects and the camera are read as they are now.
+  void Draw(const Camera& camera, int width, int height);
+  const WorldStats& stats() const { return stats_; }
+
+  // Upper bound of triangles per frame; large faces stop being split once it is reached.
+  static constexpr int kTriangleBudget = 30000;
+
+ private:
+  struct CamVert {
+    Vector3 p;   // camera space
+    Vector2 uv;  // texture coordinates, v up
+  };
+  struct GroundMesh {
+    const MeshRenderer* mesh;
+    Matrix4 world;
+    float distance;
+    int bucket;
+  };
+
+  void Walk(const GameObject& go, const Matrix4& pose, bool posed);
+  void DrawMesh(const MeshRenderer& mesh, const Matrix4& world, std::uint64_t group);
+  void DrawFlatItems(const GameObject& go, const Matrix4& world);
+  void DrawParticles(const GameObject& go, const Matrix4& world);
+
+  bool SphereVisible(Vector3 centre, float radius) const;
+  void EmitQuad(const CamVert c[4], SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey, int depth,
+                bool textured);
+  void EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey);
+  // A flat picture in the object's local XY plane, [x0, x1] x [y0, y1], uv v up.
+  void EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
+                   SDL_Texture* tex, Color tint, float sortBias = 0);
+  void Submit();
+
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  TextCache& text_;
+  WorldStats stats_;
+
+  // This frame's view.
+  Matrix4 view_{1.0f};
+  Vector3 lightCam_{0, 1, 0};
+  float tanHalfY_ = 0.5f, tanHalfX_ = 0.5f;
+  float nearZ_ = 0.3f, farZ_ = 1000;
+  float halfW_ = 360, halfH_ = 640;
+  double now_ = 0;
+
+  std::vector<GroundMesh> ground_;
+  std::vector<SDL_Vertex> vertices_;  // three per triangle
+  std::vector<SDL_Texture*> triangleTexture_;
+  std::vector<std::uint64_t> keys_;  // sort key (high 32 bits) and triangle index (low 32)
+  std::vector<SDL_Vertex> batch_;
+};
+
+}  // namespace cr

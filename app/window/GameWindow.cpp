@@ -1,0 +1,314 @@
+#include "app/window/GameWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include "app/Launcher.h"
+#include "app/audio/AudioMixer.h"
+#include "app/render/FrameRenderer.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+
+namespace cr {
+
+namespace {
+
+constexpr int kReferenceW = 720, kReferenceH = 1280;
+constexpr double kLongestTick = 0.25;  // a stall (dragging the window, a debugger) is not a time jump
+
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string PictureName() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "cardrunner-%Y%m%d-%H%M%S.png", &tm);
+  return buf;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const LaunchOptions& options) : options_(options) {}
+
+GameWindow::~GameWindow() { Close(); }
+
+Vector2 GameWindow::ToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH) {
+  const float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
+  return Vector2(x * sx, static_cast<float>(pixelH) - y * sy);
+}
+
+bool GameWindow::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no video: ") + SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+
+  // Portrait at the reference size, or smaller so that it fits the desktop.
+  int w = kReferenceW, h = kReferenceH;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    const float fit = std::min(1.0f, std::min(static_cast<float>(usable.h) * 0.92f / kReferenceH,
+                                              static_cast<float>(usable.w) * 0.92f / kReferenceW));
+    w = std::max(180, static_cast<int>(static_cast<float>(kReferenceW) * fit));
+    h = std::max(320, static_cast<int>(static_cast<float>(kReferenceH) * fit));
+  }
+  window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) {
+    Debug::Log(fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) Debug::Log(fmt::format("Window renderer: {}", info.name));
+  frame_ = std::make_unique<FrameRenderer>(renderer_);
+  SyncScreenSize();
+  return true;
+}
+
+void GameWindow::Close() {
+  frame_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoInit_ = false;
+}
+
+void GameWindow::SyncScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  pixelW_ = w;
+  pixelH_ = h;
+  Screen::width = w;
+  Screen::height = h;
+}
+
+void GameWindow::TogglePause() {
+  if (!Application::isPaused()) {
+    Application::Pause();
+    userPaused_ = true;
+  } else if (userPaused_) {
+    userPaused_ = false;
+    Application::Resume();
+  }
+}
+
+void GameWindow::HandleEvent(const SDL_Event& e) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  auto at = [&](float x, float y) { return ToScreen(x, y, ww, wh, pixelW_, pixelH_); };
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE) TogglePause();
+      if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      SDL_CaptureMouse(SDL_TRUE);  // the release still arrives when the drag leaves the window
+      mouseDown_ = true;
+      Input::PointerDown(0, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      Input::PointerMove(0, at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      SDL_CaptureMouse(SDL_FALSE);
+      mouseDown_ = false;
+      Input::PointerUp(0, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Touch positions are fractions of the window; finger ids from 1 on (0 is the mouse).
+      const Vector2 p(e.tfinger.x * static_cast<float>(pixelW_), (1 - e.tfinger.y) * static_cast<float>(pixelH_));
+      if (e.type == SDL_FINGERDOWN) {
+        int id = 1;
+        for (bool taken = true; taken; ++id) {
+          taken = false;
+          for (const auto& [f, used] : fingers_) taken = taken || used == id;
+          if (!taken) break;
+        }
+        fingers_[e.tfinger.fingerId] = id;
+        Input::PointerDown(id, p);
+      } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+        if (e.type == SDL_FINGERMOTION) {
+          Input::PointerMove(it->second, p);
+        } else {
+          Input::PointerUp(it->second, p);
+          fingers_.erase(it);
+        }
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          if (!Application::isPaused()) {
+            Application::Pause();
+            minimisedPaused_ = true;
+          }
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          if (minimisedPaused_) {
+            minimisedPaused_ = false;
+            Application::Resume();
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A finger that was down when the window lost the mouse is lifted, not stuck.
+          if (mouseDown_) {
+            mouseDown_ = false;
+            SDL_CaptureMouse(SDL_FALSE);
+            Input::Cancel(0);
+          }
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool GameWindow::SaveWindowPicture(const std::string& file, std::string& error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) error = std::string("could not read the window's pixels: ") + SDL_GetError();
+  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+    ok = false;
+    error = std::string("could not write ") + file + ": " + IMG_GetError();
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void GameWindow::ReportFrameTime(double workSeconds, double frameSeconds) {
+  if (!options_.fps) return;
+  statSeconds_ += frameSeconds;
+  statWork_ += workSeconds;
+  statWorst_ = std::max(statWorst_, workSeconds);
+  ++statFrames_;
+  if (statSeconds_ < 1.0) return;
+  const double fps = statFrames_ / statSeconds_;
+  const double avg = statWork_ / statFrames_ * 1000.0;
+  const std::string line = fmt::format("fps {:.1f}  frame work {:.2f} ms avg, {:.2f} ms worst ({}x{})", fps, avg,
+                                       statWorst_ * 1000.0, pixelW_, pixelH_);
+  std::cout << line << std::endl;
+  SDL_SetWindowTitle(window_, fmt::format("cardrunner - {:.0f} fps, {:.2f} ms", fps, avg).c_str());
+  statSeconds_ = statWork_ = statWorst_ = 0;
+  statFrames_ = 0;
+}
+
+int GameWindow::Run() {
+  std::string error;
+  Launcher launcher(options_);
+  if (!launcher.OpenStore(error)) {
+    std::cerr << "cardrunner: " << error << "\n";
+    return 2;
+  }
+  if (!Open(error)) {
+    std::cerr << "cardrunner: " << error << "\n";
+    Close();
+    return 2;
+  }
+  mixer_ = std::make_unique<AudioMixer>();
+  if (!options_.mute) mixer_->Open();
+  mixer_->Install();
+  if (options_.autoplay && !launcher.SetAutopilot(true, error)) std::cerr << "cardrunner: " << error << "\n";
+  std::cout << fmt::format("cardrunner: seed {}; drag to steer, Esc pauses, F12 saves a picture\n", launcher.seed());
+
+  launcher.Launch();
+  bool shotTaken = options_.screenshot.empty();
+  double elapsed = 0;
+  double last = Now();
+  while (!quit_ && !Application::quitRequested()) {
+    const double tickStart = Now();
+    double dt = std::clamp(tickStart - last, 0.0, kLongestTick);
+    last = tickStart;
+    elapsed += dt;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    SyncScreenSize();
+
+    launcher.BeforeFrame(dt);
+    frame_->overlays().SetPausedNotice(userPaused_ && Application::isPaused());
+    bool drawn = false;
+    Engine::Get().Frame(dt, [&] {
+      frame_->Render(pixelW_, pixelH_);
+      drawn = true;
+    });
+    // Paused: no frame ran, but the picture (and the services' overlays over it) still shows.
+    if (!drawn && !minimised_) frame_->Render(pixelW_, pixelH_);
+
+    if (screenshotWanted_) {
+      screenshotWanted_ = false;
+      const std::string file = PictureName();
+      if (SaveWindowPicture(file, error))
+        std::cout << "cardrunner: saved " << file << std::endl;
+      else
+        std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
+    }
+    if (!shotTaken && elapsed >= options_.screenshotAt) {
+      shotTaken = true;
+      if (SaveWindowPicture(options_.screenshot, error))
+        std::cout << "cardrunner: saved " << options_.screenshot << std::endl;
+      else
+        std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
+    }
+    SDL_RenderPresent(renderer_);
+    const double work = Now() - tickStart;
+
+    // Pace to the game's frame rate; sleep most of the wait, then spin the last millisecond.
+    const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    const double due = tickStart + 1.0 / rate * (minimised_ ? 4 : 1);
+    for (double now = Now(); now < due; now = Now()) {
+      const double left = due - now;
+      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+    ReportFrameTime(work, Now() - tickStart);
+  }
+  mixer_->Uninstall();
+  mixer_->Close();
+  launcher.Shutdown();
+  Close();
+  return 0;
+}
+
+}  // namespace cr

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop window: a resizable portrait window (720 x 1280 reference, shrunk to fit the desktop)
+// that plays the game as a phone would. Each tick: window events become input (the mouse is one
+// finger, real touches are touches), the launcher's BeforeFrame (service pump, autopilot), one engine
+// frame with the measured real time, the picture (FrameRenderer), present, then a wait for the
+// application's target frame rate (60 when none is set).
+//
+// Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
+// a full-screen ad, is left alone), F12 saves a screenshot into the current folder. Minimising the
+// window pauses the game until it is restored. Options: --autoplay (the autopilot plays while you
+// watch), --mute (no sound device is opened), --fps (frame times printed once a second and shown in
+// the title), --screenshot FILE --at DURATION (a picture of the window after that much time).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+
+namespace cr {
+
+class AudioMixer;
+class FrameRenderer;
+struct LaunchOptions;
+
+class GameWindow {
+ public:
+  explicit GameWindow(const LaunchOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window and plays until it is closed; the process exit code (2 when no window could
+  // be opened or the save store could not be).
+  int Run();
+
+  // Window coordinates (points, origin top-left) to screen pixels (origin bottom-left).
+  static Vector2 ToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH);
+
+ private:
+  bool Open(std::string& error);
+  void Close();
+  void HandleEvent(const SDL_Event& e);
+  void SyncScreenSize();
+  bool SaveWindowPicture(const std::string& file, std::string& error);
+  void TogglePause();
+  void ReportFrameTime(double workSeconds, double frameSeconds);
+
+  const LaunchOptions& options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FrameRenderer> frame_;
+  std::unique_ptr<AudioMixer> mixer_;
+  bool videoInit_ = false;
+  bool quit_ = false;
+  bool userPaused_ = false;
+  bool minimisedPaused_ = false;
+  bool minimised_ = false;
+  bool mouseDown_ = false;
+  bool screenshotWanted_ = false;
+  int pixelW_ = 0, pixelH_ = 0;
+  std::map<SDL_FingerID, int> fingers_;
+
+  // --fps
+  double statSeconds_ = 0, statWork_ = 0, statWorst_ = 0;
+  int statFrames_ = 0;
+};
+
+}  // namespace cr

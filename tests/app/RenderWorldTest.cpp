@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "app/render/AnimatorPose.h"
+#include "app/window/WindowFeatures.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace cr::test {
+namespace {
+
+int CountNear(const OffscreenTarget& t, Vector2 centre, int radius, const auto& pred) {
+  int n = 0;
+  for (int y = -radius; y <= radius; ++y)
+    for (int x = -radius; x <= radius; ++x)
+      if (pred(t.Pixel(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y))) ++n;
+  return n;
+}
+
+bool Grey(Color c) { return std::abs(c.r - c.g) < 0.04f && std::abs(c.g - c.b) < 0.04f; }
+bool White(Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+bool Red(Color c) { return c.r > 0.7f && c.g < 0.25f && c.b < 0.25f; }
+bool Gold(Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.3f; }
+
+TEST_F(RenderTest, DrawsTrackGateLabelAndCardWhereTheCameraPutsThem) {
+  BuildStage();
+  target->Render();
+  if (const char* dump = std::getenv("CR_RENDER_DUMP")) {
+    std::string e;
+    target->SavePng(dump, e);
+  }
+
+  // The sky is the camera's background; the road is grey, lit from above.
+  EXPECT_LT(ColorDistance(target->Pixel(360, 1275), kSky), 0.02f);
+  for (Vector3 p : {Vector3(6, 0, 12), Vector3(-8, 0, 20), Vector3(14, 0, 60)}) {
+    const Color c = At(p);
+    EXPECT_TRUE(Grey(c) && c.r > 0.3f) << "road at " << p.x << "," << p.z << ": " << c.r << " " << c.g << " " << c.b;
+  }
+  // Off the road's edge the sky shows again.
+  EXPECT_LT(ColorDistance(At({30, 0, 120}), kSky), 0.02f);
+
+  // The gate's value: white glyphs around the label's place, on the bluish panel.
+  const Vector2 label = OnScreen({0, 5, 29.4f});
+  EXPECT_GT(CountNear(*target, label, 40, White), 30);
+  const Color panel = At({6, 8, 29.8f});
+  EXPECT_GT(panel.b, panel.r + 0.2f);
+  EXPECT_FALSE(White(panel));
+
+  // The card picture on the holder, its frame drawn over the picture's edge.
+  EXPECT_TRUE(Red(At({0, 4.5f, -1})));
+  EXPECT_TRUE(Red(At({0.6f, 5.2f, -1})));
+  EXPECT_TRUE(Gold(At({1.0f, 4.5f, -1})));
+  EXPECT_TRUE(Gold(At({0, 6.0f, -1})));
+}
+
+TEST_F(RenderTest, FollowsTheCameraRoll) {
+  BuildStage();
+  Box("Marker", {8, 1, 20}, {2, 2, 2}, {1, 0, 1, 1});
+  Vector2 previous(-1, -1);
+  for (float roll : {0.0f, 18.0f, -17.5f}) {
+    cameraObject->transform().SetLocalEulerAngles({18, 0, roll});
+    target->Render();
+    const Vector2 p = OnScreen({8, 1, 20});
+    const Color c = target->Pixel(p);
+    EXPECT_TRUE(c.r > 0.45f && c.b > 0.45f && c.g < 0.2f) << "roll " << roll;
+    EXPECT_GT(glm::length(p - previous), 20.0f) << "roll " << roll << " does not move the marker";
+    previous = p;
+  }
+}
+
+TEST_F(RenderTest, JumpFlagLiftsTheRunnerButNotItsTransform) {
+  BuildStage();
+  Animator& anim = runner->AddComponent<Animator>();
+  anim.controller = "Runner";
+  anim.AddBool("Jump");
+  Time::time = 10;
+  anim.SetBool("Jump", true);
+  Time::time = 10 + AnimatorPose::kHopSeconds / 2;  // the top of the hop
+  target->Render();
+  EXPECT_FALSE(Red(At({0, 4.5f, -1})));
+  EXPECT_TRUE(Red(At({0, 4.5f + AnimatorPose::kHopHeight, -1})));
+  EXPECT_FLOAT_EQ(holder->transform().position().y, 4.5f);
+
+  // The game clears the flag 0.1 s after setting it; the hop goes on to its end, then it is over.
+  anim.SetBool("Jump", false);
+  Time::time += AnimatorPose::kHopSeconds;
+  target->Render();
+  EXPECT_TRUE(Red(At({0, 4.5f, -1})));
+}
+
+TEST_F(RenderTest, ParticleBurstShowsWhilePlaying) {
+  BuildStage();
+  GameObject& fx = GameObject::Create("goodParticle");
+  fx.transform().SetPosition({-8, 3, 12});
+  ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+  ps.startColor = {0.1f, 1, 0.1f, 1};
+  ps.startSize = 0.6f;
+  ps.startSpeed = 3;
+  ps.duration = 1;
+  auto green = [](Color c) { return c.g > 0.7f && c.r < 0.4f && c.b < 0.4f; };
+  Time::time = 5;
+  ps.Play();
+  Time::time = 5.2;
+  target->Render();
+  EXPECT_GT(CountNear(*target, OnScreen({-8, 3, 12}), 90, green), 20);
+  Time::time = 6.5;  // the burst is over
+  target->Render();
+  EXPECT_EQ(CountNear(*target, OnScreen({-8, 3, 12}), 90, green), 0);
+}
+
+TEST_F(RenderTest, SameStateGivesTheSamePixelsAndTheScreenshotHookSavesThem) {
+  BuildStage();
+  target->Render();
+  OffscreenTarget other(Screen::width, Screen::height);
+  other.Render();
+  const SDL_Surface* a = target->surface();
+  const SDL_Surface* b = other.surface();
+  ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+  EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)), 0);
+
+  const std::string file = (std::filesystem::temp_directory_path() / "cardrunner_render_test.png").string();
+  std::string error;
+  ASSERT_TRUE(SaveScreenshot(file, error)) << error;
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, Screen::width);
+  EXPECT_EQ(png->h, Screen::height);
+  SDL_FreeSurface(png);
+  std::remove(file.c_str());
+
+  EXPECT_FALSE(SaveScreenshot("/nonexistent-folder/x.png", error));
+  EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cr::test
