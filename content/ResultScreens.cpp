@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "content/UiKit.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -18,91 +18,69 @@
 namespace cr {
 namespace {
 
-// Canvas units on the 720 x 1280 reference canvas; y grows upwards from the screen's centre.
-constexpr Vector2 kCardSize{330, 495};  // the card pictures are 2:3
-constexpr float kCardY = 150;
-constexpr float kFrameMargin = 18;
-constexpr Vector2 kOfferSize{540, 104};
+// Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up).
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kCardSize{320, 480};  // the card pictures are 2:3
+constexpr float kCardY = 170;
+constexpr float kFrameMargin = 20;
+constexpr Vector2 kOfferSize{540, 100};
 constexpr Vector2 kContinueSize{540, 116};
 constexpr Vector2 kNoThanksSize{320, 64};
 
-const Color kBackdrop{0.04f, 0.03f, 0.10f, 0.86f};
-const Color kWhite{1, 1, 1, 1};
+const Color kBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
 const Color kGold{1.0f, 0.82f, 0.25f, 1};
 const Color kEpicOffer{0.55f, 0.22f, 0.85f, 1};
 const Color kReplayOffer{0.13f, 0.55f, 0.85f, 1};
-const Color kContinueColor{0.18f, 0.72f, 0.32f, 1};
+const Color kContinueGreen{0.18f, 0.72f, 0.32f, 1};
 const Color kBadge{1.0f, 0.78f, 0.1f, 1};
-const Color kBadgeText{0.2f, 0.1f, 0.0f, 1};
-const Color kQuietText{0.78f, 0.78f, 0.85f, 1};
+const Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
+const Color kQuiet{0.78f, 0.78f, 0.86f, 1};
 
-RectTransform& Rect(GameObject& go) {
-  if (auto* rt = go.GetComponent<RectTransform>()) return *rt;
-  return go.AddComponent<RectTransform>();
-}
-
-RectTransform& Place(GameObject& go, Vector2 size, Vector2 position) {
-  RectTransform& rt = Rect(go);
-  rt.anchorMin = rt.anchorMax = rt.pivot = Vector2{0.5f, 0.5f};
-  rt.sizeDelta = size;
-  rt.SetAnchoredPosition(position);
-  return rt;
-}
-
-Text& Label(GameObject& parent, const std::string& text, int fontSize, Color color, bool bold = true) {
-  GameObject& go = GameObject::Create("Label", parent);
-  Rect(go).Stretch();
-  Text& t = go.AddComponent<Text>(text);
-  t.fontSize = fontSize;
-  t.alignment = TextAnchor::MiddleCenter;
-  t.color = color;
-  t.bold = bold;
+Text& Caption(const std::string& name, GameObject& parent, const std::string& text, float y, Vector2 size, int fontSize,
+              Color color) {
+  Text& t = ui::Label(name, parent, text, kCentre, {0, y}, size, fontSize, TextAnchor::MiddleCenter, color);
+  t.raycastTarget = false;
   return t;
 }
 
-GameObject& MakeButton(GameObject& screen, const char* name, Vector2 size, float y, Color color,
-                       const std::string& text, int fontSize, std::function<void()> onClick) {
-  GameObject& go = GameObject::Create(name, screen);
-  Place(go, size, {0, y});
-  go.AddComponent<Image>().color = color;
-  go.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-  Label(go, text, fontSize, kWhite);
-  return go;
-}
-
-// The little "AD" tag at the right end of a rewarded offer.
-void AdBadge(GameObject& button, Vector2 buttonSize) {
-  GameObject& badge = GameObject::Create("AdBadge", button);
-  Place(badge, {64, 40}, {buttonSize.x / 2 - 48, 0});
-  Image& img = badge.AddComponent<Image>();
-  img.color = kBadge;
-  img.raycastTarget = false;
-  Text& t = Label(badge, "AD", 24, kBadgeText);
-  t.raycastTarget = false;
+// A rewarded offer: a button with the small "AD" tag at its right end, marked as paid by an ad.
+GameObject& Offer(const char* name, GameObject& screen, const std::string& caption, float y, Color color,
+                  std::function<void()> onClick) {
+  GameObject& button = ui::MakeButton(name, screen, caption, kCentre, {0, y}, kOfferSize, color, std::move(onClick));
+  Text& label = *button.GetComponentInChildren<Text>(true);
+  label.fontSize = 34;
+  label.gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {96, 0});  // clear of the tag
+  GameObject& badge = ui::Panel("AdBadge", button, {1, 0.5f}, {-46, 0}, {64, 40}, kBadge);
+  badge.GetComponent<Image>()->raycastTarget = false;
+  Caption("Text", badge, "AD", 0, {64, 40}, 24, kBadgeText).bold = true;
   button.AddComponent<RewardedADBtnManager>();
+  return button;
 }
 
 void BuildScreen(GameObject& screen, const std::string& headline, const std::string& subline) {
-  Rect(screen).Stretch();
-  // Takes every press that misses the buttons, so nothing of the run underneath reacts.
-  screen.AddComponent<Image>().color = kBackdrop;
+  // The screen is a full panel that takes every press missing its buttons, so nothing of the run
+  // underneath reacts while it is up.
+  if (auto* rt = screen.GetComponent<RectTransform>())
+    rt->Stretch();
+  else
+    screen.AddComponent<RectTransform>().Stretch();
+  Image* backdrop = screen.GetComponent<Image>();
+  if (!backdrop) backdrop = &screen.AddComponent<Image>();
+  backdrop->color = kBackdrop;
+  backdrop->raycastTarget = true;
 
-  GameObject& title = GameObject::Create("Title", screen);
-  Place(title, {660, 96}, {0, 510});
-  Label(title, headline, 64, kGold).raycastTarget = false;
-  GameObject& sub = GameObject::Create("Subtitle", screen);
-  Place(sub, {660, 56}, {0, 440});
-  Label(sub, subline, 30, kWhite, false).raycastTarget = false;
+  Caption("Title", screen, headline, 530, {660, 96}, 64, kGold).bold = true;
+  Caption("Subtitle", screen, subline, 462, {660, 52}, 30, Color{1, 1, 1, 1});
 
-  // The picture first, the frame drawn over its edge.
+  // The picture first, its frame drawn over the edge; EndingUI gives both their textures.
   GameObject& reward = GameObject::Create("rewardImg", screen);
-  Place(reward, kCardSize, {0, kCardY});
+  ui::Place(reward, kCentre, {0, kCardY}, kCardSize);
   reward.AddComponent<RawImage>().raycastTarget = false;
   GameObject& frame = GameObject::Create("frameImg", screen);
-  Place(frame, kCardSize + Vector2{kFrameMargin, kFrameMargin}, {0, kCardY});
+  ui::Place(frame, kCentre, {0, kCardY}, kCardSize + Vector2{kFrameMargin, kFrameMargin});
   RawImage& frameImage = frame.AddComponent<RawImage>();
   frameImage.raycastTarget = false;
-  frameImage.SetEnabled(false);  // the screen shows it with the right level's frame
+  frameImage.SetEnabled(false);
 
   EndingUI& ending = screen.AddComponent<EndingUI>();
   ending.rewardImg = &reward;
@@ -110,25 +88,25 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   ending.isComplete = false;
   Ref<EndingUI> e(ending);
 
-  GameObject& epic = MakeButton(screen, "RequestEpicCard", kOfferSize, -200, kEpicOffer, "COMPLETE THE CARD", 34, [e] {
+  Offer("RequestEpicCard", screen, "COMPLETE THE CARD", -190, kEpicOffer, [e] {
     if (e) e->RequestEpicCard();
   });
-  AdBadge(epic, kOfferSize);
-  GameObject& replay = MakeButton(screen, "restart", kOfferSize, -320, kReplayOffer, "REPLAY THE STAGE", 34, [e] {
+  Offer("restart", screen, "REPLAY THE STAGE", -305, kReplayOffer, [e] {
     if (e) e->restart();
   });
-  AdBadge(replay, kOfferSize);
-  MakeButton(screen, "Continue", kContinueSize, -450, kContinueColor, "CONTINUE", 44, [e] {
+  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -440}, kContinueSize, kContinueGreen, [e] {
     if (e) e->Continue();
   });
 
-  GameObject& noThanks = GameObject::Create("NoThanks", screen);
-  Place(noThanks, kNoThanksSize, {0, -560});
-  noThanks.AddComponent<Image>().color = Color{0, 0, 0, 0};  // an invisible hit area around the text
-  noThanks.AddComponent<Button>().onClick.AddListener([e] {
-    if (e) e->Continue();
-  });
-  Label(noThanks, "No, thanks", 30, kQuietText, false);
+  // Declines the rewarded offers and goes on as Continue does; held back for two seconds by EndingUI.
+  GameObject& noThanks =
+      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -550}, kNoThanksSize, Color{0, 0, 0, 0}, [e] {
+        if (e) e->Continue();
+      });
+  Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
+  quiet.fontSize = 30;
+  quiet.bold = false;
+  quiet.color = kQuiet;
   ending.noThanksBtn = &noThanks;
 }
 
@@ -139,7 +117,7 @@ void BuildResultScreens(UIManager& ui) {
     Debug::LogError("BuildResultScreens: the game scene has no EngindUI / EndingUITwo objects");
     return;
   }
-  BuildScreen(*ui.EngindUI, "AMAZING RUN!", "Your card reached its top level");
+  BuildScreen(*ui.EngindUI, "AMAZING RUN!", "Your card made it to the top");
   BuildScreen(*ui.EndingUITwo, "STAGE CLEAR", "Every level you reached is yours");
 }
 
