@@ -1,0 +1,61 @@
+#pragma once
+// A gate across the track, on a gate object of the map copy.
+//
+// Value gate: shows "+N" / "-N" on the TextMesh of its child 0 and, when the runner's body (tag
+// "Player") enters, adds or takes `textPoint` from GameManager::gemCount with the pick-up or penalty
+// effect; GameManager's evolution step turns the balance into level changes on later fixed steps.
+// Reward gate: cycles `actualImages` on its slideshow picture (the SpriteRenderer of its child 1, or
+// of its parent's child 1 at stage 0) every `changeImageTime` seconds and, when the runner enters,
+// lifts the carried card to its last (epic) level and freezes the evolution step for the run. From
+// stage 1 on that happens only once a rewarded advertisement has been watched to the end.
+// A gate stays in place: a body entering again counts again.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+#include "engine/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextMesh.h"
+
+namespace cr {
+
+class Collider;
+class SpriteRenderer;
+
+class Gate : public MonoBehaviour {
+  CR_COMPONENT(Gate)
+  Gate() = default;
+  Gate(const Gate&) = default;
+
+  bool isPositive = false;
+  bool isReward = false;
+  std::vector<std::shared_ptr<Sprite>> actualImages;
+  float changeImageTime = 0;
+  int index = 0;  // next slideshow position
+  int textPoint = 0;
+  Ref<TextMesh> text;  // taken from child 0 when the scene starts (value gates)
+  float timer = 0;     // seconds since the last slideshow change
+  bool isBigValue = false;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+
+  // Epic level for the carried card, shown on the card holder of `body` (the runner's body).
+  void ActualImage(GameObject& body);
+  Routine GoodEffect(Ref<GameObject> body);
+  Routine BadEffect(Ref<GameObject> body);
+
+  static void DeclareFields(Fields<Gate>& f) {
+    f("isPositive", &Gate::isPositive)("isReward", &Gate::isReward)("actualImages", &Gate::actualImages)(
+        "changeImageTime", &Gate::changeImageTime)("index", &Gate::index)("textPoint", &Gate::textPoint)(
+        "text", &Gate::text)("timer", &Gate::timer)("isBigValue", &Gate::isBigValue);
+  }
+
+ private:
+  // The SpriteRenderer the slideshow draws on, or nullptr.
+  SpriteRenderer* SlideshowPicture() const;
+};
+
+}  // namespace cr

@@ -1,0 +1,255 @@
+#pragma once
+// A small "GameScene" for the track props: GameManager + UIManager on one object, a catalogue of
+// one player line, and a runner with the layout the props rely on (child 0 camera, child 1 the
+// body tagged "Player" with a trigger box and a kinematic body, its child 4 the card holder). The
+// runner has no spline, so it stands still at the origin: a prop made overlapping the body is
+// entered on the next fixed step. An "Intruder" (another collider, untagged) hangs under the
+// runner at x = 100, for the bodies that must pass without effect.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Collider.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Haptics.h"
+#include "engine/Rigidbody.h"
+#include "engine/Scene.h"
+#include "engine/Spline.h"
+#include "engine/Time.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RawImage.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/flow/UIManager.h"
+#include "game/runner/Final.h"
+#include "game/runner/Gate.h"
+#include "game/runner/Gem.h"
+#include "game/runner/Jump.h"
+#include "game/runner/Player.h"
+#include "game/runner/Trap.h"
+#include "game/runner/TrapBtn.h"
+#include "services/Services.h"
+
+namespace cr::test {
+
+inline constexpr Vector3 kIntruderPos{100, 0, 0};
+inline constexpr Vector3 kFarAway{0, 0, 500};
+
+struct PropsTest : ::testing::Test {
+  int stage = 0;  // saved "StageNum" the scene loads with
+
+  void SetUp() override {
+    Engine::Reset();
+    Services::Reset();
+    Haptics::Reset();
+    AudioSource::ClearPlayLog();
+    Debug::SetEcho(false);
+    Debug::Clear();
+    SceneManager::SetBuildList({{"GameScene", [this] { Build(); }}});
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Services::Reset();
+  }
+
+  // Loads the scene and runs its first frame, so every Start has run.
+  void Load() {
+    Save(Services::save(), kStageNum, stage);
+    SceneManager::LoadScene("GameScene");
+    Frame();
+  }
+
+  static void Frame() { Engine::Get().Frame(0.01); }
+  // Runs frames until the next fixed step has happened (props made before are entered in it).
+  static void FixedStep() {
+    const long long before = Time::fixedStepCount;
+    while (Time::fixedStepCount == before) Frame();
+  }
+  // Runs frames until `seconds` of real time have passed since `from`.
+  static void RunUntil(double from, double seconds) {
+    while (Time::realtimeSinceStartup < from + seconds - 1e-9) Frame();
+  }
+  static double Now() { return Time::realtimeSinceStartup; }
+
+  GameManager& gm() { return *GameManager::Instance(); }
+  UIManager& ui() { return *UIManager::Instance(); }
+  Player& player() { return *Player::Instance(); }
+  CardDB& line() { return gm().CarriedLine(); }
+  int level() { return line().currentCardLevel; }
+  static GameObject& Obj(const std::string& name) {
+    GameObject* go = Engine::Get().FindIncludingInactive(name);
+    if (!go) throw std::runtime_error("no object " + name);
+    return *go;
+  }
+  static bool Active(const std::string& name) { return Obj(name).activeInHierarchy(); }
+  bool Flag(const char* name) { return player().anim->GetBool(name); }
+  RawImage& CardPicture() { return *Obj("Card").GetComponent<RawImage>(); }
+  RawImage& FramePicture() { return *Obj("Frame").GetComponent<RawImage>(); }
+  std::shared_ptr<Texture2D> LineTex(int lv) { return gm().cardManager->girlTextures[0].levelCardTexs[lv]; }
+  std::shared_ptr<Texture2D> FrameTex(int lv) { return gm().cardManager->frameTexture[lv]; }
+  static std::string LastClip() { return AudioSource::playLog().empty() ? "" : AudioSource::playLog().back().clip; }
+
+  // An object with a trigger box at `pos`.
+  static GameObject& TriggerObject(const std::string& name, Vector3 pos, Transform* parent = nullptr) {
+    GameObject& go = GameObject::Create(name, parent);
+    go.transform().SetPosition(pos);
+    Collider& c = go.AddComponent<Collider>();
+    c.isTrigger = true;
+    c.size = {2, 2, 2};
+    return go;
+  }
+
+  // Props, laid out as the map templates lay them out.
+  static Gate& ValueGate(bool positive, int points, Vector3 pos = {}) {
+    GameObject& go = TriggerObject("Gate", pos);
+    GameObject::Create("Label", go).AddComponent<TextMesh>();
+    Gate& gate = go.AddComponent<Gate>();
+    gate.isPositive = positive;
+    gate.textPoint = points;
+    return gate;
+  }
+  // A reward gate under "GateParent": the gate's own picture is "GatePicture" (its child 1), the
+  // parent's is "ParentPicture" (the parent's child 1). Three slides, "slide0".."slide2".
+  static Gate& RewardGate(Vector3 pos = {}) {
+    GameObject& parent = GameObject::Create("GateParent");
+    parent.transform().SetPosition(pos);
+    GameObject& go = TriggerObject("RewardGate", pos, &parent.transform());
+    GameObject::Create("ParentPicture", parent).AddComponent<SpriteRenderer>(Slide("given"));
+    go.AddComponent<Animator>();
+    GameObject::Create("GateFrame", go);
+    GameObject::Create("GatePicture", go).AddComponent<SpriteRenderer>(Slide("given"));
+    Gate& gate = go.AddComponent<Gate>();
+    gate.isReward = true;
+    gate.changeImageTime = 0.5f;
+    for (int i = 0; i < 3; ++i) gate.actualImages.push_back(Slide("slide" + std::to_string(i)));
+    return gate;
+  }
+  static std::shared_ptr<Sprite> Slide(const std::string& name) {
+    return Sprite::Create(Texture2D::Create(name, 2, 2));
+  }
+  static std::string Picture(const std::string& object) {
+    const auto& sprite = Obj(object).GetComponent<SpriteRenderer>()->sprite;
+    return sprite ? sprite->name : "";
+  }
+  static Gem& MakeGem(Vector3 pos = {}, const std::string& name = "Gem") {
+    GameObject& go = TriggerObject(name, pos);
+    GameObject::Create(name + "Mesh", go).AddComponent<MeshRenderer>(PrimitiveMesh::Sphere);
+    return go.AddComponent<Gem>();
+  }
+  static Trap& MakeTrap(Vector3 pos = {}, const std::string& name = "Trap") {
+    return TriggerObject(name, pos).AddComponent<Trap>();
+  }
+  static TrapBtn& MakeTrapBtn(Vector3 pos, GameObject& trap) {
+    TrapBtn& btn = TriggerObject("TrapBtn", pos).AddComponent<TrapBtn>();
+    btn.Trap = &trap;
+    return btn;
+  }
+  // A pad "JumpPad" with the "Jump" flag; the trigger with Jump is its child "JumpTrigger".
+  static Jump& MakeJump(Vector3 pos = {}) {
+    GameObject& pad = GameObject::Create("JumpPad");
+    pad.transform().SetPosition(pos);
+    pad.AddComponent<Animator>().AddBool("Jump");
+    return TriggerObject("JumpTrigger", pos, &pad.transform()).AddComponent<Jump>();
+  }
+  static bool PadFlag() { return Obj("JumpPad").GetComponent<Animator>()->GetBool("Jump"); }
+  // The finish with its ending marks "CameraMark" and "PlayerMark" and two inactive confetti.
+  static Final& MakeFinish(Vector3 pos = {}) {
+    Final& fin = TriggerObject("Finish", pos).AddComponent<Final>();
+    GameObject& cam = GameObject::Create("CameraMark");
+    cam.transform().SetPosition({5, 20, 470});
+    cam.transform().SetEulerAngles({30, 180, 0});
+    fin.camerapos = &cam.transform();
+    GameObject& stand = GameObject::Create("PlayerMark");
+    stand.transform().SetPosition({0, 0, 450});
+    stand.transform().SetEulerAngles({0, 180, 0});
+    fin.playerpos = &stand.transform();
+    for (const char* name : {"Confetti0", "Confetti1"}) {
+      GameObject& c = GameObject::Create(name, fin.gameObject());
+      c.SetActive(false);
+      fin.confetties.emplace_back(&c.AddComponent<ParticleSystem>());
+    }
+    return fin;
+  }
+
+  void Build() {
+    GameObject& canvas = GameObject::Create("canvas");
+    auto hidden = [&](const char* name) -> GameObject& {
+      GameObject& go = GameObject::Create(name, canvas);
+      go.SetActive(false);
+      return go;
+    };
+
+    GameObject& cmObj = GameObject::Create("CardManager");
+    CardManager& cm = cmObj.AddComponent<CardManager>();
+    cm.cardDBs = {CardDB{0, {10, 25, 60, 150}, {1, 0, 0, 0}}};
+    GirlTextures pictures;
+    for (int lv = 0; lv < 4; ++lv) {
+      pictures.levelCardTexs.push_back(Texture2D::Create("card" + std::to_string(lv), 2, 2));
+      cm.frameTexture.push_back(Texture2D::Create("frame" + std::to_string(lv), 2, 2));
+    }
+    cm.girlTextures = {pictures};
+
+    GameObject& runner = GameObject::Create("Player");
+    Player& p = runner.AddComponent<Player>();
+    p.follower = &runner.AddComponent<SplineFollower>();
+    Animator& anim = runner.AddComponent<Animator>();
+    for (const char* flag : {"Evolution", "Jump", "Final"}) anim.AddBool(flag);
+    p.anim = &anim;
+    p.audio = &runner.AddComponent<AudioSource>();
+    p.moneySound = AudioClip::Create("money", 0.3f);
+    p.upSound = AudioClip::Create("up", 0.5f);
+    p.downSound = AudioClip::Create("down", 0.5f);
+    p.ClapSound = AudioClip::Create("clap", 2.0f);
+
+    GameObject& camera = GameObject::Create("Main Camera", runner);
+    camera.transform().SetLocalPosition({0, 12, -20});
+    p.mainCamera = &camera;
+
+    GameObject& body = GameObject::Create("Body", runner);
+    body.tag = "Player";
+    Collider& bodyBox = body.AddComponent<Collider>();
+    bodyBox.isTrigger = true;
+    body.AddComponent<Rigidbody>().isKinematic = true;
+    for (const char* part : {"Torso", "Head", "LeftLeg", "RightLeg"}) GameObject::Create(part, body);
+    GameObject& holder = GameObject::Create("CardHolder", body);
+    GameObject::Create("Card", holder).AddComponent<RawImage>();
+    GameObject::Create("Frame", holder).AddComponent<RawImage>();
+
+    GameObject& effects = GameObject::Create("Effects", runner);
+    auto particle = [&](const char* name) {
+      GameObject& go = GameObject::Create(name, effects);
+      go.SetActive(false);
+      return Ref<ParticleSystem>(&go.AddComponent<ParticleSystem>());
+    };
+    p.evoParticle = particle("EvoParticle");
+    p.badParticle = particle("BadParticle");
+    p.goodParticle = particle("GoodParticle");
+
+    GameObject& intruder = GameObject::Create("Intruder", runner);
+    intruder.transform().SetLocalPosition(kIntruderPos);
+    intruder.AddComponent<Collider>();
+    intruder.AddComponent<Rigidbody>().isKinematic = true;
+
+    GameObject& gmObj = GameObject::Create("GameManager");
+    GameManager& g = gmObj.AddComponent<GameManager>();
+    g.cardManager = &cm;
+    g.player = &p;
+    UIManager& u = gmObj.AddComponent<UIManager>();
+    u.canvas = &canvas;
+    u.EngindUI = &hidden("EngindUI");
+    u.EndingUITwo = &hidden("EndingUITwo");
+  }
+};
+
+}  // namespace cr::test
