@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Rigidbody.h"
 #include "engine/Spline.h"
 #include "engine/Time.h"
@@ -105,6 +107,7 @@ TEST_F(PhysicsTest, WhichPairsAreTested) {
       {"static trigger, kinematic solid", true, false, false, true, true},
       {"static solid, kinematic trigger", false, false, true, true, true},
       {"two triggers with bodies", true, true, true, true, true},
+      {"kinematic trigger, kinematic solid", true, true, false, true, true},
       {"two static triggers", true, false, true, false, false},
       {"static trigger, static solid", true, false, false, false, false},
       {"two solids with bodies", false, true, false, true, false},
@@ -119,6 +122,18 @@ TEST_F(PhysicsTest, WhichPairsAreTested) {
     EXPECT_EQ(Enters(a), c.enters ? 1 : 0) << c.name;
     EXPECT_EQ(Enters(b), c.enters ? 1 : 0) << c.name;
   }
+  // Switching a body's collider to a trigger while overlapping starts an overlap.
+  Engine::Reset();
+  GameObject& a = Box("A", {0, 0, 0}, {2, 2, 2}, false);
+  GameObject& b = Box("B", {0.5f, 0, 0}, {2, 2, 2}, false);
+  Body(a, true);
+  Body(b, false).useGravity = false;
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(a), 0);
+  b.GetComponent<Collider>()->isTrigger = true;
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(a), 1);
+  EXPECT_EQ(Enters(b), 1);
 }
 
 TEST_F(PhysicsTest, InactiveOrDisabledCollidersDoNotCountAndReenterWhenBack) {
@@ -138,6 +153,10 @@ TEST_F(PhysicsTest, InactiveOrDisabledCollidersDoNotCountAndReenterWhenBack) {
   EXPECT_EQ(Enters(runner), 2);  // came back while overlapping: a new overlap
   Physics::Step(0.02f);
   EXPECT_EQ(Enters(runner), 2);
+  gate.SetActive(false);  // off and on between two steps counts too
+  gate.SetActive(true);
+  Physics::Step(0.02f);
+  EXPECT_EQ(Enters(runner), 3);
 }
 
 TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateWhatIsBeingReported) {
@@ -212,6 +231,46 @@ TEST_F(PhysicsTest, AStaticColliderThatMovesIsStillFound) {
   EXPECT_EQ(Enters(*Engine::Get().Find("Gate1")), 1);
 }
 
+TEST_F(PhysicsTest, SortedLookupAgreesWithTestingEveryPair) {
+  // Statics of mixed sizes (a few outsized) along x, some moving now and then; a body that jumps
+  // and creeps about. Each step's enters must be exactly the overlaps that began, by brute force.
+  Random::InitState(5);
+  std::vector<GameObject*> statics;
+  for (int i = 0; i < 120; ++i) {
+    const float len = i % 40 == 0 ? 150.0f : Random::Range(0.2f, 6.0f);
+    statics.push_back(&Box("S" + std::to_string(i), {Random::Range(0.0f, 500.0f), Random::Range(-2.0f, 2.0f), 0},
+                           {len, Random::Range(0.5f, 3.0f), 2}, true));
+  }
+  GameObject& body = Box("Body", {0, 0, 0}, {3, 1, 1}, false);
+  Body(body, true);
+  std::set<std::string> before;
+  std::vector<std::string> seen;
+  body.GetComponent<TriggerProbe>()->onEnter = [&](TriggerProbe&, Collider& o) { seen.push_back(o.gameObject().name); };
+  for (int step = 0; step < 600; ++step) {
+    Vector3 p = body.transform().position();
+    if (step % 7 == 0)
+      p = {Random::Range(-10.0f, 510.0f), Random::Range(-3.0f, 3.0f), 0};
+    else
+      p.x += Random::Range(-2.0f, 2.0f);
+    body.transform().SetPosition(p);
+    if (step % 5 == 0) {
+      GameObject& s = *statics[static_cast<std::size_t>(Random::Range(0, 120))];
+      s.transform().SetPosition(s.transform().position() + Vector3(Random::Range(-40.0f, 40.0f), 0, 0));
+    }
+    seen.clear();
+    Physics::Step(0.02f);
+    std::set<std::string> now, began;
+    const Bounds& b = body.GetComponent<Collider>()->bounds();
+    for (GameObject* s : statics)
+      if (b.Intersects(s->GetComponent<Collider>()->bounds())) now.insert(s->name);
+    for (const std::string& n : now)
+      if (!before.count(n)) began.insert(n);
+    ASSERT_EQ(std::set<std::string>(seen.begin(), seen.end()), began) << "step " << step;
+    ASSERT_EQ(seen.size(), began.size()) << "step " << step;
+    before = now;
+  }
+}
+
 TEST_F(PhysicsTest, KinematicFollowerThroughAHundredTriggersHitsEachOnce) {
   GameObject& track = GameObject::Create("Track");
   track.AddComponent<SplineComputer>().SetPoints({{0, 0, 0}, {0, 0, 600}, {0, 0, 1250}});
@@ -228,6 +287,11 @@ TEST_F(PhysicsTest, KinematicFollowerThroughAHundredTriggersHitsEachOnce) {
   EXPECT_TRUE(follower.reachedEnd());
   EXPECT_EQ(Enters(runner), 100);
   for (GameObject* g : gates) EXPECT_EQ(Enters(*g), 1) << g->name;
+  follower.followSpeed = -72;  // and back to the start, faster
+  Frames(60 * 18);
+  EXPECT_FLOAT_EQ(follower.distance, 0.0f);
+  EXPECT_EQ(Enters(runner), 200);
+  for (GameObject* g : gates) EXPECT_EQ(Enters(*g), 2) << g->name;
 }
 
 TEST_F(PhysicsTest, FallingBodyComesToRestOnTheGroundPlane) {
