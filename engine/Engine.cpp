@@ -8,7 +8,9 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/Haptics.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -50,6 +52,8 @@ void Engine::Reset() {
   Input::Reset();
   Physics::Reset();
   EventSystem::Reset();
+  Random::Reset();
+  Haptics::Reset();
 }
 
 void Engine::Teardown() {
@@ -693,7 +697,9 @@ void Engine::FixedStep() {
 }
 
 void Engine::SendTriggerEnter(GameObject& receiver, Collider& other) {
-  for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
+  // A hook may destroy the receiver outright (outside a frame Destroy is immediate).
+  const Ref<GameObject> alive(&receiver);
+  for (std::size_t i = 0; alive && i < receiver.components_.size(); ++i) {
     Component& c = *receiver.components_[i];
     if (!c.receivesUpdates_ || c.destroyed_ || !c.enabled_ || !receiver.activeInHierarchy_) continue;
     Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
