@@ -164,9 +164,14 @@ void ADMob::CopySettings() {
   rewardedinterstitalId = AndroidRewardedInterstitialID;
 }
 
-void ADMob::Start() { InitializeAds(); }
+// A second copy has destroyed its own object in Awake; until the end of the frame it must not
+// start the service again nor answer a resume.
+void ADMob::Start() {
+  if (Instance() == this) InitializeAds();
+}
 
 void ADMob::Update() {
+  if (Instance() != this) return;
   if (EnableTimedInterstitalAds && !FlagInterstitial) {
     elapsedTime += Time::deltaTime;
     if (elapsedTime >= duration) FlagInterstitial = true;
@@ -174,7 +179,7 @@ void ADMob::Update() {
 }
 
 void ADMob::OnApplicationPause(bool isPaused) {
-  if (isPaused || !EnableAppOpenOnResume) return;
+  if (isPaused || !EnableAppOpenOnResume || Instance() != this) return;
   if (!isADShowing) {
     ShowAppOpenAd();
   } else {

@@ -89,7 +89,7 @@ struct SimulatedAdNetwork::Impl : std::enable_shared_from_this<SimulatedAdNetwor
   std::uint64_t nextSeq = 1;
   std::uint64_t nextAdId = 1;
   std::optional<Showing> showing;
-  bool bannerVisible = false;
+  std::weak_ptr<BannerView> banner;  // the latest banner view made
   bool stopped = false;
 
   // The worker: runs one answer at a time and reports when it is done.
@@ -276,11 +276,8 @@ class SimBannerView : public BannerView, public std::enable_shared_from_this<Sim
   void Show() override { SetVisible(true); }
   void Hide() override { SetVisible(false); }
   void Destroy() override {
-    {
-      std::lock_guard lock(mutex_);
-      destroyed_ = true;
-    }
-    SetVisible(false);
+    std::lock_guard lock(mutex_);
+    destroyed_ = true;
   }
   bool visible() const override {
     std::lock_guard lock(mutex_);
@@ -319,18 +316,8 @@ class SimBannerView : public BannerView, public std::enable_shared_from_this<Sim
 
  private:
   void SetVisible(bool v) {
-    {
-      std::lock_guard lock(mutex_);
-      visible_ = v && !destroyed_;
-    }
-    if (auto net = net_.lock()) {
-      std::lock_guard lock(net->mutex);
-      net->bannerVisible = v && !destroyed();
-    }
-  }
-  bool destroyed() const {
     std::lock_guard lock(mutex_);
-    return destroyed_;
+    visible_ = v;
   }
 
   std::weak_ptr<SimulatedAdNetwork::Impl> net_;
@@ -492,7 +479,10 @@ std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::stri
     std::lock_guard lock(impl_->mutex);
     impl_->asked[Index(AdFormat::Banner)].unitId = unitId;
   }
-  return std::make_shared<SimBannerView>(impl_);
+  auto view = std::make_shared<SimBannerView>(impl_);
+  std::lock_guard lock(impl_->mutex);
+  impl_->banner = view;
+  return view;
 }
 
 void SimulatedAdNetwork::SetFormat(AdFormat format, SimulatedFormat settings) {
@@ -597,8 +587,12 @@ void SimulatedAdNetwork::Close() {
 }
 
 bool SimulatedAdNetwork::bannerVisible() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->bannerVisible;
+  std::shared_ptr<BannerView> view;
+  {
+    std::lock_guard lock(impl_->mutex);
+    view = impl_->banner.lock();
+  }
+  return view && static_cast<SimBannerView&>(*view).showingAnAd();
 }
 
 int SimulatedAdNetwork::loadRequests(AdFormat format) const {

@@ -86,6 +86,7 @@ class SimulatedAdNetwork : public AdService {
   // The player's close button on the full-screen ad: closes it now (before the countdown's end a
   // rewarded ad pays nothing). Delivered at the next Advance().
   void Close();
+  // The latest banner view has an ad and is shown.
   bool bannerVisible() const;
 
   // ---- what was asked (tests, QA) ----
