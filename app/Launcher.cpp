@@ -163,7 +163,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   app.add_flag("--offline", out.offline, "start with the network off");
   app.add_flag("--autoplay", out.autoplay, "the autopilot plays");
   app.add_option("--stages", out.stages, "stages the headless autopilot run plays (default 3)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 1000));
   app.add_option("--ads", ads, "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Launcher.h"
+
+namespace cr::test {
+namespace {
+
+int Parse(const std::vector<const char*>& args, LaunchOptions& out) {
+  std::vector<std::string> storage{"cardrunner"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : storage) argv.push_back(s.data());
+  return Launcher::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out);
+}
+
+TEST(ScenarioCommandLineTest, OptionsFillTheLaunch) {
+  LaunchOptions o;
+  ASSERT_EQ(Parse({"--headless",
+                   "--script",
+                   "a.scn",
+                   "--save",
+                   ":memory:",
+                   "--seed",
+                   "42",
+                   "--reset",
+                   "--offline",
+                   "--ads",
+                   "rewarded:nofill,latency=2s",
+                   "--ads",
+                   "interstitial:fill",
+                   "--stages",
+                   "5",
+                   "--verbose",
+                   "--screenshot",
+                   "shot.png",
+                   "--at",
+                   "250ms"},
+                  o),
+            -1);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "a.scn");
+  EXPECT_EQ(o.savePath, ":memory:");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_TRUE(o.reset && o.offline && o.verbose);
+  EXPECT_EQ(o.stages, 5);
+  ASSERT_EQ(o.ads.size(), 2u);
+  EXPECT_EQ(o.ads[0].format, "rewarded");
+  EXPECT_EQ(o.ads[0].outcomes, (std::vector<std::string>{"nofill", "latency=2"}));
+  EXPECT_EQ(o.ads[1].format, "interstitial");
+  EXPECT_EQ(o.screenshot, "shot.png");
+  EXPECT_EQ(o.screenshotAtFrames, 15);
+
+  LaunchOptions none;
+  EXPECT_EQ(Parse({}, none), -1);
+  EXPECT_FALSE(none.seed);  // no seed given: the launcher picks one
+}
+
+TEST(ScenarioCommandLineTest, UsageErrorsExitWithTwo) {
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--bogus"},
+           {"stray"},
+           {"--seed", "many"},
+           {"--stages", "0"},
+           {"--ads", "rewarded"},
+           {"--ads", "rewarded:sometimes"},
+           {"--at", "2s"},
+           {"--screenshot", "a.png", "--at", "soon"},
+           {"--script"},
+       }) {
+    LaunchOptions o;
+    EXPECT_EQ(Parse(args, o), 2) << args.front();
+  }
+  LaunchOptions o;
+  EXPECT_EQ(Parse({"--version"}, o), 0);
+}
+
+}  // namespace
+}  // namespace cr::test
