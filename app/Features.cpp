@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "app/autopilot/Autopilot.h"
 #include "app/window/WindowFeatures.h"
 #include "engine/Application.h"
 
@@ -19,6 +20,7 @@ void InstallFeatures() {
   };
   // Each module adds one line below: its own install function, taking `f`.
   InstallWindowFeatures(f);
+  Autopilot::Install(f);
 }
 
 }  // namespace cr

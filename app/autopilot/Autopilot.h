@@ -1,0 +1,88 @@
+#pragma once
+// The bot player of `--autoplay` and the scenario command `autopilot on`. It plays as a person
+// would: it looks at what is on screen (objects by name, their positions, their labels and whether
+// they are shown) and acts only through touch input (Input::PointerDown/Move/Up). It never calls
+// game code and never writes a field.
+//
+// On the track it holds one finger down and drags it sideways toward the best lane a little ahead:
+// positive gates ("Gate" with a "+N" label), gems ("Gem") and trap buttons ("TrapBtn") pull, negative
+// gates ("-N") and traps ("Trap") push; nearer things count more. Reward gates are left alone (past
+// the first stage they ask for an advertisement).
+//
+// Screens: when one of the screens in its table is shown, it lifts the steering finger and taps the
+// screen's button ("EngindUI/Continue"); AddScreenRule extends the table. A stage counts as done
+// once the runner, having run, stands still (the finish stops it).
+//
+// Main thread; Tick() once per front-end tick, before the frame.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace cr {
+
+struct Features;
+class GameObject;
+
+class Autopilot {
+ public:
+  // Installs the setAutopilot / autopilotTick / autopilotStagesDone hooks on the one bot.
+  static void Install(Features& f);
+  static Autopilot& Get();
+
+  void SetOn(bool on);
+  bool on() const { return on_; }
+  void Tick();
+  int stagesDone() const { return stagesDone_; }
+
+  // When the object at `screenPath` is shown, tap the object at `buttonPath` (paths of names, as in
+  // scenario scripts). Rules are tried in the order added.
+  void AddScreenRule(std::string screenPath, std::string buttonPath);
+
+  // Pixels of drag per unit of sideways distance still to go, and the most one tick drags.
+  static constexpr float kPixelsPerUnit = 8;
+  static constexpr float kMaxPixelsPerTick = 24;
+  // How far ahead (world units) it looks, and how far ahead something must be to still be steered for.
+  static constexpr float kLookAhead = 110;
+  static constexpr float kMinAhead = 1.5f;
+
+  // Best sideways move (world units, + is the runner's right) for things at (lateral, ahead) with
+  // their pull (+) or push (-) and half widths. Public for tests.
+  struct Seen {
+    float lateral;
+    float ahead;
+    float value;
+    float halfWidth;
+  };
+  static float BestMove(const std::vector<Seen>& seen);
+
+ private:
+  struct ScreenRule {
+    std::string screen;
+    std::string button;
+  };
+  void Reset();
+  bool AnswerScreens();
+  void Steer(GameObject& runner);
+  void Collect();
+  void TrackStage(GameObject& runner);
+  void Lift();
+
+  bool on_ = false;
+  int stagesDone_ = 0;
+  std::vector<ScreenRule> rules_;
+
+  // Per scene load.
+  Ref<GameObject> runner_;
+  std::vector<Ref<GameObject>> things_;
+  bool fingerDown_ = false;
+  Vector2 finger_{0, 0};
+  Vector3 lastRunnerPos_{0, 0, 0};
+  float ran_ = 0;  // distance the runner has covered since this scene loaded
+  int stillTicks_ = 0;
+  bool stageCounted_ = false;
+  int tapCooldown_ = 0;
+};
+
+}  // namespace cr
