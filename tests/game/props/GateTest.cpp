@@ -110,7 +110,7 @@ TEST_F(PropsTest, RewardGateWithoutSlidesKeepsItsPicture) {
   RewardGate(kFarAway).actualImages.clear();
   RunUntil(Now(), 2.0);
   EXPECT_EQ(Picture("ParentPicture"), "given");
-  EXPECT_FALSE(Debug::Contains("exception"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ struct PropsTest : ::testing::Test {
     while (Time::realtimeSinceStartup < from + seconds - 1e-9) Frame();
   }
   static double Now() { return Time::realtimeSinceStartup; }
+  // Error lines of the log (a hook or routine that threw logs one).
+  static std::vector<std::string> Errors() {
+    std::vector<std::string> out;
+    for (const LogEntry& e : Debug::Since(0))
+      if (e.level == LogLevel::Error) out.push_back(e.text);
+    return out;
+  }
 
   GameManager& gm() { return *GameManager::Instance(); }
   UIManager& ui() { return *UIManager::Instance(); }

@@ -121,7 +121,7 @@ TEST_F(PropsTest, BodyWithoutPlayerTagHasNoEffect) {
   EXPECT_FALSE(Flag("Final"));
   EXPECT_FALSE(Active("EngindUI"));
   EXPECT_FALSE(Active("EndingUITwo"));
-  EXPECT_FALSE(Debug::Contains("exception"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 }  // namespace

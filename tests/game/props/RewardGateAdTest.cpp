@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PropsFixture.h"
+#include "engine/Application.h"
+#include "game/ads/ADMob.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
+#include "services/dispatch/MainThreadDispatcher.h"
+#include "services/settings/Settings.h"
+
+namespace cr::test {
+namespace {
+
+// The reward gate from stage 1 on, with the real ad manager on a simulated network that answers on
+// the main thread. Tick() is one pass of a front-end loop: the network's clock, then a frame (which
+// the engine skips while the full-screen ad has the application paused).
+struct RewardGateAdTest : PropsTest {
+  std::shared_ptr<SimulatedAdNetwork> net;
+
+  void SetUp() override {
+    PropsTest::SetUp();
+    MainThreadDispatcher::ResetForTests();
+    Settings::Set(Settings::Defaults());
+    ADMob::OnRewardAdComplete.Clear();
+    net = std::make_shared<SimulatedAdNetwork>();
+    net->SetInitialize(0, AnswerThread::Main);
+    Ads::SetService(net);
+    stage = 3;
+  }
+  void TearDown() override {
+    PropsTest::TearDown();
+    Ads::Reset();
+    MainThreadDispatcher::ResetForTests();
+    Settings::Reset();
+  }
+
+  void UseRewarded(ShowOutcome outcome) {
+    SimulatedFormat f;
+    f.latency = 0.1;
+    f.thread = AnswerThread::Main;
+    f.shows = {outcome};
+    net->SetFormat(AdFormat::Rewarded, f);
+  }
+  // The ad manager of the loading scene, kept across loads, then the stage with a loaded ad.
+  void LoadWithAds() {
+    GameObject::Create("ADMob").AddComponent<ADMob>();
+    Load();
+    for (int i = 0; i < 300 && !ADMob::Instance()->IsRewardedAdLoaded(); ++i) Tick();
+    ASSERT_TRUE(ADMob::Instance()->IsRewardedAdLoaded());
+  }
+  void Tick() {
+    net->Advance(0.01);
+    Frame();
+  }
+  void Ticks(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.01); ++i) Tick();
+  }
+};
+
+TEST_F(RewardGateAdTest, EpicCardOnlyAfterTheAdWasWatchedToTheEnd) {
+  struct Case {
+    ShowOutcome outcome;
+    int level;
+  };
+  for (const Case& c : {Case{ShowOutcome::Reward, 3}, Case{ShowOutcome::CloseEarly, 0}}) {
+    SCOPED_TRACE(c.level);
+    SetUp();
+    UseRewarded(c.outcome);
+    LoadWithAds();
+    RewardGate();
+    FixedStep();
+    // Nothing before the ad: it is on screen and the game stands.
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_EQ(level(), 0);
+    Ticks(8);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(level(), c.level);
+    EXPECT_EQ(gm().isActualImage, c.level == 3);
+    EXPECT_EQ(CardPicture().texture, LineTex(c.level));
+    EXPECT_EQ(AudioSource::PlayCount("money"), c.level == 3 ? 1 : 0);
+    TearDown();
+  }
+}
+
+// The reward comes frames after the gate asked for it; a gate that is gone by then does nothing
+// (and touches nothing that is gone).
+TEST_F(RewardGateAdTest, RewardForAGateThatIsGoneChangesNothing) {
+  UseRewarded(ShowOutcome::Reward);
+  LoadWithAds();
+  Gate& gate = RewardGate();
+  FixedStep();
+  ASSERT_TRUE(Application::isPaused());
+  Engine::Get().DestroyImmediate(gate.gameObject());
+  Ticks(8);
+  EXPECT_EQ(level(), 0);
+  EXPECT_FALSE(gm().isActualImage);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cr::test
