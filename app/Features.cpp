@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "app/StagesReport.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/window/WindowFeatures.h"
 #include "engine/Application.h"
@@ -21,6 +22,7 @@ void InstallFeatures() {
   // Each module adds one line below: its own install function, taking `f`.
   InstallWindowFeatures(f);
   Autopilot::Install(f);
+  InstallStagesReport(f);  // wraps startServices / stopServices: keep it after the modules that set them
 }
 
 }  // namespace cr
