@@ -3,6 +3,7 @@
 #include "content/CardArt.h"
 #include "content/Catalogue.h"
 #include "content/MapBuilder.h"
+#include "content/ResultScreens.h"
 #include "content/RunnerBuilder.h"
 #include "content/StartTouchArea.h"
 #include "content/UiKit.h"
@@ -11,10 +12,6 @@
 #include "game/flow/MapSpawner.h"
 #include "game/flow/StageText.h"
 #include "game/flow/UIManager.h"
-#if __has_include("content/ResultScreens.h")
-#include "content/ResultScreens.h"
-#define CR_HAVE_RESULT_SCREENS 1
-#endif
 
 namespace cr {
 namespace {
@@ -107,9 +104,7 @@ void BuildGameScene() {
   u.tradeEndingUI = &Screen("tradeEndingUI", root);
   u.EngindUI = &Screen("EngindUI", root);
   u.EndingUITwo = &Screen("EndingUITwo", root);
-#ifdef CR_HAVE_RESULT_SCREENS
   BuildResultScreens(u);
-#endif
 }
 
 }  // namespace cr

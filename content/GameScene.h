@@ -8,7 +8,7 @@
 //     "ReviewPanel", "CardPackButtonPannel", "GachaCanvas", "RewardPanel", "EndingClaimBtn",
 //     "adLoadFail", "tradeEndingUI", "EngindUI", "EndingUITwo"   (inactive)
 // Every UIManager field refers to the object named after it. The result screens' contents come
-// from BuildResultScreens (content/ResultScreens.h) when that is in the build.
+// from BuildResultScreens (content/ResultScreens.h).
 namespace cr {
 
 void BuildGameScene();

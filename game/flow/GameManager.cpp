@@ -5,16 +5,13 @@
 #include "engine/Haptics.h"
 #include "engine/Scene.h"
 #include "engine/ui/RawImage.h"
+#include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardRecords.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/UIManager.h"
 #include "game/runner/Player.h"
 #include "services/Services.h"
-#if __has_include("game/ads/ADMob.h")
-#include "game/ads/ADMob.h"
-#define CR_HAVE_ADMOB 1
-#endif
 
 namespace cr {
 namespace {
@@ -136,7 +133,6 @@ Routine GameManager::StartAfterLoadCou() {
 }
 
 void GameManager::CardPackButton() {
-#ifdef CR_HAVE_ADMOB
   ADMob* ads = ADMob::Instance();
   if (!ads) return;
   Ref<GameManager> self(this);
@@ -144,7 +140,6 @@ void GameManager::CardPackButton() {
     if (self) self->CardPack();
   });
   ads->ShowRewardedAd();
-#endif
 }
 
 void GameManager::CardPack() {

@@ -1,0 +1,256 @@
+// The shipped content: catalogue, card art, map templates and the built "GameScene" / "TradeScene".
+#include "content/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "StageFixture.h"
+#include "content/CardArt.h"
+#include "content/Catalogue.h"
+#include "content/MapBuilder.h"
+#include "content/MapData.h"
+#include "content/TradeScene.h"
+#include "engine/Collider.h"
+#include "engine/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Inspect.h"
+#include "engine/ui/RectTransform.h"
+#include "game/runner/Final.h"
+#include "game/runner/Gate.h"
+#include "game/runner/Jump.h"
+#include "game/runner/TrapBtn.h"
+
+namespace cr::test {
+namespace {
+
+TEST(CatalogueTest, ShipsEnoughLinesWithFourRisingPowersAndCounts) {
+  const Catalogue& cat = Catalogue::Get();
+  ASSERT_GE(cat.playerLines.size(), 6u);
+  ASSERT_GE(cat.specialLines.size(), 4u);
+  int topEpic = 0;
+  for (const auto* lines : {&cat.playerLines, &cat.specialLines}) {
+    for (const CatalogueLine& l : *lines) {
+      ASSERT_EQ(l.power.size(), 4u) << l.name;
+      ASSERT_EQ(l.amount.size(), 4u) << l.name;
+      for (int lv = 1; lv < 4; ++lv) EXPECT_GT(l.power[lv], l.power[lv - 1]) << l.name;
+      for (int a : l.amount) EXPECT_GE(a, 0) << l.name;
+      if (&l != &cat.specialLines[1]) topEpic = std::max(topEpic, l.power[3]);
+    }
+  }
+  EXPECT_GT(cat.specialLines[1].power[3], topEpic) << "special line 1 carries the epic power";
+}
+
+TEST(CatalogueTest, RejectsLinesWithoutFourValues) {
+  Catalogue c;
+  std::string error;
+  EXPECT_FALSE(Catalogue::Parse(
+      R"({"playerLines":[{"name":"A","power":[1,2,3],"amount":[0,0,0,0]}],"specialLines":[]})", c, error));
+  EXPECT_NE(error.find("power"), std::string::npos);
+  EXPECT_FALSE(Catalogue::Parse("[]", c, error));
+}
+
+TEST(CardArtTest, EveryLineAndLevelHasItsOwnPicture) {
+  const CardArtSet& art = CardArt::Get();
+  ASSERT_EQ(art.player.size(), Catalogue::Get().playerLines.size());
+  ASSERT_EQ(art.special.size(), Catalogue::Get().specialLines.size());
+  ASSERT_EQ(art.frames.size(), 4u);
+  std::set<std::vector<std::uint8_t>> distinct;
+  std::size_t count = 0;
+  for (const auto* set : {&art.player, &art.special}) {
+    for (const auto& levels : *set) {
+      ASSERT_EQ(levels.size(), 4u);
+      for (const auto& tex : levels) {
+        ASSERT_EQ(tex->width * tex->height * 4, static_cast<int>(tex->pixels.size()));
+        distinct.insert(tex->pixels);
+        ++count;
+      }
+    }
+  }
+  EXPECT_EQ(distinct.size(), count);
+  // A frame leaves the card visible in its middle.
+  EXPECT_EQ(art.frames[2]->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2).a, 0);
+  EXPECT_EQ(art.frames[2]->GetPixel(0, 0).a, 1);
+}
+
+TEST(MapDataTest, FiveMapsTakeTwentyToThirtySecondsAndHoldEveryKindOfObject) {
+  const auto& maps = MapData::All();
+  ASSERT_EQ(maps.size(), 5u);
+  for (const MapData& m : maps) {
+    const float seconds = m.finishD / Player::kRunSpeed;
+    EXPECT_GE(seconds, 20) << m.name;
+    EXPECT_LE(seconds, 30) << m.name;
+    bool plus = false, minus = false;
+    for (const auto& g : m.valueGates) (g.value > 0 ? plus : minus) = true;
+    EXPECT_TRUE(plus && minus) << m.name;
+    EXPECT_FALSE(m.gems.empty()) << m.name;
+    EXPECT_FALSE(m.traps.empty()) << m.name;
+    EXPECT_FALSE(m.trapButtons.empty()) << m.name;
+    EXPECT_FALSE(m.jumpPads.empty()) << m.name;
+    EXPECT_FALSE(m.rewardGates.empty()) << m.name;
+    for (const auto& g : m.rewardGates) EXPECT_LT(g.d, m.finishD) << m.name;
+  }
+}
+
+TEST(MapDataTest, RejectsATrapButtonWithoutItsTrap) {
+  MapData m;
+  std::string error;
+  EXPECT_FALSE(MapData::Parse(
+      R"({"track":{"points":[[0,0,0],[0,0,100]]},"trapButtons":[{"d":10,"trap":"nope"}],"finish":{"d":90}})", m,
+      error));
+  EXPECT_NE(error.find("nope"), std::string::npos);
+}
+
+struct GameSceneTest : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    Services::Reset();
+    Input::Reset();
+    Debug::SetEcho(false);
+    Debug::Clear();
+    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Services::Reset();
+  }
+  static GameObject& Obj(const std::string& name) { return StageFixture::Obj(name); }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().Frame(1.0 / 60);
+  }
+};
+
+TEST_F(GameSceneTest, MapTemplatesCarryThePropsAndTheirLayout) {
+  const auto templates = MapBuilder::Templates();
+  ASSERT_EQ(templates.size(), 5u);
+  for (const Ref<GameObject>& t : templates) {
+    ASSERT_TRUE(t);
+    const SplineComputer* spline = t->GetComponent<SplineComputer>();
+    ASSERT_NE(spline, nullptr);
+    const Final* final = t->GetComponentInChildren<Final>(true);
+    ASSERT_NE(final, nullptr);
+    EXPECT_LT(spline->Project(final->transform().position()), spline->length());
+    EXPECT_TRUE(final->camerapos && final->playerpos);
+    EXPECT_FALSE(final->confetties.empty());
+  }
+  GameObject& map0 = *templates[0];
+  // The first reward gate shows its slideshow on its holder; the second waits switched off.
+  Transform* first = map0.transform().Find("GateRewardMoving2");
+  ASSERT_NE(first, nullptr);
+  const Gate* gate = first->GetChild(0).gameObject().GetComponent<Gate>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->isReward);
+  EXPECT_FALSE(gate->actualImages.empty());
+  EXPECT_NE(first->GetChild(0).gameObject().GetComponent<Animator>(), nullptr);
+  EXPECT_NE(first->GetChild(1).gameObject().GetComponent<SpriteRenderer>(), nullptr);
+  Transform* parent = map0.transform().Find("GateRewardMovingParent");
+  ASSERT_NE(parent, nullptr);
+  GameObject& second = parent->GetChild(0).gameObject();
+  EXPECT_FALSE(second.activeSelf());
+  ASSERT_NE(second.GetComponent<Gate>(), nullptr);
+  EXPECT_TRUE(second.GetComponent<Gate>()->isReward);
+  EXPECT_NE(second.transform().GetChild(1).gameObject().GetComponent<SpriteRenderer>(), nullptr);
+
+  for (Transform* c : map0.transform().children()) {
+    GameObject& go = c->gameObject();
+    if (go.name == "Gate") {
+      EXPECT_NE(go.transform().GetChild(0).gameObject().GetComponent<TextMesh>(), nullptr);
+      EXPECT_GT(go.GetComponent<Gate>()->textPoint, 0);
+    } else if (go.name == "Gem") {
+      EXPECT_NE(go.transform().GetChild(0).gameObject().GetComponent<MeshRenderer>(), nullptr);
+    } else if (go.name == "TrapBtn") {
+      const TrapBtn* b = go.GetComponent<TrapBtn>();
+      ASSERT_TRUE(b->Trap);
+      EXPECT_EQ(b->Trap->name, "Trap");
+      EXPECT_EQ(b->Trap->transform().parent(), &map0.transform()) << "its own map's trap";
+    } else if (go.name == "JumpPad") {
+      EXPECT_TRUE(go.GetComponent<Animator>()->HasParameter("Jump"));
+      EXPECT_NE(go.transform().GetChild(1).gameObject().GetComponent<Jump>(), nullptr);
+    }
+    if (go.name == "Gate" || go.name == "Gem" || go.name == "Trap" || go.name == "TrapBtn" || go.name == "Finish") {
+      const Collider* col = go.GetComponent<Collider>();
+      ASSERT_NE(col, nullptr) << go.name;
+      EXPECT_TRUE(col->isTrigger) << go.name;
+    }
+  }
+}
+
+TEST_F(GameSceneTest, SceneHasEveryObjectTheGameRefersTo) {
+  SceneManager::LoadScene("GameScene");
+  Frames(1);
+  GameManager* gm = GameManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  ASSERT_TRUE(gm && ui && CardManager::Instance() && Player::Instance());
+  EXPECT_EQ(&gm->gameObject(), &ui->gameObject());
+  EXPECT_EQ(gm->cardManager.get(), CardManager::Instance());
+  EXPECT_EQ(CardManager::Instance()->cardDBs, Catalogue::Get().CardDBs());
+
+  // Every UIManager field refers to an object named after it.
+  const Json fields = TypeInfoOf<UIManager>().ToJson(ui);
+  for (auto it = fields.begin(); it != fields.end(); ++it) EXPECT_EQ(*it, it.key()) << it.key();
+  EXPECT_FALSE(ui->EngindUI->activeSelf());
+  EXPECT_FALSE(ui->EndingUITwo->activeSelf());
+  EXPECT_EQ(ui->EngindUI->transform().parent(), ui->canvas->transform().parent()) << "beside the canvas, not in it";
+
+  // Runner layout.
+  Transform& runner = gm->player->transform();
+  GameObject& body = runner.GetChild(1).gameObject();
+  EXPECT_EQ(body.tag, "Player");
+  ASSERT_NE(body.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_TRUE(body.GetComponent<Rigidbody>()->isKinematic);
+  ASSERT_NE(body.GetComponent<Collider>(), nullptr);
+  EXPECT_TRUE(body.GetComponent<Collider>()->isTrigger);
+  Transform& holder = body.transform().GetChild(4);
+  EXPECT_NE(holder.GetChild(0).gameObject().GetComponent<RawImage>(), nullptr);
+  EXPECT_NE(holder.GetChild(1).gameObject().GetComponent<RawImage>(), nullptr);
+  EXPECT_EQ(holder.GetChild(0).gameObject().GetComponent<RawImage>()->texture, CardArt::Get().player[0][0]);
+  Transform& flames = runner.GetChild(2);
+  ASSERT_EQ(flames.childCount(), 5);
+  for (Transform* f : flames.children()) EXPECT_FALSE(f->gameObject().activeSelf());
+  ASSERT_TRUE(gm->player->mainCamera);
+  EXPECT_EQ(&gm->player->mainCamera->transform().root(), &runner);
+  EXPECT_EQ(Camera::main(), gm->player->mainCamera->GetComponent<Camera>());
+
+  EXPECT_EQ(*Inspect::Label(Obj("StageText")), "Stage 1");
+  ASSERT_TRUE(gm->CurrentMap);
+  EXPECT_EQ(gm->CurrentMap->name, "Map0");
+}
+
+TEST_F(GameSceneTest, FirstTouchOnTheTrackStartsTheRunnerAndButtonsAreNotTheTrack) {
+  SceneManager::LoadScene("GameScene");
+  Frames(1);
+  Player& p = *Player::Instance();
+  p.IsStart = false;
+  Input::PointerDown(0, {360, 400});
+  Frames(1);
+  EXPECT_TRUE(p.isStartTouched);
+  EXPECT_TRUE(p.IsStart);
+  Input::PointerUp(0, {360, 400});
+  Frames(1);
+  p.IsStart = false;
+  Input::PointerDown(0, {360, 400});
+  Frames(1);
+  EXPECT_FALSE(p.IsStart) << "only the first touch";
+}
+
+TEST_F(GameSceneTest, TradeButtonOpensTheTradeNoticeWhichReturnsToTheRun) {
+  Services::save().SaveInt("StageNum", 4);
+  SceneManager::LoadScene("GameScene");
+  Frames(1);
+  ASSERT_TRUE(Obj("TradeButton").activeInHierarchy());
+  const Rect r = ScreenRectOf(Obj("TradeButton"));
+  const Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+  Input::PointerDown(0, c);
+  Input::PointerUp(0, c);
+  Frames(3);
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "TradeScene");
+  EXPECT_EQ(*Inspect::Label(Obj("Notice")), "Trading is not open yet");
+  Frames(110);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "TradeScene");
+  Frames(15);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "GameScene");
+}
+
+}  // namespace
+}  // namespace cr::test
