@@ -266,10 +266,12 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
       c.key = args[0].text;
       return true;
     case Kind::Dump:
-      if (!Args(args, 1, "dump save|log|tree", error)) return false;
+      // Besides save, log and tree, a class with an instance (checked when it runs: classes are
+      // registered at launch).
+      if (!Args(args, 1, "dump save|log|tree|CLASS", error)) return false;
       c.key = args[0].text;
-      if (c.key != "save" && c.key != "log" && c.key != "tree") {
-        error = fmt::format("cannot dump '{}' (save, log or tree)", c.key);
+      if (args[0].quoted || c.key.find_first_of(".[/") != std::string::npos) {
+        error = fmt::format("cannot dump '{}' (save, log, tree or a class name)", c.key);
         return false;
       }
       return true;

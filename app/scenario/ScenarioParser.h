@@ -20,6 +20,7 @@
 //   expect CONDITION                   fail this line unless it holds now
 //   screenshot FILE                    render the current frame to a PNG
 //   dump save | log | tree             print the store, the log since launch, the object tree
+//   dump CLASS                         print the fields of a class with an instance ("dump GameManager")
 // Durations: 2s, 250ms, 30f. Conditions: Condition.h. Values: ScriptValue.h.
 #include <string>
 #include <string_view>

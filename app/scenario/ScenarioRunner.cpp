@@ -156,10 +156,19 @@ struct ScenarioRunner::State {
     } else if (c.key == "log") {
       for (const LogEntry& e : Debug::Since(launcher.launchLogSeq()))
         text += fmt::format("[{}] {}\n", ToString(e.level), e.text);
-    } else if (launcher.launched()) {
-      text = TreeDump::Write();
+    } else if (c.key == "tree") {
+      text = launcher.launched() ? TreeDump::Write() : "(the game has not launched yet)\n";
     } else {
-      text = "(the game has not launched yet)\n";
+      const TypeInfo* type = Registry::Find(c.key);
+      if (!type || !type->instance) {
+        std::string names;
+        for (const std::string& n : Registry::Names()) names += (names.empty() ? "" : ", ") + n;
+        return Fail(c, fmt::format("cannot dump '{}': it is neither save, log, tree nor a class with an instance{}",
+                                   c.key, names.empty() ? "" : " (" + names + ")"));
+      }
+      const Json fields = Registry::Dump(c.key);
+      if (fields.is_null()) return Fail(c, fmt::format("{} has no live instance", c.key));
+      text = fields.dump(2) + "\n";
     }
     Print(fmt::format("--- dump {} ({}:{})\n", c.key, owner.fileName_, c.line));
     Print(text);
@@ -283,9 +292,10 @@ ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
   for (const ScenarioCommand& c : script.commands) s.Execute(c);
 
   if (s.result.failures == 0) {
-    s.Print(fmt::format("{}: ok ({} checks)\n", fileName_, s.result.checks));
+    s.Print(fmt::format("{}: ok ({} check{})\n", fileName_, s.result.checks, s.result.checks == 1 ? "" : "s"));
   } else {
-    s.Print(fmt::format("{}: FAILED ({} failed, {} checks)\n", fileName_, s.result.failures, s.result.checks));
+    s.Print(fmt::format("{}: FAILED ({} failed, {} check{})\n", fileName_, s.result.failures, s.result.checks,
+                        s.result.checks == 1 ? "" : "s"));
   }
   s.launcher.Shutdown();
   s.result.exitCode = s.result.failures == 0 ? 0 : 1;

@@ -152,7 +152,7 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
            Case{"drag left 3", "two numbers"},
            Case{"seed -4", "not a seed"},
            Case{"set GameManager.gemCount 3", "usage: set PATH = VALUE"},
-           Case{"dump everything", "cannot dump 'everything'"},
+           Case{"dump GameManager.gemCount", "cannot dump 'GameManager.gemCount'"},
        }) {
     ScenarioCommand cmd;
     bool empty = false;

@@ -193,6 +193,11 @@ TEST_F(ScenarioTest, SameScriptAndSeedGiveTheSameOutput) {
   const std::string log = first.output.substr(first.output.find("--- dump log"));
   EXPECT_THAT(log.substr(0, log.find("--- dump tree")), Not(HasSubstr("Continue pressed")));
 
+  const ScenarioResult fields = Run("until scene GameScene\ndump Counter\ndump Nobody\n");
+  EXPECT_THAT(fields.output, HasSubstr("--- dump Counter (test.scn:2)\n{\n  \"frames\": "));
+  EXPECT_THAT(fields.output, HasSubstr("\"target\": \"Continue\""));
+  EXPECT_THAT(fields.output, HasSubstr("test.scn:3: dump Nobody \u2014 cannot dump 'Nobody'"));
+
   const ScenarioResult other = Run("seed 43\n" + script.substr(script.find('\n') + 1));
   EXPECT_NE(first.output, other.output);
 }
