@@ -16,13 +16,14 @@ AdService& Ads::service() {
   return *slot;
 }
 
-void Ads::SetService(std::shared_ptr<AdService> service) {
-  if (auto* sim = simulated(); sim && Slot() != service) sim->Stop();
-  Slot() = std::move(service);
-}
+void Ads::SetService(std::shared_ptr<AdService> service) { Slot() = std::move(service); }
 
 SimulatedAdNetwork* Ads::simulated() { return dynamic_cast<SimulatedAdNetwork*>(Slot().get()); }
 
-void Ads::Reset() { SetService(nullptr); }
+void Ads::Reset() {
+  // Nothing may answer into a world that is being torn down, even if someone still holds the network.
+  if (SimulatedAdNetwork* sim = simulated()) sim->Stop();
+  Slot().reset();
+}
 
 }  // namespace cr

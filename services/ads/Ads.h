@@ -16,7 +16,8 @@ class Ads {
   // The installed service when it is the simulated network (the front-ends drive its clock and
   // draw its full-screen ads), else nullptr.
   static SimulatedAdNetwork* simulated();
-  // Drops the installed service (stopping a simulated network's worker first).
+  // Drops the installed service; a simulated network is stopped first (its worker joined, nothing
+  // more answered).
   static void Reset();
 };
 
