@@ -71,11 +71,11 @@ TEST_P(EndingUICopiesTest, EachActivationAddsOneCopyPerLevelReached) {
   EXPECT_EQ(Amount(0), twice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EndingUICopiesTest,
-                         ::testing::Values(CopiesCase{0, "EndingUITwo", {1, 0, 0, 0}},
-                                           CopiesCase{1, "EndingUITwo", {1, 1, 0, 0}},
-                                           CopiesCase{2, "EngindUI", {1, 1, 1, 0}},
-                                           CopiesCase{3, "EngindUI", {1, 1, 1, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EndingUICopiesTest,
+    ::testing::Values(CopiesCase{0, "EndingUITwo", {1, 0, 0, 0}}, CopiesCase{1, "EndingUITwo", {1, 1, 0, 0}},
+                      CopiesCase{2, "EngindUI", {1, 1, 1, 0}}, CopiesCase{3, "EngindUI", {1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<CopiesCase>& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST_F(EndingUITest, ShowsTheLinesTopPictureAndFrameWhateverTheLevel) {
   Start();
