@@ -205,11 +205,14 @@ TEST_F(ADMobLoadTest, UnitIdsComeFromTheSettingsAndTheTestSwitchActsAtTheNextLoa
 }
 
 TEST_F(ADMobLoadTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
-  Launch();
-  GameObject& copy = GameObject::Create("ADMob copy");
-  copy.AddComponent<ADMob>();
+  LaunchAndLoad();
+  // Made inside a frame, as a scene's objects are; the copy's Start comes before its object goes.
+  const int action = Engine::Get().AddFrameStartAction([] { GameObject::Create("ADMob copy").AddComponent<ADMob>(); });
   Tick();
+  Engine::Get().RemoveFrameStartAction(action);
+  RunFor(0.5);
   EXPECT_EQ(ADMob::Instance(), ads);
+  EXPECT_EQ(net->loadRequests(AdFormat::Interstitial), 1) << "the copy started nothing";
   EXPECT_EQ(Engine::Get().FindIncludingInactive("ADMob copy"), nullptr);
   SceneManager::LoadScene("Next");
   Tick();
