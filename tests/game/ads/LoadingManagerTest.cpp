@@ -1,0 +1,106 @@
+// The loading scene: fade, progress, the activation gate and the app-open ad after the next scene.
+#include "content/LoadingScene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LoadingManager.h"
+
+#include "AdsFixture.h"
+
+namespace cr::test {
+namespace {
+
+struct LoadingManagerTest : AdsFixture {
+  LoadingManager* loading = nullptr;
+
+  void LaunchLoadingScene() {
+    SceneManager::SetBuildList(
+        {{"LoadingScene", [] { BuildLoadingScene(); }}, {"GameScene", [] { GameObject::Create("GameRoot"); }}});
+    SceneManager::LoadScene(0);
+    ads = ADMob::Instance();
+    ASSERT_NE(ads, nullptr);
+    GameObject* go = Engine::Get().FindIncludingInactive("LoadingManager");
+    ASSERT_NE(go, nullptr);
+    loading = go->GetComponent<LoadingManager>();
+    ASSERT_NE(loading, nullptr);
+  }
+  std::string progressText() const { return loading->progressText->text; }
+  std::string scene() const { return SceneManager::GetActiveScene().name; }
+  // Runs until the background load holds at 0.9 (its activation gate still closed).
+  void RunUntilHeld() {
+    ASSERT_TRUE(RunUntil([this] { return loading->op && loading->op->progress >= 0.9f; }, 5));
+  }
+};
+
+TEST_F(LoadingManagerTest, TheScreenFadesInAndShowsTheVersion) {
+  LaunchLoadingScene();
+  CanvasGroup& group = *loading->canvasGroup;
+  EXPECT_EQ(group.alpha, 0);
+  Time::timeScale = 0;  // real time drives the fade
+  Tick();
+  EXPECT_EQ(Engine::Get().Find("versionText")->GetComponent<Text>()->text, "Ver. " + Application::version());
+  RunFor(0.2);
+  EXPECT_GT(group.alpha, 0.4f);
+  EXPECT_LT(group.alpha, 0.8f);
+  EXPECT_EQ(loading->op, nullptr) << "the load starts once the fade is done";
+  RunFor(0.2);
+  EXPECT_EQ(group.alpha, 1);
+  EXPECT_NE(loading->op, nullptr);
+  EXPECT_FALSE(loading->op->allowSceneActivation);
+}
+
+TEST_F(LoadingManagerTest, AtNinetyPercentTheBarFillsTheLastTenthInOneRealSecond) {
+  Configure("appopen", {"nofill"});  // so the full bar holds
+  LaunchLoadingScene();
+  Time::timeScale = 0.25f;
+  RunUntilHeld();
+  Tick(0.001);  // a frame so short that the held load shows as it stands
+  EXPECT_EQ(progressText(), "90.0%");
+  EXPECT_NEAR(loading->progressBar->value(), 0.9f, 1e-3);
+  for (int frame = 1; frame < 60; ++frame) Tick();
+  EXPECT_EQ(progressText(), "99.8%");
+  Tick();
+  EXPECT_EQ(progressText(), "100.0%");
+  EXPECT_EQ(loading->progressBar->value(), 1);
+}
+
+TEST_F(LoadingManagerTest, TheNextSceneTakesOverWhenTheBarIsFullAndAnAppOpenAdIsReadyOrAfterFiveSeconds) {
+  struct Case {
+    std::vector<std::string> appopen;
+    double earliest, latest;  // real seconds after the load reached 0.9
+    bool adShown;
+  };
+  const Case cases[] = {
+      {{"fill", "latency=0.1"}, 1.0, 1.05, true},  // ready long before the bar is full
+      {{"fill", "latency=3"}, 2.5, 3.2, true},     // ready while the bar stands full
+      {{"nofill"}, 5.0, 5.05, false},              // never ready: the five-second limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appopen.front() + " " + c.appopen.back());
+    SetUp();
+    Configure("appopen", c.appopen);
+    LaunchLoadingScene();
+    Time::timeScale = 0.25f;
+    RunUntilHeld();
+    double waited = 0;
+    while (scene() == "LoadingScene" && waited < 8) {
+      Tick();
+      waited += kFrame;
+    }
+    EXPECT_EQ(scene(), "GameScene");
+    EXPECT_GE(waited, c.earliest - 0.02);
+    EXPECT_LE(waited, c.latest);
+    EXPECT_EQ(ADMob::Instance(), ads) << "the manager came along";
+    EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
+    EXPECT_EQ(Application::isPaused(), c.adShown);
+    EXPECT_EQ(SceneManager::sceneLoaded().size(), 0u) << "the handler ran once and let go";
+    // Its close is a resume, which only clears the flag; the next scene load shows nothing more.
+    RunFor(8);
+    SceneManager::LoadScene("GameScene");
+    RunFor(1);
+    EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace cr::test
