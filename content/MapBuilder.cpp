@@ -92,7 +92,7 @@ GameObject& RewardGate(GameObject& go, const MapData::RewardGate& g, const CardA
     GameObject& show = GameObject::Create("Slideshow", go);
     show.AddComponent<SpriteRenderer>(art.epicSlides.empty() ? nullptr : art.epicSlides.front());
     show.transform().SetLocalPosition({0, kGateHeight / 2, 0});
-    show.transform().SetLocalScale({0.07f, 0.07f, 1});
+    show.transform().SetLocalScale({5.5f, 5.5f, 1});
   }
   Mesh("Arch", go, PrimitiveMesh::Cube, Mat("gate_reward", {1, 0.8f, 0.2f, 0.5f}), {0, kGateHeight, 0},
        {kRewardGateWidth, 0.6f, 0.6f});
@@ -141,7 +141,7 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
         GameObject& show = GameObject::Create("Slideshow", holder);
         show.AddComponent<SpriteRenderer>(art.epicSlides.empty() ? nullptr : art.epicSlides.front());
         show.transform().SetLocalPosition({0, kGateHeight / 2, 0});
-        show.transform().SetLocalScale({0.07f, 0.07f, 1});
+        show.transform().SetLocalScale({5.5f, 5.5f, 1});
         break;
       }
       case MapData::RewardKind::MovingParent: {
