@@ -3,13 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/render/TextCache.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
 
 namespace cr {
 
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+// Pixels per reference unit (720 x 1280 portrait).
+float Unit(int width, int height) {
+  return std::min(static_cast<float>(width) / 720.0f, static_cast<float>(height) / 1280.0f);
+}
+int Px(float units, float unit) { return std::max(1, static_cast<int>(std::lround(units * unit))); }
+
+const char* KindName(AdFormat f) {
+  switch (f) {
+    case AdFormat::AppOpen: return "App open ad";
+    case AdFormat::Banner: return "Banner ad";
+    case AdFormat::Interstitial: return "Interstitial ad";
+    case AdFormat::Rewarded: return "Rewarded ad";
+    case AdFormat::RewardedInterstitial: return "Rewarded interstitial ad";
+  }
+  return "Ad";
+}
 }  // namespace
+
+SDL_FRect OverlayRenderer::AdCloseButton(int width, int height) {
+  const float u = Unit(width, height);
+  const float size = 88 * u;
+  return SDL_FRect{static_cast<float>(width) - size - 20 * u, 20 * u, size, size};
+}
 
 OverlayRenderer::OverlayRenderer(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
 
@@ -31,7 +58,53 @@ void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pix
 }
 
 void OverlayRenderer::Draw(int width, int height) {
+  if (const SimulatedAdNetwork* net = Ads::simulated()) {
+    if (net->bannerVisible()) DrawBanner(width, height);
+    if (const std::optional<ShowingAd> ad = net->showing()) DrawFullScreenAd(*ad, width, height);
+  }
   if (paused_) DrawPaused(width, height);
+}
+
+void OverlayRenderer::DrawBanner(int width, int height) {
+  const float u = Unit(width, height), w = static_cast<float>(width), h = static_cast<float>(height);
+  const SDL_FRect strip{(w - 640 * u) * 0.5f, h - 100 * u, 640 * u, 100 * u};
+  Fill(strip, {0.97f, 0.97f, 0.95f, 1});
+  Fill({strip.x, strip.y, strip.w, 3 * u}, {0.8f, 0.8f, 0.8f, 1});
+  Fill({strip.x + 12 * u, strip.y + 14 * u, 44 * u, 28 * u}, {1, 0.8f, 0.1f, 1});
+  Label("Ad", strip.x + 34 * u, strip.y + 28 * u, Px(22, u), {0.2f, 0.15f, 0, 1}, true);
+  Label("Sample banner - a simulated advertisement", w * 0.5f + 20 * u, strip.y + 52 * u, Px(28, u),
+        {0.2f, 0.2f, 0.25f, 1});
+}
+
+void OverlayRenderer::DrawFullScreenAd(const ShowingAd& ad, int width, int height) {
+  const float u = Unit(width, height), w = static_cast<float>(width), h = static_cast<float>(height);
+  Fill({0, 0, w, h}, {0.06f, 0.06f, 0.09f, 1});
+  Label(KindName(ad.format), w * 0.5f, 64 * u, Px(34, u), {0.7f, 0.7f, 0.75f, 1});
+
+  // The advertised "product": a plain poster, so it is clear that this is the simulation.
+  const SDL_FRect poster{(w - 560 * u) * 0.5f, h * 0.5f - 380 * u, 560 * u, 560 * u};
+  Fill(poster, {0.95f, 0.55f, 0.2f, 1});
+  Fill({poster.x + 20 * u, poster.y + 20 * u, poster.w - 40 * u, poster.h - 40 * u}, {0.99f, 0.75f, 0.3f, 1});
+  Label("Sample ad", w * 0.5f, poster.y + poster.h * 0.42f, Px(84, u), {0.35f, 0.15f, 0.05f, 1}, true);
+  Label("a simulated advertisement", w * 0.5f, poster.y + poster.h * 0.62f, Px(34, u), {0.35f, 0.15f, 0.05f, 1});
+
+  const int left = static_cast<int>(std::ceil(ad.secondsLeft - 1e-9));
+  std::string countdown;
+  if (ad.rewarded)
+    countdown = left > 0 ? fmt::format("Reward in {} s", left) : std::string("Reward earned");
+  else
+    countdown = left > 0 ? fmt::format("Closes in {} s", left) : std::string("Closing");
+  Label(countdown, w * 0.5f, poster.y + poster.h + 90 * u, Px(48, u), {1, 1, 1, 1}, true);
+  const float done = ad.totalSeconds > 0 ? static_cast<float>(1 - ad.secondsLeft / ad.totalSeconds) : 1.0f;
+  const SDL_FRect bar{(w - 520 * u) * 0.5f, poster.y + poster.h + 150 * u, 520 * u, 16 * u};
+  Fill(bar, {1, 1, 1, 0.2f});
+  Fill({bar.x, bar.y, bar.w * math::Clamp01(done), bar.h}, {0.3f, 0.85f, 0.4f, 1});
+  if (ad.rewarded && left > 0)
+    Label("Closing now gives no reward", w * 0.5f, bar.y + 60 * u, Px(28, u), {0.75f, 0.75f, 0.8f, 1});
+
+  const SDL_FRect close = AdCloseButton(width, height);
+  Fill(close, {1, 1, 1, 0.18f});
+  Label("\u00d7", close.x + close.w * 0.5f, close.y + close.h * 0.47f, Px(72, u), {1, 1, 1, 1});
 }
 
 void OverlayRenderer::DrawPaused(int width, int height) {

@@ -1,7 +1,11 @@
 #pragma once
-// What is drawn over the game's own UI: the screens of the outside services (a full-screen ad with
-// its countdown and close button) and the window's own notices (paused). Owned by the frame
-// renderer; main thread only.
+// What is drawn over the game's own UI: the screens of the outside services and the window's own
+// notices, in this order:
+//   the banner ad of the simulated ad network while it is shown (a strip at the bottom);
+//   the full-screen ad it is showing: its kind, a countdown ("Reward in 3 s", "Closes in 3 s"), a
+//     progress bar and a close button (AdCloseButton; the window closes the ad when it is pressed);
+//   the window's pause notice.
+// Owned by the frame renderer; main thread only.
 #include <string>
 
 #include <SDL.h>
@@ -11,6 +15,7 @@
 namespace cr {
 
 class TextCache;
+struct ShowingAd;
 
 class OverlayRenderer {
  public:
@@ -22,6 +27,9 @@ class OverlayRenderer {
   void SetPausedNotice(bool shown) { paused_ = shown; }
   bool pausedNotice() const { return paused_; }
 
+  // Where the full-screen ad's close button is, in window pixels with the origin at the top-left.
+  static SDL_FRect AdCloseButton(int width, int height);
+
   // Drawing helpers, in screen pixels with the origin at the top-left.
   void Fill(SDL_FRect r, Color c);
   // Text centred on (cx, cy), `pixels` high per line.
@@ -29,6 +37,8 @@ class OverlayRenderer {
 
  private:
   void DrawPaused(int width, int height);
+  void DrawBanner(int width, int height);
+  void DrawFullScreenAd(const ShowingAd& ad, int width, int height);
 
   SDL_Renderer* renderer_;
   TextCache& text_;

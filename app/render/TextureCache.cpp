@@ -17,6 +17,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
   Entry& e = entries_[texture.get()];
   // The same address may now belong to a new picture: the old one was freed.
   if (e.texture && (e.source.lock() != texture || e.width != texture->width || e.height != texture->height)) {
+    opaque_.erase(e.texture);
     SDL_DestroyTexture(e.texture);
     e = Entry{};
   }
@@ -36,16 +37,27 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
   }
   if (e.revision != texture->revision()) {
     SDL_UpdateTexture(e.texture, nullptr, texture->pixels.data(), texture->width * 4);
+    e.opaque = true;
+    for (std::size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = texture->pixels[i] == 255;
+    opaque_[e.texture] = e.opaque;
     e.revision = texture->revision();
     ++uploads_;
   }
   return e.texture;
 }
 
+bool TextureCache::IsOpaque(SDL_Texture* texture) const {
+  const auto it = opaque_.find(texture);
+  return it != opaque_.end() && it->second;
+}
+
 void TextureCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) {
+        opaque_.erase(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+      }
       it = entries_.erase(it);
     } else {
       ++it;

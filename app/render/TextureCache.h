@@ -21,6 +21,9 @@ class TextureCache {
 
   // nullptr for a null or empty picture, or when SDL cannot make the texture.
   SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture);
+  // True when the texture came from a picture with no transparent pixel (it may be drawn without
+  // blending); false for textures this cache did not make.
+  bool IsOpaque(SDL_Texture* texture) const;
   // Releases the textures of pictures that are gone.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
@@ -32,9 +35,11 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     std::uint64_t revision = 0;
     int width = 0, height = 0;
+    bool opaque = false;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture2D*, Entry> entries_;
+  std::unordered_map<const SDL_Texture*, bool> opaque_;
   int uploads_ = 0;
 };
 

@@ -23,6 +23,7 @@ namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
 
 void Tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // the world may have drawn it opaque
   SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(t, ToByte(c.a));
 }
@@ -161,6 +162,7 @@ void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float
     }
     prev = v;
   }
+  if (tex) Tint(tex, Color{1, 1, 1, 1});  // the vertices carry the tint
   SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
 }
 

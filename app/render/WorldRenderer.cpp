@@ -445,11 +445,21 @@ void WorldRenderer::EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Te
 
 void WorldRenderer::Submit() {
   std::sort(keys_.begin(), keys_.end());
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   batch_.clear();
   SDL_Texture* current = nullptr;
+  bool currentOpaque = false;
+  // Opaque runs skip blending, which is most of the software renderer's cost per pixel.
   auto flush = [&] {
     if (batch_.empty()) return;
+    const SDL_BlendMode mode = currentOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (current) {
+      // The vertices carry the tint; the texture may still hold the UI's.
+      SDL_SetTextureBlendMode(current, mode);
+      SDL_SetTextureColorMod(current, 255, 255, 255);
+      SDL_SetTextureAlphaMod(current, 255);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
     SDL_RenderGeometry(renderer_, current, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
     ++stats_.drawCalls;
     batch_.clear();
@@ -457,14 +467,17 @@ void WorldRenderer::Submit() {
   for (const std::uint64_t k : keys_) {
     const std::size_t tri = static_cast<std::size_t>(k & 0xffffffffULL);
     SDL_Texture* tex = triangleTexture_[tri];
-    if (tex != current) {
+    const SDL_Vertex* v = &vertices_[tri * 3];
+    const bool opaque = v[0].color.a == 255 && (!tex || textures_.IsOpaque(tex));
+    if (tex != current || opaque != currentOpaque) {
       flush();
       current = tex;
+      currentOpaque = opaque;
     }
-    batch_.insert(batch_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(tri * 3),
-                  vertices_.begin() + static_cast<std::ptrdiff_t>(tri * 3 + 3));
+    batch_.insert(batch_.end(), v, v + 3);
   }
   flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   stats_.triangles = static_cast<int>(keys_.size());
 }
 

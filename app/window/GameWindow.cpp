@@ -16,6 +16,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
 
 namespace cr {
 
@@ -118,10 +120,32 @@ void GameWindow::TogglePause() {
   }
 }
 
+bool GameWindow::AdTakesPress(float x, float y, int windowW, int windowH) {
+  SimulatedAdNetwork* net = Ads::simulated();
+  if (!net || !net->showing()) return false;
+  // The ad covers the game: a press goes to its close button or nowhere.
+  const float sx = windowW > 0 ? static_cast<float>(pixelW_) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(pixelH_) / static_cast<float>(windowH) : 1.0f;
+  const SDL_FRect b = OverlayRenderer::AdCloseButton(pixelW_, pixelH_);
+  const float px = x * sx, py = y * sy;
+  if (px >= b.x && px <= b.x + b.w && py >= b.y && py <= b.y + b.h) net->Close();
+  return true;
+}
+
 void GameWindow::HandleEvent(const SDL_Event& e) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   auto at = [&](float x, float y) { return ToScreen(x, y, ww, wh, pixelW_, pixelH_); };
+  // While a full-screen ad shows, presses and moves are the ad's; releases still reach the game so
+  // that no finger stays down.
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+      AdTakesPress(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ww, wh))
+    return;
+  if (e.type == SDL_FINGERDOWN &&
+      AdTakesPress(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), ww, wh))
+    return;
+  if ((e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) && Ads::simulated() && Ads::simulated()->showing())
+    return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN:

@@ -7,7 +7,8 @@
 //
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F12 saves a screenshot into the current folder. Minimising the
-// window pauses the game until it is restored. Options: --autoplay (the autopilot plays while you
+// window pauses the game until it is restored. While a full-screen ad shows, presses go to the ad
+// (its close button) and not to the game. Options: --autoplay (the autopilot plays while you
 // watch), --mute (no sound device is opened), --fps (frame times printed once a second and shown in
 // the title), --screenshot FILE --at DURATION (a picture of the window after that much time).
 #include <cstdint>
@@ -46,6 +47,9 @@ class GameWindow {
   void SyncScreenSize();
   bool SaveWindowPicture(const std::string& file, std::string& error);
   void TogglePause();
+  // A press at window point (x, y) while a full-screen ad shows: the ad's (its close button closes
+  // it). False when no ad shows.
+  bool AdTakesPress(float x, float y, int windowW, int windowH);
   void ReportFrameTime(double workSeconds, double frameSeconds);
 
   const LaunchOptions& options_;

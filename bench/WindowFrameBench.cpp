@@ -1,0 +1,143 @@
+// The window's loop on this machine's CPU, with the largest map (the one with the most gates, gems
+// and traps): a tick is what GameWindow does each frame short of presenting and waiting — the
+// launcher's BeforeFrame, one engine frame, and the whole picture drawn by SDL's software renderer
+// into a 720 x 1280 surface (no GPU). The goal is under 8 ms a frame.
+//
+//   WindowFrame/Loop     the full tick, over a whole run of the stage (relaunched at the finish)
+//   WindowFrame/Render   the picture alone, at a busy moment (gates, gems and traps in view)
+//   WindowFrame/Game     the tick without the picture, for comparison
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/Features.h"
+#include "app/Launcher.h"
+#include "app/headless/HeadlessLoop.h"
+#include "app/render/OffscreenTarget.h"
+#include "content/MapData.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Spline.h"
+#include "game/flow/SaveKeys.h"
+#include "services/Services.h"
+#include "services/save/SaveKey.h"
+
+namespace cr {
+namespace {
+
+constexpr double kTick = 1.0 / 60.0;
+
+int LargestMap() {
+  const auto& maps = MapData::All();
+  int best = 0;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    const MapData& m = maps[i];
+    const std::size_t n = m.valueGates.size() + m.gems.size() + m.traps.size() + m.jumpPads.size() +
+                          m.trapButtons.size() + m.rewardGates.size();
+    if (n > most) {
+      most = n;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+// The game on an in-memory store at the largest map's stage, in "GameScene".
+class Game {
+ public:
+  Game() {
+    Debug::SetEcho(false);
+    InstallFeatures();
+    Screen::width = 720;
+    Screen::height = 1280;
+    LaunchOptions o;
+    o.savePath = ":memory:";
+    o.seed = 1;
+    o.mute = true;
+    launcher_ = std::make_unique<Launcher>(o);
+    std::string error;
+    launcher_->OpenStore(error);
+    Save(Services::save(), kStageNum, LargestMap());
+    Relaunch();
+  }
+  ~Game() {
+    loop_.reset();
+    launcher_->Shutdown();
+  }
+
+  int relaunches() const { return relaunches_; }
+  void Relaunch() {
+    ++relaunches_;
+    launcher_->Launch();
+    loop_ = std::make_unique<HeadlessLoop>(*launcher_);
+    for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop_->Tick();
+    follower_ = nullptr;
+    if (GameObject* p = Engine::Get().Find("Player")) follower_ = p->GetComponent<SplineFollower>();
+  }
+  // Back to the start once the runner stops (the finish) or leaves the scene.
+  void KeepRunning() {
+    const bool running = SceneManager::GetActiveScene().name == "GameScene" && follower_ && follower_->follow &&
+                         !follower_->reachedEnd();
+    if (!running) Relaunch();
+  }
+  void Tick(const std::function<void()>& render) {
+    launcher_->BeforeFrame(kTick);
+    Engine::Get().Frame(kTick, render);
+  }
+  void Advance(double seconds) { loop_->Run(static_cast<long long>(seconds * 60)); }
+
+ private:
+  std::unique_ptr<Launcher> launcher_;
+  std::unique_ptr<HeadlessLoop> loop_;
+  SplineFollower* follower_ = nullptr;
+  int relaunches_ = -1;
+};
+
+void Counters(benchmark::State& state, OffscreenTarget& target) {
+  const WorldStats& w = target.frame().world().stats();
+  state.counters["triangles"] = w.triangles;
+  state.counters["drawCalls"] = w.drawCalls;
+  state.counters["renderers"] = w.renderers;
+}
+
+void BM_WindowFrameLoop(benchmark::State& state) {
+  Game game;
+  OffscreenTarget target(720, 1280);
+  const auto render = [&] { target.Render(); };
+  for (auto _ : state) {
+    game.Tick(render);
+    state.PauseTiming();
+    game.KeepRunning();
+    state.ResumeTiming();
+  }
+  Counters(state, target);
+  state.counters["relaunches"] = game.relaunches();
+}
+BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+void BM_WindowFrameRender(benchmark::State& state) {
+  Game game;
+  game.Advance(6);
+  OffscreenTarget target(720, 1280);
+  for (auto _ : state) target.Render();
+  Counters(state, target);
+}
+BENCHMARK(BM_WindowFrameRender)->Name("WindowFrame/Render")->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrameGame(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) {
+    game.Tick({});
+    state.PauseTiming();
+    game.KeepRunning();
+    state.ResumeTiming();
+  }
+  state.counters["relaunches"] = game.relaunches();
+}
+BENCHMARK(BM_WindowFrameGame)->Name("WindowFrame/Game")->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
+}  // namespace cr
