@@ -10,8 +10,11 @@
 // per step, with the level-up / level-down effect. Nothing here is saved during a run: the result
 // screen saves the records.
 //
-// The object of GameManager also carries the scene's UIManager. Every other part reaches the stage,
-// the carried line and the catalogue through GameManager::Instance().
+// The object of GameManager also carries the scene's UIManager, added before it: both set the
+// card-pack button when the scene starts, and the saved "isCardPackOpened" has the last word.
+// Saved card records are reconciled with the scene's catalogue as they are loaded (CardRecords).
+// Every other part reaches the stage, the carried line and the catalogue through
+// GameManager::Instance().
 #include "engine/Component.h"
 #include "engine/Reflect.h"
 #include "engine/Routine.h"
