@@ -128,7 +128,8 @@ void StagesReport::Finish() {
     const double runGame = Time::realtimeSinceStartup - runGameStart_;
     const double runWall = std::chrono::duration<double>(Clock::now() - runWallStart_).count();
     out_ << fmt::format(
-        "  whole run: game {:.1f}s, wall {:.1f}ms (loading, trading, result screens and ads included): {:.0f}x\n",
+        "  whole run: game {:.1f}s, wall {:.1f}ms (loading, trading and result screens included; ads pause the game "
+        "clock): {:.0f}x\n",
         runGame, runWall * 1000, runWall > 0 ? runGame / runWall : 0);
   }
   std::string spread;
