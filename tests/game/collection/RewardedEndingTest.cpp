@@ -12,6 +12,7 @@
 #include "game/flow/SaveKeys.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
+#include "services/dispatch/MainThreadDispatcher.h"
 
 namespace cr::test {
 namespace {
@@ -28,6 +29,9 @@ struct RewardedEndingTest : ResultScreenFixture {
 
   // The stage at `stage` with the ad manager up and a rewarded ad loaded that ends with `outcome`.
   void StartWithAds(int stage, ShowOutcome outcome, bool fill = true) {
+    // The front-end drains the main-thread dispatcher at the start of every frame; ADMob's answers
+    // come through it.
+    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
     network = std::make_shared<SimulatedAdNetwork>();
     network->SetInitialize(0, AnswerThread::Main);
     network->SetShowSeconds(1.0);
