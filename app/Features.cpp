@@ -7,6 +7,8 @@
 
 namespace cr {
 
+void InstallAdsFeature(Features& f);  // app/AdsFeature.cpp
+
 Features& GetFeatures() {
   static Features features;
   return features;
@@ -21,6 +23,7 @@ void InstallFeatures() {
   };
   // Each module adds one line below: its own install function, taking `f`.
   InstallWindowFeatures(f);
+  InstallAdsFeature(f);
   Autopilot::Install(f);
   InstallStagesReport(f);  // wraps startServices / stopServices: keep it after the modules that set them
 }

@@ -188,13 +188,6 @@ void ADMob::OnApplicationPause(bool isPaused) {
   }
 }
 
-void ADMob::OnDestroy() {
-  if (instance_.get() == this && dispatcherPump_ != 0) {
-    Engine::Get().RemoveFrameStartAction(dispatcherPump_);
-    dispatcherPump_ = 0;
-  }
-}
-
 // ---- hand-over to the main thread -------------------------------------------------------------
 
 void ADMob::Dispatch(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action) {
@@ -340,6 +333,11 @@ Routine ADMob::ShowLoadFailed() {
 
 Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
   co_await WaitForSeconds{delay};
+  // A stuck-retry reset may have loaded the format meanwhile: a late retry must not throw that ad away.
+  const AdFormat format = type == AdType::AppOpen        ? AdFormat::AppOpen
+                          : type == AdType::Interstitial ? AdFormat::Interstitial
+                                                         : AdFormat::Rewarded;
+  if (const std::shared_ptr<FullScreenAd>& held = HeldAd(format); held && held->CanShowAd()) co_return;
   switch (type) {
     case AdType::AppOpen: LoadAppOpenAd(); break;
     case AdType::Interstitial: LoadInterstitialAd(); break;
@@ -351,8 +349,6 @@ Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
 
 void ADMob::InitializeAds() {
   MainThreadDispatcher::Instance();  // first obtained here, on the main thread
-  if (dispatcherPump_ == 0)
-    dispatcherPump_ = Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
   Ads::service().Initialize([life = life()] {
     OnMain(life, [](ADMob& m) {
       m.LoadAppOpenAd();

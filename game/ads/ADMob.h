@@ -15,6 +15,7 @@
 // The advertising service (Ads::service()) may answer on any thread; every answer is handed to the
 // main thread through the main-thread dispatcher before it touches this component, so no state here
 // is shared between threads except the static callback slots, which are safe to use from any thread.
+// The front-end drains the dispatcher at the start of every frame (Launcher::Launch).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -147,7 +148,6 @@ class ADMob : public MonoBehaviour {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool isPaused) override;
-  void OnDestroy() override;
 
   // ---- timed sequences ----
   Routine InvokeRewardAdComplete();
@@ -199,7 +199,6 @@ class ADMob : public MonoBehaviour {
   static void Dispatch(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action);
 
   static inline Ref<ADMob> instance_;
-  int dispatcherPump_ = 0;  // the frame-start action that drains the dispatcher, once started
 };
 
 }  // namespace cr

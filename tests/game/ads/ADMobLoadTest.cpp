@@ -120,6 +120,25 @@ TEST_F(ADMobLoadTest, ShowingAStuckRewardedFormatClearsItLoadsAgainAndStillShows
   EXPECT_TRUE(ads->IsRewardedAdLoaded());
 }
 
+TEST_F(ADMobLoadTest, ARetryStillPendingAfterAStuckResetKeepsTheAdThatResetLoaded) {
+  // The count reaches 3 when the third retry is scheduled; a show request during its wait resets
+  // the count and loads an ad, which the late retry must leave alone.
+  Configure("rewarded", {"nofill", "nofill", "nofill", "fill"});
+  Random::Script({0.0, 0.0, 0.0});
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return ads->_retryCount[AdType::Rewarded] == 3; }));
+  ASSERT_EQ(net->loadRequests(AdFormat::Rewarded), 3);
+  ads->ShowRewardedAd();
+  EXPECT_TRUE(Logged("Reward AD Deadlock Clear"));
+  RunFor(0.5);
+  ASSERT_TRUE(ads->IsRewardedAdLoaded());
+  const std::shared_ptr<FullScreenAd> loaded = ads->_rewardedAd;
+  RunFor(6);  // past the third retry's wait
+  EXPECT_EQ(net->loadRequests(AdFormat::Rewarded), 4);
+  EXPECT_EQ(ads->_rewardedAd, loaded);
+  EXPECT_TRUE(ads->IsRewardedAdLoaded());
+}
+
 TEST_F(ADMobLoadTest, TheStuckResetNeedsAllThreeRetriesUsed) {
   struct Case {
     int used;

@@ -48,6 +48,7 @@ struct AdsFixture : ::testing::Test {
 
   void SetUp() override {
     Engine::Reset();
+    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });  // as the launcher does
     Services::Reset();
     Random::Reset();
     Debug::SetEcho(false);
