@@ -15,6 +15,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
+  Engine::CallScope scope;
   Engine& e = Engine::Get();
   if (enabled) {
     e.CallEnable(*this);

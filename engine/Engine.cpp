@@ -217,6 +217,7 @@ GameObject& Engine::CopyTree(const GameObject& src, Transform* parent, Scene& sc
 
 GameObject& Engine::Instantiate(const GameObject& templ, Transform* parent, const Vector3* position,
                                 const Quaternion* rotation) {
+  CallScope scope;
   Scene& scene = parent ? *parent->gameObject().scene_ : (building_ ? *building_ : activeScene());
   std::vector<std::pair<const Object*, const Object*>> map;
   RefCloneContext ctx;
@@ -253,15 +254,18 @@ void Engine::Destroy(GameObject& go) {
   if (go.pendingDestroy_) return;
   go.pendingDestroy_ = true;
   destroyQueue_.emplace_back(&go);
-  if (!inFrame_) ApplyDestroys();
+  if (!inFrame_ && callDepth_ == 0) ApplyDestroys();
 }
 
 void Engine::Destroy(Component& c) {
   componentDestroyQueue_.emplace_back(&c);
-  if (!inFrame_) ApplyDestroys();
+  if (!inFrame_ && callDepth_ == 0) ApplyDestroys();
 }
 
-void Engine::DestroyImmediate(GameObject& go) { DestroyTree(go); }
+void Engine::DestroyImmediate(GameObject& go) {
+  CallScope scope;
+  DestroyTree(go);
+}
 
 void Engine::DestroyTree(GameObject& go) {
   if (!go.alive()) return;
@@ -322,6 +326,10 @@ void Engine::ReleaseObject(GameObject& go) {
 }
 
 void Engine::ApplyDestroys() {
+  // Hooks run below may destroy more; the loop that is already running picks those up.
+  if (applyingDestroys_) return;
+  applyingDestroys_ = true;
+  CallScope scope;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -347,6 +355,7 @@ void Engine::ApplyDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
   }
+  applyingDestroys_ = false;
   if (walkDepth_ == 0 && tickersDirty_) {
     std::erase(tickers_, nullptr);
     for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
@@ -463,6 +472,7 @@ std::vector<GameObject*> Engine::AllObjects(bool includeInactive) const {
 void Engine::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
 
 void Engine::RequestLoad(int buildIndex) {
+  CallScope scope;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
     Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
     return;
@@ -707,6 +717,7 @@ void Engine::SendTriggerEnter(GameObject& receiver, Collider& other) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  CallScope scope;
   ++walkDepth_;
   const std::size_t n = tickers_.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -81,6 +81,22 @@ class Engine {
 
   // Lifecycle plumbing used by GameObject and Component.
   bool lifecycleSuppressed() const { return suppressLifecycle_ > 0; }
+
+  // Outside a frame, Destroy takes effect when the outermost engine call in progress returns (at
+  // once when there is none), so a hook that destroys its own object never pulls it from under
+  // the caller. Public entry points that run hooks open one of these.
+  class CallScope {
+   public:
+    CallScope() : e_(Engine::Get()) { ++e_.callDepth_; }
+    ~CallScope() {
+      if (--e_.callDepth_ == 0 && !e_.inFrame_ && e_.HasPendingDestroys()) e_.ApplyDestroys();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
   void OnComponentAdded(Component& c);
   void PropagateActive(GameObject& go, bool active);
   void CallEnable(Component& c);
@@ -110,6 +126,7 @@ class Engine {
   void ResumeOne(RoutineState& s);
   void Sweep();
   void ApplyDestroys();
+  bool HasPendingDestroys() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
   void ApplySceneLoad();
   void LoadNow(int buildIndex);
   void DestroyTree(GameObject& go);
@@ -134,6 +151,8 @@ class Engine {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int suppressLifecycle_ = 0;
+  int callDepth_ = 0;
+  bool applyingDestroys_ = false;
   std::vector<Ref<GameObject>> keptDuringBuild_;
   std::vector<SceneEntry> buildList_;
   int pendingLoad_ = -1;

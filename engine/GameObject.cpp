@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  Engine::CallScope scope;
   activeSelf_ = active;
   if (!scene_ || !scene_->live_ || pendingDestroy_) return;
   Engine& e = Engine::Get();
@@ -22,6 +23,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
+  Engine::CallScope scope;
   c->gameObject_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));

@@ -22,6 +22,8 @@ struct RewardGateAdTest : PropsTest {
   void SetUp() override {
     PropsTest::SetUp();
     MainThreadDispatcher::ResetForTests();
+    // The front-end drains the dispatcher at the start of every frame; so does this fixture.
+    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
     Settings::Set(Settings::Defaults());
     ADMob::OnRewardAdComplete.Clear();
     net = std::make_shared<SimulatedAdNetwork>();
