@@ -190,9 +190,32 @@ void ADMob::OnApplicationPause(bool isPaused) {
 
 // ---- hand-over to the main thread -------------------------------------------------------------
 
+namespace {
+bool ownPumpDraining = false;  // main thread only
+}  // namespace
+
 void ADMob::Dispatch(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action) {
   MainThreadDispatcher::Instance().Enqueue([life, action = std::move(action)] {
-    if (Object* o = life->target) action(*static_cast<ADMob*>(o));
+    Object* o = life->target;
+    if (!o) return;
+    ADMob& m = *static_cast<ADMob*>(o);
+    if (!ownPumpDraining) m.foreignPump_ = true;
+    action(m);
+  });
+}
+
+void ADMob::EnsureDispatcherPump() {
+  if (pumpInstalled_) return;
+  pumpInstalled_ = true;
+  // The front-end normally drains the dispatcher at the start of every frame; where nothing does
+  // (a bare engine), this one does, and it stands down once it sees another drain run our actions,
+  // so the queue is never drained twice in a frame.
+  Engine::Get().AddFrameStartAction([life = life()] {
+    Object* o = life->target;
+    if (!o || static_cast<ADMob*>(o)->foreignPump_) return;
+    ownPumpDraining = true;
+    MainThreadDispatcher::Instance().Drain();
+    ownPumpDraining = false;
   });
 }
 
@@ -349,6 +372,7 @@ Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
 
 void ADMob::InitializeAds() {
   MainThreadDispatcher::Instance();  // first obtained here, on the main thread
+  EnsureDispatcherPump();
   Ads::service().Initialize([life = life()] {
     OnMain(life, [](ADMob& m) {
       m.LoadAppOpenAd();

@@ -15,7 +15,8 @@
 // The advertising service (Ads::service()) may answer on any thread; every answer is handed to the
 // main thread through the main-thread dispatcher before it touches this component, so no state here
 // is shared between threads except the static callback slots, which are safe to use from any thread.
-// The front-end drains the dispatcher at the start of every frame (Launcher::Launch).
+// The front-end drains the dispatcher at the start of every frame (Launcher::Launch); on an engine
+// where nothing does, InitializeAds installs a drain of its own.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -198,7 +199,11 @@ class ADMob : public MonoBehaviour {
   static void OnMain(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action);
   static void Dispatch(const std::shared_ptr<Life>& life, std::function<void(ADMob&)> action);
 
+  void EnsureDispatcherPump();
+
   static inline Ref<ADMob> instance_;
+  bool pumpInstalled_ = false;
+  bool foreignPump_ = false;  // another drain has run our actions: ours stands down
 };
 
 }  // namespace cr

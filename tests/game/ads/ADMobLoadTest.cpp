@@ -223,6 +223,26 @@ TEST_F(ADMobLoadTest, UnitIdsComeFromTheSettingsAndTheTestSwitchActsAtTheNextLoa
   EXPECT_EQ(net->lastUnitId(AdFormat::Interstitial), "from-settings/test-interstitial");
 }
 
+TEST_F(ADMobLoadTest, TheDispatcherIsDrainedOncePerFrameWithOrWithoutTheFrontEndsDrain) {
+  for (bool frontEndDrains : {true, false}) {
+    SCOPED_TRACE(frontEndDrains);
+    SetUp();
+    if (!frontEndDrains) Engine::Get().RemoveFrameStartAction(drainAction);
+    LaunchAndLoad();
+    EXPECT_TRUE(ads->IsRewardedAdLoaded()) << "the loads went through the dispatcher";
+    // An action queued by a drained action waits for the next frame's drain.
+    int step = 0;
+    MainThreadDispatcher::Instance().Enqueue([&] {
+      step = 1;
+      MainThreadDispatcher::Instance().Enqueue([&] { step = 2; });
+    });
+    Tick();
+    EXPECT_EQ(step, 1);
+    Tick();
+    EXPECT_EQ(step, 2);
+  }
+}
+
 TEST_F(ADMobLoadTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
   LaunchAndLoad();
   // Made inside a frame, as a scene's objects are; the copy's Start comes before its object goes.

@@ -45,10 +45,12 @@ inline const AdFormat kAllFormats[] = {AdFormat::AppOpen, AdFormat::Banner, AdFo
 struct AdsFixture : ::testing::Test {
   std::shared_ptr<SimulatedAdNetwork> net;
   ADMob* ads = nullptr;
+  int drainAction = 0;
 
   void SetUp() override {
     Engine::Reset();
-    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });  // as the launcher does
+    drainAction =
+        Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });  // as the launcher does
     Services::Reset();
     Random::Reset();
     Debug::SetEcho(false);
