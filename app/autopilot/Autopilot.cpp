@@ -138,6 +138,12 @@ bool Autopilot::AnswerScreens() {
       Input::PointerDown(kTapFinger, centre);
       Input::PointerUp(kTapFinger, centre);
       tapCooldown_ = 30;
+      // A stage is played once its result screen is answered; a repeated tap on the same screen
+      // (the scene has not changed yet) does not count again.
+      if (lastAnswered_.get() != screen) {
+        lastAnswered_ = screen;
+        ++stagesDone_;
+      }
     }
     return true;  // a screen is up: nothing to steer
   }
@@ -161,10 +167,7 @@ void Autopilot::TrackStage(GameObject& runner) {
     return;
   }
   // Standing still for half a second after a run: the finish has stopped it.
-  if (++stillTicks_ >= 30 && ran_ > 50 && !stageCounted_) {
-    stageCounted_ = true;
-    ++stagesDone_;
-  }
+  if (++stillTicks_ >= 30 && ran_ > 50) stageCounted_ = true;
 }
 
 float Autopilot::BestMove(const std::vector<Seen>& seen) {

@@ -11,7 +11,8 @@
 //
 // Screens: when one of the screens in its table is shown, it lifts the steering finger and taps the
 // screen's button ("EngindUI/Continue"); AddScreenRule extends the table. A stage counts as done
-// once the runner, having run, stands still (the finish stops it).
+// once its result screen has been answered; once the runner, having run, stands still (the finish
+// stops it), the bot lets go of the track.
 //
 // Main thread; Tick() once per front-end tick, before the frame.
 #include <string>
@@ -81,7 +82,8 @@ class Autopilot {
   Vector3 lastRunnerPos_{0, 0, 0};
   float ran_ = 0;  // distance the runner has covered since this scene loaded
   int stillTicks_ = 0;
-  bool stageCounted_ = false;
+  bool stageCounted_ = false;          // the runner stopped at the finish: nothing more to steer
+  Ref<GameObject> lastAnswered_;         // the result screen whose answer counted its stage
   int tapCooldown_ = 0;
 };
 

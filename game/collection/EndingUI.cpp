@@ -130,6 +130,15 @@ void EndingUI::RequestEpicCardAction() {
   line.currentCardLevel = 0;
   SaveCards(*gm);
 
+  // A replayed stage holds the replay number in StageNum; advancing and saving that would throw
+  // the player's real progress away and leave the replay pending for ever. Like Continue, a
+  // replay ends here and the saved stage is played next.
+  if (gm->TmpStageNum != 0) {
+    gm->TmpStageNum = 0;
+    Save(Services::save(), kTmpStageNum, 0);
+    SceneManager::LoadScene("GameScene");
+    return;
+  }
   gm->StageNum += 1;
   Save(Services::save(), kStageNum, gm->StageNum);
   SceneManager::LoadScene(gm->StageNum == kTradeStage ? "TradeScene" : "GameScene");

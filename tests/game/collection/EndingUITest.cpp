@@ -159,6 +159,19 @@ TEST_F(EndingUITest, ContinueAfterAReplayReturnsToTheSavedStage) {
   EXPECT_EQ(gm().StageNum, 5) << "the reloaded stage is the saved one";
 }
 
+TEST_F(EndingUITest, EpicCardAfterAReplayKeepsTheSavedStageAndEndsTheReplay) {
+  SavedAt(5, 2);
+  Start();
+  ASSERT_EQ(gm().StageNum, 2);
+  Show("EndingUITwo");
+  InFrame([&] { Screen("EndingUITwo").RequestEpicCardAction(); });
+  EXPECT_EQ(Load(store(), kStageNum), 5) << "the replay does not overwrite the player's progress";
+  EXPECT_EQ(Load(store(), kTmpStageNum), 0);
+  EXPECT_EQ(SavedCards()[2].currentCardAmount[2], catalogue[2].currentCardAmount[2] + 1);
+  EXPECT_EQ(SceneName(), "GameScene");
+  EXPECT_EQ(gm().StageNum, 5);
+}
+
 TEST_F(EndingUITest, EpicCardCompletesTheLineAboveTheLevelReachedAndGoesOn) {
   struct Case {
     int stage, level;
