@@ -96,6 +96,11 @@ void BuildGameScene() {
 
   u.ReviewPanel = &Screen("ReviewPanel", root);
   ui::Label("Text", *u.ReviewPanel, "Enjoying the game?", {0.5f, 0.5f}, {0, 100}, {600, 100}, 44);
+  // The panel covers the stage's buttons; until the store review flow is in, the player can put it away.
+  Ref<GameObject> review(u.ReviewPanel.get());
+  ui::MakeButton("NotNow", *u.ReviewPanel, "NOT NOW", {0.5f, 0.5f}, {0, -60}, {260, 90}, kButtonBlue, [review] {
+    if (review) review->SetActive(false);
+  });
   u.CardPackButtonPannel = &Screen("CardPackButtonPannel", root);
   u.GachaCanvas = &Screen("GachaCanvas", root);
   u.RewardPanel = &Screen("RewardPanel", root);
