@@ -3,8 +3,10 @@
 // launcher's BeforeFrame, one engine frame, and the whole picture drawn by SDL's software renderer
 // into a 720 x 1280 surface (no GPU). The goal is under 8 ms a frame.
 //
-//   WindowFrame/Loop     the full tick, over a whole run of the stage (relaunched at the finish)
+//   WindowFrame/Loop     the full tick, over whole runs of the stage: the run, the ending and the
+//                        result screen, then the stage again
 //   WindowFrame/Render   the picture alone, at a busy moment (gates, gems and traps in view)
+//   WindowFrame/ResultScreen  the picture alone, with the run's result screen up
 //   WindowFrame/Game     the tick without the picture, for comparison
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/OffscreenTarget.h"
 #include "content/MapData.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -57,8 +60,10 @@ class Game {
     o.savePath = ":memory:";
     o.seed = 1;
     o.mute = true;
-    launcher_ = std::make_unique<Launcher>(o);
     std::string error;
+    // No app-open ad over the stage: the benchmark measures play.
+    if (auto spec = AdsSpec::Parse("appopen", "nofill", error)) o.ads.push_back(*spec);
+    launcher_ = std::make_unique<Launcher>(o);
     launcher_->OpenStore(error);
     Save(Services::save(), kStageNum, LargestMap());
     Relaunch();
@@ -74,26 +79,38 @@ class Game {
     launcher_->Launch();
     loop_ = std::make_unique<HeadlessLoop>(*launcher_);
     for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop_->Tick();
+    for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) loop_->Tick();
     follower_ = nullptr;
+    ticksAfterFinish_ = 0;
     if (GameObject* p = Engine::Get().Find("Player")) follower_ = p->GetComponent<SplineFollower>();
   }
-  // Back to the start once the runner stops (the finish) or leaves the scene.
+  // Back to the start a few seconds after the finish (the ending and the result screen are part of
+  // the run), or when the game left the scene.
   void KeepRunning() {
-    const bool running = SceneManager::GetActiveScene().name == "GameScene" && follower_ && follower_->follow &&
-                         !follower_->reachedEnd();
-    if (!running) Relaunch();
+    if (SceneManager::GetActiveScene().name != "GameScene" || !follower_) {
+      Relaunch();
+      return;
+    }
+    if (follower_->follow && !follower_->reachedEnd()) return;
+    if (++ticksAfterFinish_ > 60 * 7) Relaunch();
   }
   void Tick(const std::function<void()>& render) {
     launcher_->BeforeFrame(kTick);
     Engine::Get().Frame(kTick, render);
   }
   void Advance(double seconds) { loop_->Run(static_cast<long long>(seconds * 60)); }
+  // Plays until the finish and the three seconds of the ending have passed.
+  void RunToResultScreen() {
+    for (int i = 0; i < 60 * 120 && follower_ && follower_->follow && !follower_->reachedEnd(); ++i) loop_->Tick();
+    Advance(4);
+  }
 
  private:
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<HeadlessLoop> loop_;
   SplineFollower* follower_ = nullptr;
   int relaunches_ = -1;
+  int ticksAfterFinish_ = 0;
 };
 
 void Counters(benchmark::State& state, OffscreenTarget& target) {
@@ -126,6 +143,16 @@ void BM_WindowFrameRender(benchmark::State& state) {
   Counters(state, target);
 }
 BENCHMARK(BM_WindowFrameRender)->Name("WindowFrame/Render")->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrameResult(benchmark::State& state) {
+  Game game;
+  game.RunToResultScreen();
+  OffscreenTarget target(720, 1280);
+  for (auto _ : state) target.Render();
+  Counters(state, target);
+  state.counters["uiGraphics"] = target.frame().ui().drawn();
+}
+BENCHMARK(BM_WindowFrameResult)->Name("WindowFrame/ResultScreen")->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrameGame(benchmark::State& state) {
   Game game;

@@ -29,6 +29,12 @@ class FrameRenderer {
   void Render(int width, int height);
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // For a software renderer on a surface the caller owns (the off-screen target): plain translucent
+  // rectangles are blended into that surface directly, with the same pixels SDL would give.
+  void SetDirectSurface(SDL_Surface* surface) {
+    ui_.SetDirectSurface(surface);
+    overlays_.SetDirectSurface(surface);
+  }
   WorldRenderer& world() { return world_; }
   UiRenderer& ui() { return ui_; }
   OverlayRenderer& overlays() { return overlays_; }

@@ -20,6 +20,7 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
     return;
   }
   frame_ = std::make_unique<FrameRenderer>(renderer_);
+  frame_->SetDirectSurface(surface_);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
@@ -41,15 +42,23 @@ SDL_FRect OverlayRenderer::AdCloseButton(int width, int height) {
 OverlayRenderer::OverlayRenderer(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
 
 void OverlayRenderer::Fill(SDL_FRect r, Color c) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const Uint8 a = ToByte(c.a);
+  if (a == 0) return;
+  if (a < 255 && surface_) {
+    SDL_RenderFlush(renderer_);
+    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), a})) return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderFillRectF(renderer_, &r);
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
-  const TextTexture t = text_.Get(text, pixels, bold, 0, TextAlign::Center);
+  const TextTexture t =
+      text_.Get(text, pixels, bold, 0, TextAlign::Center, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
   if (!t.texture) return;
-  SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.texture, ToByte(c.a));
   const SDL_FRect dst{std::round(cx - static_cast<float>(t.width) * 0.5f),
                       std::round(cy - static_cast<float>(t.height) * 0.5f), static_cast<float>(t.width),

@@ -25,6 +25,8 @@ class OverlayRenderer {
 
   // The window's pause notice ("Paused", how to go on), drawn over everything while set.
   void SetPausedNotice(bool shown) { paused_ = shown; }
+  // As UiRenderer::SetDirectSurface.
+  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
   bool pausedNotice() const { return paused_; }
 
   // Where the full-screen ad's close button is, in window pixels with the origin at the top-left.
@@ -43,6 +45,7 @@ class OverlayRenderer {
   SDL_Renderer* renderer_;
   TextCache& text_;
   bool paused_ = false;
+  SDL_Surface* surface_ = nullptr;
 };
 
 }  // namespace cr

@@ -58,6 +58,7 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   mix(static_cast<std::size_t>(k.bold));
   mix(static_cast<std::size_t>(k.wrap));
   mix(static_cast<std::size_t>(k.align));
+  mix(static_cast<std::size_t>(k.rgb));
   return h;
 }
 
@@ -103,11 +104,13 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
   return f ? TTF_FontLineSkip(f) : 0;
 }
 
-TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
+                           SDL_Color color) {
   if (text.empty() || pixelSize <= 0) return {};
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return {};
-  Key key{text, std::clamp(pixelSize, 4, 400), bold, std::max(0, wrapWidth), align};
+  const Uint32 rgb = static_cast<Uint32>(color.r) << 16 | static_cast<Uint32>(color.g) << 8 | color.b;
+  Key key{text, std::clamp(pixelSize, 4, 400), bold, std::max(0, wrapWidth), align, rgb};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
@@ -115,7 +118,7 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
                                                     static_cast<Uint32>(key.wrap));
     if (s) {
       e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);

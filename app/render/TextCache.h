@@ -1,7 +1,8 @@
 #pragma once
 // Text rasterised with SDL_ttf into textures for one SDL renderer, cached by text, pixel size,
-// weight, wrap width and alignment. Glyphs are white: callers tint with the texture colour and
-// alpha modulation. The font is DejaVu Sans (the CR_FONT environment variable may name another
+// weight, wrap width, alignment and colour. The colour is in the glyphs (a texture drawn with colour
+// modulation takes the software renderer's slow path); callers modulate only the alpha, and only
+// while it is below 1. The font is DejaVu Sans (the CR_FONT environment variable may name another
 // file); when no font file is found, one clear error is logged and text is simply not drawn.
 // Textures not used for a while are released at EndFrame(). Main thread only.
 #include <cstdint>
@@ -30,9 +31,10 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // `pixelSize` is the line height asked for; `wrapWidth` 0 breaks only at newlines.
+  // `pixelSize` is the line height asked for; `wrapWidth` 0 breaks only at newlines; `color`'s alpha
+  // is not used.
   TextTexture Get(const std::string& text, int pixelSize, bool bold = false, int wrapWidth = 0,
-                  TextAlign align = TextAlign::Left);
+                  TextAlign align = TextAlign::Left, SDL_Color color = SDL_Color{255, 255, 255, 255});
   // Pixel height of a line at this size (0 without a font).
   int LineHeight(int pixelSize, bool bold = false);
   bool hasFont() const { return !fontPath_.empty(); }
@@ -50,6 +52,7 @@ class TextCache {
     bool bold;
     int wrap;
     TextAlign align;
+    Uint32 rgb;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

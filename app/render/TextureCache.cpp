@@ -22,8 +22,8 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
     e = Entry{};
   }
   if (!e.texture) {
-    e.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width, texture->height);
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture->width,
+                                  texture->height);
     if (!e.texture) {
       Debug::LogWarning(fmt::format("Can not make a texture for '{}': {}", texture->name, SDL_GetError()));
       entries_.erase(texture.get());
@@ -36,7 +36,13 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
     e.revision = 0;
   }
   if (e.revision != texture->revision()) {
-    SDL_UpdateTexture(e.texture, nullptr, texture->pixels.data(), texture->width * 4);
+    // ARGB8888 is what the software renderer's surfaces and most GPUs keep: its blits are the fast ones.
+    scratch_.resize(bytes / 4);
+    const std::uint8_t* p = texture->pixels.data();
+    for (std::size_t i = 0; i < scratch_.size(); ++i, p += 4)
+      scratch_[i] =
+          static_cast<Uint32>(p[3]) << 24 | static_cast<Uint32>(p[0]) << 16 | static_cast<Uint32>(p[1]) << 8 | p[2];
+    SDL_UpdateTexture(e.texture, nullptr, scratch_.data(), texture->width * 4);
     e.opaque = true;
     for (std::size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = texture->pixels[i] == 255;
     opaque_[e.texture] = e.opaque;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -41,6 +42,7 @@ class TextureCache {
   std::unordered_map<const Texture2D*, Entry> entries_;
   std::unordered_map<const SDL_Texture*, bool> opaque_;
   int uploads_ = 0;
+  std::vector<Uint32> scratch_;
 };
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/GameObject.h"
@@ -22,10 +23,13 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
 
-void Tint(SDL_Texture* t, Color c) {
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // the world may have drawn it opaque
+// Colour and alpha modulation for one draw. An opaque picture drawn at full alpha needs no blending,
+// which is most of the software renderer's cost per pixel.
+void Tint(SDL_Texture* t, Color c, bool opaqueTexture = false) {
+  const Uint8 a = ToByte(c.a);
+  SDL_SetTextureBlendMode(t, opaqueTexture && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(t, ToByte(c.a));
+  SDL_SetTextureAlphaMod(t, a);
 }
 
 }  // namespace
@@ -70,7 +74,14 @@ void UiRenderer::Draw(int width, int height) {
 }
 
 void UiRenderer::FillRect(SDL_FRect dst, Color tint) {
-  SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+  const Uint8 a = ToByte(tint.a);
+  if (a == 0) return;
+  if (a < 255 && surface_) {
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    if (SurfaceBlend::FillRect(surface_, dst, SDL_Color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), a})) return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), a);
   SDL_RenderFillRectF(renderer_, &dst);
 }
 
@@ -131,7 +142,7 @@ void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
     FillRect(dst, tint);
     return;
   }
-  Tint(tex, tint);
+  Tint(tex, tint, textures_.IsOpaque(tex));
   const SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                       std::max(1, static_cast<int>(std::lround(src.w))),
                       std::max(1, static_cast<int>(std::lround(src.h)))};
@@ -163,6 +174,7 @@ void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float
     prev = v;
   }
   if (tex) Tint(tex, Color{1, 1, 1, 1});  // the vertices carry the tint
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
 }
 
@@ -172,7 +184,7 @@ void UiRenderer::DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint) 
     FillRect(dst, tint);
     return;
   }
-  Tint(tex, tint);
+  Tint(tex, tint, textures_.IsOpaque(tex));
   const Rect uv = image.uvRect;
   const float w = static_cast<float>(image.texture->width), h = static_cast<float>(image.texture->height);
   if (uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1) {
@@ -192,9 +204,10 @@ void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
   const float fx = AnchorX(text.alignment), fy = AnchorY(text.alignment);
   const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
   const TextTexture t = text_.Get(text.text, TextPixels(text.fontSize, scale), text.bold,
-                                  std::max(1, static_cast<int>(std::floor(dst.w))), align);
+                                  std::max(1, static_cast<int>(std::floor(dst.w))), align,
+                                  SDL_Color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), 255});
   if (!t.texture) return;
-  Tint(t.texture, tint);
+  Tint(t.texture, Color{1, 1, 1, tint.a});
   const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
   const SDL_FRect out{std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), w, h};
   SDL_RenderCopyF(renderer_, t.texture, nullptr, &out);

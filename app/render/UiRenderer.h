@@ -28,6 +28,9 @@ class UiRenderer {
   // `width` x `height` is the target in pixels; it should be the Screen size the layout uses.
   void Draw(int width, int height);
   int drawn() const { return drawn_; }
+  // The software renderer's own surface: translucent plain rectangles are blended into it directly
+  // (SurfaceBlend, the same pixels, faster). nullptr: everything goes through SDL.
+  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // Pixel size of a UI text of `fontSize` canvas units on a canvas of `scale` pixels per unit.
   static int TextPixels(int fontSize, float scale);
@@ -42,6 +45,7 @@ class UiRenderer {
   SDL_Renderer* renderer_;
   TextureCache& textures_;
   TextCache& text_;
+  SDL_Surface* surface_ = nullptr;
   int height_ = 0;
   int drawn_ = 0;
   std::vector<SDL_Vertex> fan_;

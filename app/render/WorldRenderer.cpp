@@ -41,6 +41,8 @@ const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f)); 
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
 
+SDL_Color Rgb(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}; }
+
 SDL_Color Shade(Color c, float light, float alpha = 1) {
   return SDL_Color{ToByte(c.r * light), ToByte(c.g * light), ToByte(c.b * light), ToByte(c.a * alpha)};
 }
@@ -256,11 +258,12 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       const int px = tm->fontSize > 0 ? tm->fontSize : kMeshTextSize;
       const float fx = AnchorX(tm->anchor), fy = AnchorY(tm->anchor);
       const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
-      const TextTexture t = text_.Get(tm->text, px, false, 0, align);
+      const TextTexture t = text_.Get(tm->text, px, false, 0, align, Rgb(tm->color));
       if (!t.texture || t.lineHeight <= 0) continue;
       const float k = tm->characterSize / static_cast<float>(t.lineHeight);
       const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
-      EmitPicture(world, -fx * w, -fy * h, (1 - fx) * w, (1 - fy) * h, {0, 0}, {1, 1}, t.texture, tm->color);
+      EmitPicture(world, -fx * w, -fy * h, (1 - fx) * w, (1 - fy) * h, {0, 0}, {1, 1}, t.texture,
+                  Color{1, 1, 1, tm->color.a});
     } else if (const auto* g = dynamic_cast<const Graphic*>(comp.get())) {
       const RectTransform* rt = go.GetComponent<RectTransform>();
       const Rect r = rt ? rt->rect() : Rect{-0.5f, -0.5f, 1, 1};
@@ -285,12 +288,12 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       } else if (const auto* tx = dynamic_cast<const Text*>(g)) {
         const float fx = AnchorX(tx->alignment), fy = AnchorY(tx->alignment);
         const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
-        const TextTexture t = text_.Get(tx->text, kMeshTextSize, tx->bold, 0, align);
+        const TextTexture t = text_.Get(tx->text, kMeshTextSize, tx->bold, 0, align, Rgb(tint));
         if (!t.texture || t.lineHeight <= 0) continue;
         const float k = static_cast<float>(tx->fontSize) / static_cast<float>(t.lineHeight);
         const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
         const float x0 = r.x + (r.width - w) * fx, y0 = r.y + (r.height - h) * fy;
-        EmitPicture(world, x0, y0, x0 + w, y0 + h, {0, 0}, {1, 1}, t.texture, tint);
+        EmitPicture(world, x0, y0, x0 + w, y0 + h, {0, 0}, {1, 1}, t.texture, Color{1, 1, 1, tint.a});
       }
     }
   }

@@ -50,6 +50,9 @@ class RenderGameSceneTest : public ::testing::Test {
     loop = std::make_unique<HeadlessLoop>(*launcher);
     for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop->Tick();
     ASSERT_EQ(SceneManager::GetActiveScene().name, "GameScene");
+    // The app-open ad that greets the player pauses the game until it closes by itself.
+    for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) loop->Tick();
+    ASSERT_FALSE(Application::isPaused());
     target = std::make_unique<OffscreenTarget>(Screen::width, Screen::height);
     ASSERT_TRUE(target->ok()) << target->error();
   }

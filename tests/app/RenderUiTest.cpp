@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "RenderFixture.h"
@@ -155,6 +156,26 @@ TEST_F(RenderUiTest, CanvasScalesWithTheScreen) {
   EXPECT_TRUE(Is(Px(160, 160), {1, 0, 0, 1}));  // (100, 100) canvas units is (150, 150) pixels
   EXPECT_TRUE(Is(Px(440, 440), {1, 0, 0, 1}));
   EXPECT_TRUE(Is(Px(460, 460), kBack));
+}
+
+TEST_F(RenderUiTest, TranslucentFillsBlendedDirectlyMatchSdlsOwn) {
+  Panel("Base", {0, 0, 720, 1280}, {0.3f, 0.6f, 0.9f, 1});
+  Panel("Dim", {0, 0, 720, 1280}, {0, 0, 0, 0.88f});
+  Panel("Odd", {10.6f, 20.4f, 333.3f, 77.7f}, {1, 0.5f, 0.25f, 0.37f});
+  Panel("Tiny", {700.9f, 1279.5f, 0.4f, 0.2f}, {1, 1, 1, 0.5f});
+  target->Render();
+  // The same picture drawn by SDL alone, on a software renderer of our own.
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+  {
+    FrameRenderer frame(sdl);
+    frame.Render(720, 1280);
+    SDL_RenderFlush(sdl);
+  }
+  const SDL_Surface* fast = target->surface();
+  EXPECT_EQ(std::memcmp(fast->pixels, plain->pixels, static_cast<std::size_t>(plain->h * plain->pitch)), 0);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(plain);
 }
 
 TEST_F(RenderUiTest, FullScreenAdCoversTheGameWithItsCountdownAndCloseButton) {
