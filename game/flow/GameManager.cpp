@@ -2,7 +2,6 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/Haptics.h"
 #include "engine/Scene.h"
 #include "engine/ui/RawImage.h"
 #include "game/ads/ADMob.h"
@@ -10,6 +9,7 @@
 #include "game/cards/CardRecords.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/UIManager.h"
+#include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 #include "services/Services.h"
 
@@ -151,31 +151,11 @@ void GameManager::CardPack() {
   Save(Services::save(), kIsCardPackOpened, true);
 }
 
-Routine GameManager::EvoEffect() {
-  Ref<Player> p = player;
-  p->anim->SetBool("Evolution", true);
-  p->audio->clip = p->upSound;
-  p->audio->Play();
-  p->evoParticle->gameObject().SetActive(true);
-  p->evoParticle->Play();
-  Haptics::LightImpact();
-  co_await WaitForSecondsRealtime{0.1f};
-  p->anim->SetBool("Evolution", false);
-  co_await WaitForSecondsRealtime{0.9f};
-  p->evoParticle->gameObject().SetActive(false);
-}
+Routine GameManager::EvoEffect() { return PlayFeedback(player, {&Player::upSound, &Player::evoParticle, true, true}); }
 
 Routine GameManager::BadEffect() {
-  Ref<Player> p = player;
-  p->anim->SetBool("Evolution", true);
-  p->audio->clip = p->downSound;
-  p->audio->Play();
-  p->badParticle->gameObject().SetActive(true);
-  Haptics::LightImpact();
-  co_await WaitForSecondsRealtime{0.1f};
-  p->anim->SetBool("Evolution", false);
-  co_await WaitForSecondsRealtime{0.9f};
-  p->badParticle->gameObject().SetActive(false);
+  // The level-down particles are only switched on, not played.
+  return PlayFeedback(player, {&Player::downSound, &Player::badParticle, false, true});
 }
 
 }  // namespace cr

@@ -4,12 +4,12 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
-#include "engine/Haptics.h"
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ads/ADMob.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 
 namespace cr {
@@ -19,12 +19,6 @@ constexpr int kLabelChild = 0;
 constexpr int kSlideshowChild = 1;
 constexpr int kCardHolderChild = 4;  // of the runner's body
 
-// The runner is the Player on the parent of the body that entered (nullptr on a wrong layout; the
-// effect then stops at its first use with a logged missing reference).
-Ref<Player> RunnerOf(const Ref<GameObject>& body) {
-  Transform* parent = body ? body->transform().parent() : nullptr;
-  return parent ? parent->gameObject().GetComponent<Player>() : nullptr;
-}
 }  // namespace
 
 void Gate::Start() {
@@ -100,29 +94,11 @@ void Gate::ActualImage(GameObject& body) {
 }
 
 Routine Gate::GoodEffect(Ref<GameObject> body) {
-  Ref<Player> runner = RunnerOf(body);
-  runner->anim->SetBool("Evolution", true);
-  runner->audio->clip = runner->moneySound;
-  runner->audio->Play();
-  runner->goodParticle->gameObject().SetActive(true);
-  Haptics::LightImpact();
-  co_await WaitForSecondsRealtime{0.1f};
-  runner->anim->SetBool("Evolution", false);
-  co_await WaitForSecondsRealtime{0.9f};
-  runner->goodParticle->gameObject().SetActive(false);
+  return PlayFeedback(RunnerOf(*body), {&Player::moneySound, &Player::goodParticle});
 }
 
 Routine Gate::BadEffect(Ref<GameObject> body) {
-  Ref<Player> runner = RunnerOf(body);
-  runner->anim->SetBool("Evolution", true);
-  runner->audio->clip = runner->downSound;
-  runner->audio->Play();
-  runner->badParticle->gameObject().SetActive(true);
-  Haptics::LightImpact();
-  co_await WaitForSecondsRealtime{0.1f};
-  runner->anim->SetBool("Evolution", false);
-  co_await WaitForSecondsRealtime{0.9f};
-  runner->badParticle->gameObject().SetActive(false);
+  return PlayFeedback(RunnerOf(*body), {&Player::downSound, &Player::badParticle});
 }
 
 }  // namespace cr

@@ -2,21 +2,15 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
-#include "engine/Haptics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 
 namespace cr {
 
 namespace {
 constexpr int kMeshChild = 0;
-
-// The runner is the Player on the parent of the body that entered.
-Ref<Player> RunnerOf(const Ref<GameObject>& body) {
-  Transform* parent = body ? body->transform().parent() : nullptr;
-  return parent ? parent->gameObject().GetComponent<Player>() : nullptr;
-}
 }  // namespace
 
 void Gem::OnTriggerEnter(Collider& other) {
@@ -30,16 +24,7 @@ void Gem::OnTriggerEnter(Collider& other) {
 
 Routine Gem::GoodEffect(Ref<GameObject> body) {
   if (auto* mesh = transform().GetChild(kMeshChild).gameObject().GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
-  Ref<Player> runner = RunnerOf(body);
-  runner->anim->SetBool("Evolution", true);
-  runner->audio->clip = runner->moneySound;
-  runner->audio->Play();
-  runner->goodParticle->gameObject().SetActive(true);
-  Haptics::LightImpact();
-  co_await WaitForSecondsRealtime{0.1f};
-  runner->anim->SetBool("Evolution", false);
-  co_await WaitForSecondsRealtime{0.9f};
-  runner->goodParticle->gameObject().SetActive(false);
+  co_await StartCoroutine(PlayFeedback(RunnerOf(*body), {&Player::moneySound, &Player::goodParticle}));
   Destroy(gameObject());
 }
 

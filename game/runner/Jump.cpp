@@ -3,17 +3,10 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Haptics.h"
+#include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 
 namespace cr {
-
-namespace {
-// The runner is the Player on the parent of the body that entered.
-Ref<Player> RunnerOf(GameObject& body) {
-  Transform* parent = body.transform().parent();
-  return parent ? parent->gameObject().GetComponent<Player>() : nullptr;
-}
-}  // namespace
 
 void Jump::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player")) return;
