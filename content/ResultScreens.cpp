@@ -18,10 +18,11 @@
 namespace cr {
 namespace {
 
-// Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up).
+// Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up). Everything stays
+// above the bottom 100 units, where the banner ad sits.
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kCardSize{320, 480};  // the card pictures are 2:3
-constexpr float kCardY = 170;
+constexpr float kCardY = 210;
 constexpr float kFrameMargin = 20;
 constexpr Vector2 kOfferSize{540, 100};
 constexpr Vector2 kContinueSize{540, 116};
@@ -69,8 +70,8 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   backdrop->color = kBackdrop;
   backdrop->raycastTarget = true;
 
-  Caption("Title", screen, headline, 530, {660, 96}, 64, kGold).bold = true;
-  Caption("Subtitle", screen, subline, 462, {660, 52}, 30, Color{1, 1, 1, 1});
+  Caption("Title", screen, headline, 565, {660, 96}, 64, kGold).bold = true;
+  Caption("Subtitle", screen, subline, 500, {660, 52}, 30, Color{1, 1, 1, 1});
 
   // The picture first, its frame drawn over the edge; EndingUI gives both their textures.
   GameObject& reward = GameObject::Create("rewardImg", screen);
@@ -88,19 +89,19 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   ending.isComplete = false;
   Ref<EndingUI> e(ending);
 
-  Offer("RequestEpicCard", screen, "COMPLETE THE CARD", -190, kEpicOffer, [e] {
+  Offer("RequestEpicCard", screen, "COMPLETE THE CARD", -150, kEpicOffer, [e] {
     if (e) e->RequestEpicCard();
   });
-  Offer("restart", screen, "REPLAY THE STAGE", -305, kReplayOffer, [e] {
+  Offer("restart", screen, "REPLAY THE STAGE", -262, kReplayOffer, [e] {
     if (e) e->restart();
   });
-  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -440}, kContinueSize, kContinueGreen, [e] {
+  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -385}, kContinueSize, kContinueGreen, [e] {
     if (e) e->Continue();
   });
 
   // Declines the rewarded offers and goes on as Continue does; held back for two seconds by EndingUI.
   GameObject& noThanks =
-      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -550}, kNoThanksSize, Color{0, 0, 0, 0}, [e] {
+      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -478}, kNoThanksSize, Color{0, 0, 0, 0}, [e] {
         if (e) e->Continue();
       });
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
