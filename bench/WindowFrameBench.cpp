@@ -3,14 +3,18 @@
 // launcher's BeforeFrame, one engine frame, and the whole picture drawn by SDL's software renderer
 // into a 720 x 1280 surface (no GPU). The goal is under 8 ms a frame.
 //
-//   WindowFrame/Loop     the full tick, over whole runs of the stage: the run, the ending and the
-//                        result screen, then the stage again
+//   WindowFrame/Loop     the full tick, over whole runs of the stage with the autopilot steering (as
+//                        `cardrunner --autoplay`): the run, the ending and the result screen (which the
+//                        bot answers), then the stage again
 //   WindowFrame/Render   the picture alone, at a busy moment (gates, gems and traps in view)
 //   WindowFrame/ResultScreen  the picture alone, with the run's result screen up
-//   WindowFrame/Game     the tick without the picture, for comparison
+//   WindowFrame/Game     the tick without the picture (game and autopilot), for comparison
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/Features.h"
 #include "app/Launcher.h"
@@ -48,10 +52,11 @@ int LargestMap() {
   return best;
 }
 
-// The game on an in-memory store at the largest map's stage, in "GameScene".
+// The game on an in-memory store at the largest map's stage, in "GameScene"; with `autopilot` the
+// bot steers through it as `--autoplay` does (the camera rolls, gates and gems pass close by).
 class Game {
  public:
-  Game() {
+  explicit Game(bool autopilot = true) {
     Debug::SetEcho(false);
     InstallFeatures();
     Screen::width = 720;
@@ -65,7 +70,7 @@ class Game {
     if (auto spec = AdsSpec::Parse("appopen", "nofill", error)) o.ads.push_back(*spec);
     launcher_ = std::make_unique<Launcher>(o);
     launcher_->OpenStore(error);
-    Save(Services::save(), kStageNum, LargestMap());
+    if (autopilot) launcher_->SetAutopilot(true, error);
     Relaunch();
   }
   ~Game() {
@@ -76,6 +81,7 @@ class Game {
   int relaunches() const { return relaunches_; }
   void Relaunch() {
     ++relaunches_;
+    Save(Services::save(), kStageNum, LargestMap());  // the bot's Continue moved it on
     launcher_->Launch();
     loop_ = std::make_unique<HeadlessLoop>(*launcher_);
     for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop_->Tick();
@@ -87,6 +93,7 @@ class Game {
   // Back to the start a few seconds after the finish (the ending and the result screen are part of
   // the run), or when the game left the scene.
   void KeepRunning() {
+    // A scene load (the bot's Continue) replaced the runner: start over on the largest map.
     if (SceneManager::GetActiveScene().name != "GameScene" || !follower_) {
       Relaunch();
       return;
@@ -108,7 +115,7 @@ class Game {
  private:
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<HeadlessLoop> loop_;
-  SplineFollower* follower_ = nullptr;
+  Ref<SplineFollower> follower_;
   int relaunches_ = -1;
   int ticksAfterFinish_ = 0;
 };
@@ -124,13 +131,23 @@ void BM_WindowFrameLoop(benchmark::State& state) {
   Game game;
   OffscreenTarget target(720, 1280);
   const auto render = [&] { target.Render(); };
+  std::vector<double> ticks;
+  ticks.reserve(3000);
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     game.Tick(render);
+    ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     game.KeepRunning();
     state.ResumeTiming();
   }
   Counters(state, target);
+  // The slow ticks matter as much as the mean: a frame over budget is a visible stutter.
+  std::sort(ticks.begin(), ticks.end());
+  if (!ticks.empty()) {
+    state.counters["p99_ms"] = ticks[ticks.size() * 99 / 100];
+    state.counters["max_ms"] = ticks.back();
+  }
   state.counters["relaunches"] = game.relaunches();
 }
 BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillisecond)->Iterations(3000);
@@ -145,7 +162,7 @@ void BM_WindowFrameRender(benchmark::State& state) {
 BENCHMARK(BM_WindowFrameRender)->Name("WindowFrame/Render")->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrameResult(benchmark::State& state) {
-  Game game;
+  Game game(false);  // nobody answers the result screen
   game.RunToResultScreen();
   OffscreenTarget target(720, 1280);
   for (auto _ : state) target.Render();

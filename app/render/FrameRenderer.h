@@ -29,9 +29,10 @@ class FrameRenderer {
   void Render(int width, int height);
 
   SDL_Renderer* sdl() const { return renderer_; }
-  // For a software renderer on a surface the caller owns (the off-screen target): plain translucent
-  // rectangles are blended into that surface directly, with the same pixels SDL would give.
+  // For a software renderer on a surface the caller owns (the off-screen target): plain-coloured
+  // triangles and translucent rectangles are drawn into that surface directly (SurfaceBlend).
   void SetDirectSurface(SDL_Surface* surface) {
+    world_.SetDirectSurface(surface);
     ui_.SetDirectSurface(surface);
     overlays_.SetDirectSurface(surface);
   }

@@ -1,6 +1,7 @@
 #include "app/render/SurfaceBlend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace cr {
@@ -23,11 +24,79 @@ __attribute__((optimize("O3"))) void BlendRow(std::uint8_t* p, int bytes, const 
   for (; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(p[i] * inva)) + k[i & 15]);
 }
 
+// A span of `pixels` pixels in one colour: written as it is when opaque, blended otherwise.
+struct Paint {
+  std::uint8_t k[16];  // premultiplied colour, B, G, R, A repeated
+  std::uint16_t inva;
+  std::uint32_t solid;
+  bool opaque;
+
+  explicit Paint(SDL_Color c) {
+    const std::uint16_t a = c.a;
+    inva = static_cast<std::uint16_t>(255 - a);
+    opaque = a == 255;
+    const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.b * a))),
+                                   static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.g * a))),
+                                   static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.r * a))),
+                                   static_cast<std::uint8_t>(a)};
+    for (int i = 0; i < 16; ++i) k[i] = pixel[i & 3];
+    solid = 0xff000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+  }
+  void Span(std::uint8_t* p, int pixels) const {
+    if (pixels <= 0) return;
+    if (opaque)
+      std::fill_n(reinterpret_cast<std::uint32_t*>(p), pixels, solid);
+    else
+      BlendRow(p, pixels * 4, k, inva);
+  }
+};
+
 }  // namespace
 
+bool SurfaceBlend::CanDrawOn(const SDL_Surface* surface) {
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 byte order");
+  return surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
+         surface->pixels;
+}
+
+bool SurfaceBlend::FillTriangles(SDL_Surface* surface, const SDL_Vertex* v, int count) {
+  if (!CanDrawOn(surface)) return false;
+  const SDL_Rect& clip = surface->clip_rect;
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int t = 0; t + 2 < count; t += 3) {
+    const SDL_Vertex* tri = v + t;
+    if (tri[0].color.a == 0) continue;
+    // Sorted by y: a is the top, c the bottom.
+    SDL_FPoint a = tri[0].position, b = tri[1].position, c = tri[2].position;
+    if (b.y < a.y) std::swap(a, b);
+    if (c.y < a.y) std::swap(a, c);
+    if (c.y < b.y) std::swap(b, c);
+    if (c.y - a.y <= 0) continue;
+    const Paint paint(tri[0].color);
+    // Rows whose centre (y + 0.5) lies in [a.y, c.y).
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(a.y - 0.5f)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(c.y - 0.5f)));
+    const float longDx = (c.x - a.x) / (c.y - a.y);
+    for (int y = y0; y < y1; ++y) {
+      const float py = static_cast<float>(y) + 0.5f;
+      const float xLong = a.x + (py - a.y) * longDx;
+      float xShort;
+      if (py < b.y)
+        xShort = b.y - a.y > 0 ? a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y) : b.x;
+      else
+        xShort = c.y - b.y > 0 ? b.x + (py - b.y) * (c.x - b.x) / (c.y - b.y) : b.x;
+      const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+      // Pixels whose centre (x + 0.5) lies in [left, right).
+      const int x0 = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
+      const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(right - 0.5f)));
+      if (x1 > x0) paint.Span(base + y * surface->pitch + x0 * 4, x1 - x0);
+    }
+  }
+  return true;
+}
+
 bool SurfaceBlend::FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Color color) {
-  if (!surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
-    return false;
+  if (!CanDrawOn(surface)) return false;
   // As SDL's software renderer turns a float rectangle into pixels.
   const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
   const int w = std::max(static_cast<int>(rect.w), 1), h = std::max(static_cast<int>(rect.h), 1);
@@ -36,17 +105,12 @@ bool SurfaceBlend::FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Col
   const int x1 = std::min(x + w, clip.x + clip.w), y1 = std::min(y + h, clip.y + clip.h);
   if (x0 >= x1 || y0 >= y1) return true;
 
-  const std::uint16_t a = color.a, inva = static_cast<std::uint16_t>(255 - a);
-  // ARGB8888 lies in memory as B, G, R, A on a little-endian machine.
-  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(color.b * a))),
-                                 static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(color.g * a))),
-                                 static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(color.r * a))),
-                                 static_cast<std::uint8_t>(a)};
-  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 byte order");
-  std::uint8_t k[16];
-  for (int i = 0; i < 16; ++i) k[i] = pixel[i & 3];
+  // ARGB8888 lies in memory as B, G, R, A on a little-endian machine. An opaque colour would be a
+  // plain fill, which SDL does fast itself; here it is blended like any other, as SDL's blend does.
+  Paint paint(color);
+  paint.opaque = false;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
-  for (int row = y0; row < y1; ++row) BlendRow(base + row * surface->pitch + x0 * 4, (x1 - x0) * 4, k, inva);
+  for (int row = y0; row < y1; ++row) paint.Span(base + row * surface->pitch + x0 * 4, x1 - x0);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/render/AnimatorPose.h"
 #include "app/render/MeshLibrary.h"
+#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/Engine.h"
@@ -454,6 +455,14 @@ void WorldRenderer::Submit() {
   // Opaque runs skip blending, which is most of the software renderer's cost per pixel.
   auto flush = [&] {
     if (batch_.empty()) return;
+    if (!current && surface_) {
+      SDL_RenderFlush(renderer_);  // the textured triangles queued so far lie underneath
+      if (SurfaceBlend::FillTriangles(surface_, batch_.data(), static_cast<int>(batch_.size()))) {
+        ++stats_.drawCalls;
+        batch_.clear();
+        return;
+      }
+    }
     const SDL_BlendMode mode = currentOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (current) {
       // The vertices carry the tint; the texture may still hold the UI's.

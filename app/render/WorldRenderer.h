@@ -47,6 +47,9 @@ class WorldRenderer {
   // the caller's). Objects and the camera are read as they are now.
   void Draw(const Camera& camera, int width, int height);
   const WorldStats& stats() const { return stats_; }
+  // The software renderer's own surface: untextured triangles are drawn into it directly
+  // (SurfaceBlend::FillTriangles), the rest through SDL. nullptr: everything goes through SDL.
+  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // Upper bound of triangles per frame; large faces stop being split once it is reached.
   static constexpr int kTriangleBudget = 30000;
@@ -78,6 +81,7 @@ class WorldRenderer {
   void Submit();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* surface_ = nullptr;
   TextureCache& textures_;
   TextCache& text_;
   WorldStats stats_;

@@ -12,6 +12,7 @@
 #include "app/Launcher.h"
 #include "app/audio/AudioMixer.h"
 #include "app/render/FrameRenderer.h"
+#include "app/render/OffscreenTarget.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -76,23 +77,28 @@ bool GameWindow::Open(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) {
+  SDL_RendererInfo info{};
+  if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+    SDL_DestroyRenderer(renderer_);  // a software renderer: ours on its own surface does better
+    renderer_ = nullptr;
+  }
+  if (renderer_) {
+    Debug::Log(fmt::format("Window renderer: {}", info.name));
+    frame_ = std::make_unique<FrameRenderer>(renderer_);
+  } else {
     Debug::Log(fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!SDL_GetWindowSurface(window_)) {
+      error = std::string("no window surface: ") + SDL_GetError();
+      return false;
+    }
   }
-  if (!renderer_) {
-    error = std::string("no renderer: ") + SDL_GetError();
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) Debug::Log(fmt::format("Window renderer: {}", info.name));
-  frame_ = std::make_unique<FrameRenderer>(renderer_);
   SyncScreenSize();
   return true;
 }
 
 void GameWindow::Close() {
   frame_.reset();
+  software_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -103,11 +109,34 @@ void GameWindow::Close() {
 
 void GameWindow::SyncScreenSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (renderer_) {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+  } else if (const SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+    w = s->w;
+    h = s->h;
+  }
+  if (w <= 0 || h <= 0) return;
   pixelW_ = w;
   pixelH_ = h;
   Screen::width = w;
   Screen::height = h;
+  if (!renderer_ && (!software_ || software_->width() != w || software_->height() != h))
+    software_ = std::make_unique<OffscreenTarget>(w, h);
+}
+
+FrameRenderer& GameWindow::frame() { return renderer_ ? *frame_ : software_->frame(); }
+
+void GameWindow::Present() {
+  if (renderer_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(software_->frame().sdl());
+  if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) {
+    SDL_SetSurfaceBlendMode(software_->surface(), SDL_BLENDMODE_NONE);  // a copy, not a blend
+    SDL_BlitSurface(software_->surface(), nullptr, ws, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 void GameWindow::TogglePause() {
@@ -227,6 +256,10 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 bool GameWindow::SaveWindowPicture(const std::string& file, std::string& error) {
+  if (!renderer_) {
+    SDL_RenderFlush(software_->frame().sdl());
+    return software_->SavePng(file, error);
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     error = SDL_GetError();
@@ -242,20 +275,29 @@ bool GameWindow::SaveWindowPicture(const std::string& file, std::string& error) 
   return ok;
 }
 
-void GameWindow::ReportFrameTime(double workSeconds, double frameSeconds) {
+void GameWindow::ReportFrameTime(double workSeconds, double frameSeconds, const TickTimes& parts) {
   if (!options_.fps) return;
   statSeconds_ += frameSeconds;
   statWork_ += workSeconds;
+  statParts_.services += parts.services;
+  statParts_.game += parts.game;
+  statParts_.picture += parts.picture;
+  statParts_.present += parts.present;
   statWorst_ = std::max(statWorst_, workSeconds);
   ++statFrames_;
   if (statSeconds_ < 1.0) return;
   const double fps = statFrames_ / statSeconds_;
   const double avg = statWork_ / statFrames_ * 1000.0;
-  const std::string line = fmt::format("fps {:.1f}  frame work {:.2f} ms avg, {:.2f} ms worst ({}x{})", fps, avg,
-                                       statWorst_ * 1000.0, pixelW_, pixelH_);
+  const double n = statFrames_ / 1000.0;
+  const std::string line = fmt::format(
+      "fps {:.1f}  frame work {:.2f} ms avg, {:.2f} ms worst ({}x{}, {}): services+autopilot {:.2f}, game {:.2f}, "
+      "picture {:.2f}, present {:.2f}",
+      fps, avg, statWorst_ * 1000.0, pixelW_, pixelH_, renderer_ ? "gpu" : "software", statParts_.services / n,
+      statParts_.game / n, statParts_.picture / n, statParts_.present / n);
   std::cout << line << std::endl;
   SDL_SetWindowTitle(window_, fmt::format("cardrunner - {:.0f} fps, {:.2f} ms", fps, avg).c_str());
   statSeconds_ = statWork_ = statWorst_ = 0;
+  statParts_ = TickTimes{};
   statFrames_ = 0;
 }
 
@@ -291,15 +333,26 @@ int GameWindow::Run() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     SyncScreenSize();
 
+    TickTimes parts;
+    double mark = Now();
     launcher.BeforeFrame(dt);
-    frame_->overlays().SetPausedNotice(userPaused_ && Application::isPaused());
+    parts.services = Now() - mark;
+    frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
     bool drawn = false;
+    mark = Now();
     Engine::Get().Frame(dt, [&] {
-      frame_->Render(pixelW_, pixelH_);
+      const double start = Now();
+      frame().Render(pixelW_, pixelH_);
+      parts.picture = Now() - start;
       drawn = true;
     });
+    parts.game = Now() - mark - parts.picture;
     // Paused: no frame ran, but the picture (and the services' overlays over it) still shows.
-    if (!drawn && !minimised_) frame_->Render(pixelW_, pixelH_);
+    if (!drawn && !minimised_) {
+      mark = Now();
+      frame().Render(pixelW_, pixelH_);
+      parts.picture = Now() - mark;
+    }
 
     if (screenshotWanted_) {
       screenshotWanted_ = false;
@@ -316,7 +369,9 @@ int GameWindow::Run() {
       else
         std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
     }
-    SDL_RenderPresent(renderer_);
+    mark = Now();
+    Present();
+    parts.present = Now() - mark;
     const double work = Now() - tickStart;
 
     // Pace to the game's frame rate; sleep most of the wait, then spin the last millisecond.
@@ -326,7 +381,7 @@ int GameWindow::Run() {
       const double left = due - now;
       if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
     }
-    ReportFrameTime(work, Now() - tickStart);
+    ReportFrameTime(work, Now() - tickStart, parts);
   }
   mixer_->Uninstall();
   mixer_->Close();

@@ -5,6 +5,10 @@
 // frame with the measured real time, the picture (FrameRenderer), present, then a wait for the
 // application's target frame rate (60 when none is set).
 //
+// The picture is drawn by the GPU through SDL's accelerated renderer when there is one. Without it
+// (or with SDL_RENDER_DRIVER=software) the window shows an OffscreenTarget — the very renderer of
+// screenshots and benchmarks — copied onto the window's surface each frame.
+//
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F12 saves a screenshot into the current folder. Minimising the
 // window pauses the game until it is restored. While a full-screen ad shows, presses go to the ad
@@ -24,6 +28,7 @@ namespace cr {
 
 class AudioMixer;
 class FrameRenderer;
+class OffscreenTarget;
 struct LaunchOptions;
 
 class GameWindow {
@@ -43,6 +48,8 @@ class GameWindow {
  private:
   bool Open(std::string& error);
   void Close();
+  FrameRenderer& frame();
+  void Present();
   void HandleEvent(const SDL_Event& e);
   void SyncScreenSize();
   bool SaveWindowPicture(const std::string& file, std::string& error);
@@ -50,12 +57,20 @@ class GameWindow {
   // A press at window point (x, y) while a full-screen ad shows: the ad's (its close button closes
   // it). False when no ad shows.
   bool AdTakesPress(float x, float y, int windowW, int windowH);
-  void ReportFrameTime(double workSeconds, double frameSeconds);
+  // Seconds of one tick's parts, for --fps.
+  struct TickTimes {
+    double services = 0;  // the launcher's BeforeFrame: service pump and autopilot
+    double game = 0;      // the engine frame without the picture
+    double picture = 0;   // drawing the picture
+    double present = 0;
+  };
+  void ReportFrameTime(double workSeconds, double frameSeconds, const TickTimes& parts);
 
   const LaunchOptions& options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FrameRenderer> frame_;
+  std::unique_ptr<FrameRenderer> frame_;       // accelerated: draws into the window
+  std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window
   std::unique_ptr<AudioMixer> mixer_;
   bool videoInit_ = false;
   bool quit_ = false;
@@ -69,6 +84,7 @@ class GameWindow {
 
   // --fps
   double statSeconds_ = 0, statWork_ = 0, statWorst_ = 0;
+  TickTimes statParts_;
   int statFrames_ = 0;
 };
 
