@@ -109,7 +109,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int frequency) {
         break;
       }
       const float t = static_cast<float>(v.position - static_cast<double>(i));
-      const float sample = (s[i] + (s[i + 1] - s[i]) * t) * v.volume;
+      const float sample = (s[i] + (s[i + 1] - s[i]) * t) * v.volume * kMasterGain;
       for (int c = 0; c < channels; ++c) out[f * channels + c] += sample;
       v.position += step;
     }

@@ -22,6 +22,8 @@ class AudioSource;
 class AudioMixer {
  public:
   static constexpr int kMaxVoices = 16;
+  // Headroom, so that a few sounds at once do not clip.
+  static constexpr float kMasterGain = 0.6f;
 
   AudioMixer() = default;
   ~AudioMixer();

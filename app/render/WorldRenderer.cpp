@@ -36,7 +36,7 @@ namespace {
 constexpr int kMaxSplitDepth = 12;
 constexpr float kGuard = 2.0f;        // clip band around the view, in view widths
 constexpr float kPictureBias = 0.5f;  // world units a picture or label sorts ahead of a surface
-constexpr int kMeshTextSize = 64;     // raster size of world labels, pixels per line
+constexpr int kMeshTextSize = 64;     // raster size of world text, pixels per line, when not chosen by size
 constexpr int kLayerGround = 0, kLayerObjects = 1;
 const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
 
@@ -236,7 +236,11 @@ void WorldRenderer::EmitPicture(const Matrix4& world, float x0, float y0, float 
     return;
   }
   ++stats_.renderers;
-  const float key = std::max(0.0f, glm::length(centre) - kPictureBias - sortBias);
+  // Keyed by its nearest corner: a label on a panel seen at a slant comes after every part of the
+  // panel it covers, not only the parts behind its centre.
+  float nearest = glm::length(c[0].p);
+  for (int i = 1; i < 4; ++i) nearest = std::min(nearest, glm::length(c[i].p));
+  const float key = std::max(0.0f, nearest - kPictureBias - sortBias);
   EmitQuad(c, Shade(tint, 1), tex, static_cast<std::uint64_t>(kLayerObjects) << 12, key, 0, tex != nullptr);
 }
 
@@ -256,7 +260,14 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       EmitPicture(world, -s->pivot.x * w, -s->pivot.y * h, (1 - s->pivot.x) * w, (1 - s->pivot.y) * h, uv0, uv1,
                   textures_.Get(s->texture), sr->color, 0.01f * static_cast<float>(sr->sortingOrder));
     } else if (const auto* tm = dynamic_cast<const TextMesh*>(comp.get())) {
-      const int px = tm->fontSize > 0 ? tm->fontSize : kMeshTextSize;
+      // Rasterised near the size it shows at, in steps, so an approaching gate's label stays sharp
+      // without being drawn anew every frame.
+      int px = tm->fontSize;
+      if (px <= 0) {
+        const float z = Vector4(view_ * world[3]).z;
+        const float onScreen = z > nearZ_ ? tm->characterSize * MaxScale(world) / z * halfH_ / tanHalfY_ : 0;
+        px = onScreen <= 32 ? 32 : onScreen <= 64 ? 64 : onScreen <= 128 ? 128 : 256;
+      }
       const float fx = AnchorX(tm->anchor), fy = AnchorY(tm->anchor);
       const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
       const TextTexture t = text_.Get(tm->text, px, false, 0, align, Rgb(tm->color));

@@ -11,9 +11,9 @@
 //
 // There is no depth buffer: triangles are drawn back to front. Flat, wide things (the track, pads,
 // lane marks: meshes much wider than high) are drawn first, larger ones before smaller ones; then
-// everything else by distance from the camera. Pictures and labels sort by their centre and come
-// just before a surface at the same distance, so a gate's label shows on its panel and a card's
-// frame over its picture (ties keep hierarchy order). Large faces are split where they come close to
+// everything else by distance from the camera. Pictures and labels sort as a whole, by their nearest
+// corner, and come just before a surface at the same distance, so a gate's label shows on its panel
+// and a card's frame over its picture (ties keep hierarchy order). Large faces are split where they come close to
 // the camera, so textures do not shear and sorting stays fair; triangles are clipped to the near
 // plane and to a guard band around the view.
 #include <cstdint>

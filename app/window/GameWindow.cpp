@@ -313,6 +313,9 @@ int GameWindow::Run() {
     Close();
     return 2;
   }
+  if (TextCache::FindFont().empty())
+    std::cerr << "cardrunner: no font found (DejaVuSans.ttf; install fonts-dejavu-core or set CR_FONT to a .ttf "
+                 "file): the game runs, but without text\n";
   mixer_ = std::make_unique<AudioMixer>();
   if (!options_.mute) mixer_->Open();
   mixer_->Install();
