@@ -13,6 +13,7 @@
 #include "content/TradeScene.h"
 #include "engine/Collider.h"
 #include "engine/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Inspect.h"

@@ -1,24 +1,21 @@
 #pragma once
 // A small "GameScene" for the track props: GameManager + UIManager on one object, a catalogue of
-// one player line, and a runner with the layout the props rely on (child 0 camera, child 1 the
-// body tagged "Player" with a trigger box and a kinematic body, its child 4 the card holder). The
+// one player line, and the game's runner, whose layout the props rely on (child 0 camera, child 1
+// the body tagged "Player" with a trigger box and a kinematic body, its child 4 the card holder). The
 // runner has no spline, so it stands still at the origin: a prop made overlapping the body is
 // entered on the next fixed step. An "Intruder" (another collider, untagged) hangs under the
 // runner at x = 100, for the bodies that must pass without effect.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/RunnerBuilder.h"
 #include "engine/Collider.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/Haptics.h"
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
-#include "engine/Spline.h"
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
@@ -27,16 +24,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/RawImage.h"
-#include "game/cards/CardManager.h"
-#include "game/flow/GameManager.h"
+#include "game/GameFixture.h"
 #include "game/flow/SaveKeys.h"
-#include "game/flow/UIManager.h"
 #include "game/runner/Final.h"
 #include "game/runner/Gate.h"
 #include "game/runner/Gem.h"
 #include "game/runner/Jump.h"
-#include "game/runner/Player.h"
 #include "game/runner/Trap.h"
 #include "game/runner/TrapBtn.h"
 #include "services/Services.h"
@@ -46,21 +39,12 @@ namespace cr::test {
 inline constexpr Vector3 kIntruderPos{100, 0, 0};
 inline constexpr Vector3 kFarAway{0, 0, 500};
 
-struct PropsTest : ::testing::Test {
+struct PropsTest : GameFixture {
   int stage = 0;  // saved "StageNum" the scene loads with
 
   void SetUp() override {
-    Engine::Reset();
-    Services::Reset();
-    Haptics::Reset();
-    AudioSource::ClearPlayLog();
-    Debug::SetEcho(false);
-    Debug::Clear();
+    GameFixture::SetUp();
     SceneManager::SetBuildList({{"GameScene", [this] { Build(); }}});
-  }
-  void TearDown() override {
-    Engine::Reset();
-    Services::Reset();
   }
 
   // Loads the scene and runs its first frame, so every Start has run.
@@ -89,20 +73,9 @@ struct PropsTest : ::testing::Test {
     return out;
   }
 
-  GameManager& gm() { return *GameManager::Instance(); }
-  UIManager& ui() { return *UIManager::Instance(); }
-  Player& player() { return *Player::Instance(); }
   CardDB& line() { return gm().CarriedLine(); }
   int level() { return line().currentCardLevel; }
-  static GameObject& Obj(const std::string& name) {
-    GameObject* go = Engine::Get().FindIncludingInactive(name);
-    if (!go) throw std::runtime_error("no object " + name);
-    return *go;
-  }
-  static bool Active(const std::string& name) { return Obj(name).activeInHierarchy(); }
   bool Flag(const char* name) { return player().anim->GetBool(name); }
-  RawImage& CardPicture() { return *Obj("Card").GetComponent<RawImage>(); }
-  RawImage& FramePicture() { return *Obj("Frame").GetComponent<RawImage>(); }
   std::shared_ptr<Texture2D> LineTex(int lv) { return gm().cardManager->girlTextures[0].levelCardTexs[lv]; }
   std::shared_ptr<Texture2D> FrameTex(int lv) { return gm().cardManager->frameTexture[lv]; }
   static std::string LastClip() { return AudioSource::playLog().empty() ? "" : AudioSource::playLog().back().clip; }
@@ -199,50 +172,10 @@ struct PropsTest : ::testing::Test {
 
     GameObject& cmObj = GameObject::Create("CardManager");
     CardManager& cm = cmObj.AddComponent<CardManager>();
-    cm.cardDBs = {CardDB{0, {10, 25, 60, 150}, {1, 0, 0, 0}}};
-    GirlTextures pictures;
-    for (int lv = 0; lv < 4; ++lv) {
-      pictures.levelCardTexs.push_back(Texture2D::Create("card" + std::to_string(lv), 2, 2));
-      cm.frameTexture.push_back(Texture2D::Create("frame" + std::to_string(lv), 2, 2));
-    }
-    cm.girlTextures = {pictures};
+    FillCatalogue(cm, {Line({1, 0, 0, 0})}, {});
 
-    GameObject& runner = GameObject::Create("Player");
-    Player& p = runner.AddComponent<Player>();
-    p.follower = &runner.AddComponent<SplineFollower>();
-    Animator& anim = runner.AddComponent<Animator>();
-    for (const char* flag : {"Evolution", "Jump", "Final"}) anim.AddBool(flag);
-    p.anim = &anim;
-    p.audio = &runner.AddComponent<AudioSource>();
-    p.moneySound = AudioClip::Create("money", 0.3f);
-    p.upSound = AudioClip::Create("up", 0.5f);
-    p.downSound = AudioClip::Create("down", 0.5f);
-    p.ClapSound = AudioClip::Create("clap", 2.0f);
-
-    GameObject& camera = GameObject::Create("Main Camera", runner);
-    camera.transform().SetLocalPosition({0, 12, -20});
-    p.mainCamera = &camera;
-
-    GameObject& body = GameObject::Create("Body", runner);
-    body.tag = "Player";
-    Collider& bodyBox = body.AddComponent<Collider>();
-    bodyBox.isTrigger = true;
-    body.AddComponent<Rigidbody>().isKinematic = true;
-    for (const char* part : {"Torso", "Head", "LeftLeg", "RightLeg"}) GameObject::Create(part, body);
-    GameObject& holder = GameObject::Create("CardHolder", body);
-    GameObject::Create("Card", holder).AddComponent<RawImage>();
-    GameObject::Create("Frame", holder).AddComponent<RawImage>();
-
-    GameObject& effects = GameObject::Create("Effects", runner);
-    auto particle = [&](const char* name) {
-      GameObject& go = GameObject::Create(name, effects);
-      go.SetActive(false);
-      return Ref<ParticleSystem>(&go.AddComponent<ParticleSystem>());
-    };
-    p.evoParticle = particle("EvoParticle");
-    p.badParticle = particle("BadParticle");
-    p.goodParticle = particle("GoodParticle");
-
+    Player& p = RunnerBuilder::Build();
+    GameObject& runner = p.gameObject();
     GameObject& intruder = GameObject::Create("Intruder", runner);
     intruder.transform().SetLocalPosition(kIntruderPos);
     intruder.AddComponent<Collider>();
