@@ -1,7 +1,9 @@
 // The window's loop on this machine's CPU, with the largest map (the one with the most gates, gems
 // and traps): a tick is what GameWindow does each frame short of presenting and waiting — the
-// launcher's BeforeFrame, one engine frame, and the whole picture drawn by SDL's software renderer
-// into a 720 x 1280 surface (no GPU). The goal is under 8 ms a frame.
+// launcher's BeforeFrame, one engine frame, and the whole picture drawn off-screen into a 720 x 1280
+// surface (OffscreenTarget: SDL's software renderer and our direct fills, no GPU), which is also what
+// the window shows when it has no GPU. The goal is under 8 ms a frame. No app-open ad is served, so
+// the stage starts at once.
 //
 //   WindowFrame/Loop     the full tick, over whole runs of the stage with the autopilot steering (as
 //                        `cardrunner --autoplay`): the run, the ending and the result screen (which the
