@@ -78,10 +78,12 @@ bool ParsePath(const std::string& path, std::vector<Step>& steps, std::string& e
   return true;
 }
 
-// Walks the steps inside a JSON value; `Count` on an array gives its length.
-const Json* WalkJson(const Json& root, const std::vector<Step>& steps, std::size_t from, Json& scratch,
-                     std::string& error) {
-  const Json* cur = &root;
+// Walks the steps inside a JSON value, for reading (J = const Json) or for writing (J = Json).
+// Given a scratch value, `Count` on an array gives its length, held there; a write passes none,
+// since a length is no place to write to.
+template <typename J>
+J* WalkJson(J& root, const std::vector<Step>& steps, std::size_t from, Json* scratch, std::string& error) {
+  J* cur = &root;
   for (std::size_t k = from; k < steps.size(); ++k) {
     const Step& s = steps[k];
     if (s.name.empty()) {
@@ -90,30 +92,9 @@ const Json* WalkJson(const Json& root, const std::vector<Step>& steps, std::size
         return nullptr;
       }
       cur = &(*cur)[static_cast<std::size_t>(s.index)];
-    } else if (s.name == "Count" && cur->is_array()) {
-      scratch = cur->size();
-      cur = &scratch;
-    } else {
-      if (!cur->is_object() || !cur->contains(s.name)) {
-        error = "no field '" + s.name + "'";
-        return nullptr;
-      }
-      cur = &(*cur)[s.name];
-    }
-  }
-  return cur;
-}
-
-Json* WalkJsonMutable(Json& root, const std::vector<Step>& steps, std::size_t from, std::string& error) {
-  Json* cur = &root;
-  for (std::size_t k = from; k < steps.size(); ++k) {
-    const Step& s = steps[k];
-    if (s.name.empty()) {
-      if (!cur->is_array() || s.index >= static_cast<long>(cur->size())) {
-        error = fmt::format("index [{}] is outside a list of {}", s.index, cur->is_array() ? cur->size() : 0);
-        return nullptr;
-      }
-      cur = &(*cur)[static_cast<std::size_t>(s.index)];
+    } else if (scratch && s.name == "Count" && cur->is_array()) {
+      *scratch = cur->size();
+      cur = scratch;
     } else {
       if (!cur->is_object() || !cur->contains(s.name)) {
         error = "no field '" + s.name + "'";
@@ -153,8 +134,8 @@ bool Locate(const std::vector<Step>& steps, Cursor& cur, const FieldInfo*& field
     }
     const FieldInfo* f = cur.type->Field(steps[k].name);
     if (!f) {
-      error = fmt::format("{} has no field '{}'", cur.type->name.empty() ? steps[0].name : cur.type->name,
-                          steps[k].name);
+      error =
+          fmt::format("{} has no field '{}'", cur.type->name.empty() ? steps[0].name : cur.type->name, steps[k].name);
       return false;
     }
     if (f->deref && k + 1 < steps.size() && !steps[k + 1].name.empty()) {
@@ -201,7 +182,7 @@ Json Registry::Read(const std::string& path, std::string& error) {
   if (!field) return cur.type->ToJson(cur.object);
   const Json value = field->get(cur.object);
   Json scratch;
-  const Json* found = WalkJson(value, steps, next, scratch, error);
+  const Json* found = WalkJson(value, steps, next, &scratch, error);
   if (!found) {
     error = path + ": " + error;
     return nullptr;
@@ -221,7 +202,7 @@ bool Registry::Write(const std::string& path, const Json& value, std::string& er
     return false;
   }
   Json whole = field->get(cur.object);
-  Json* slot = WalkJsonMutable(whole, steps, next, error);
+  Json* slot = WalkJson(whole, steps, next, nullptr, error);
   if (!slot) {
     error = path + ": " + error;
     return false;
