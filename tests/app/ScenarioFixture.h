@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Reflect.h"
 #include "engine/Scene.h"
+#include "engine/UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -68,16 +69,6 @@ class Loader : public MonoBehaviour {
     }
   }
 };
-
-// A UI element centred on the canvas point `centre` (canvas units from the bottom-left).
-inline GameObject& MakeElement(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size = {200, 100}) {
-  GameObject& go = GameObject::Create(name, parent);
-  RectTransform& rt = go.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = Vector2(0, 0);
-  rt.sizeDelta = size;
-  rt.SetAnchoredPosition(centre);
-  return go;
-}
 
 inline void BuildFixtureGame() {
   Registry::AddInstance<Counter>("Counter");

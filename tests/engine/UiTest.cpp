@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "UiFixture.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,15 +26,6 @@ struct UiTest : EngineTest {
     GameObject& go = GameObject::Create(name);
     go.AddComponent<Canvas>().sortingOrder = sortingOrder;
     go.AddComponent<RectTransform>();
-    return go;
-  }
-  // A UI element centred on the canvas point `centre` (canvas units, from the bottom-left).
-  static GameObject& MakeElement(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
-    GameObject& go = GameObject::Create(name, parent);
-    RectTransform& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = Vector2(0, 0);
-    rt.sizeDelta = size;
-    rt.SetAnchoredPosition(centre);
     return go;
   }
   // An image with a button that counts its clicks into `clicks[name]`.
