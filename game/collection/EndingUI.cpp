@@ -39,6 +39,19 @@ void ShowInterstitial() {
   if (ADMob* ads = ADMob::Instance()) ads->ShowInterstitialAd();
 }
 
+// Hides the stage's canvas and shows a rewarded ad; `action` runs on the screen once the reward is
+// earned. The hand-off runs a frame after the reward; the screen may be gone by then.
+void ShowRewardedAdFor(EndingUI& screen, void (EndingUI::*action)()) {
+  SetCanvas(false);
+  ADMob* ads = ADMob::Instance();
+  if (!ads) return;
+  Ref<EndingUI> self(screen);
+  ads->AddMethodOnRewardAdComplete([self, action] {
+    if (self) ((*self).*action)();
+  });
+  ads->ShowRewardedAd();
+}
+
 }  // namespace
 
 void EndingUI::OnEnable() {
@@ -105,17 +118,7 @@ void EndingUI::Continue() {
   }
 }
 
-void EndingUI::RequestEpicCard() {
-  SetCanvas(false);
-  ADMob* ads = ADMob::Instance();
-  if (!ads) return;
-  // The hand-off runs a frame after the reward; the screen may be gone by then.
-  Ref<EndingUI> self(this);
-  ads->AddMethodOnRewardAdComplete([self] {
-    if (self) self->RequestEpicCardAction();
-  });
-  ads->ShowRewardedAd();
-}
+void EndingUI::RequestEpicCard() { ShowRewardedAdFor(*this, &EndingUI::RequestEpicCardAction); }
 
 void EndingUI::RequestEpicCardAction() {
   GameManager* gm = GameManager::Instance();
@@ -144,16 +147,7 @@ void EndingUI::RequestEpicCardAction() {
   SceneManager::LoadScene(gm->StageNum == kTradeStage ? "TradeScene" : "GameScene");
 }
 
-void EndingUI::restart() {
-  SetCanvas(false);
-  ADMob* ads = ADMob::Instance();
-  if (!ads) return;
-  Ref<EndingUI> self(this);
-  ads->AddMethodOnRewardAdComplete([self] {
-    if (self) self->restartAction();
-  });
-  ads->ShowRewardedAd();
-}
+void EndingUI::restart() { ShowRewardedAdFor(*this, &EndingUI::restartAction); }
 
 void EndingUI::restartAction() {
   GameManager* gm = GameManager::Instance();
