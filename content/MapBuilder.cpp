@@ -198,8 +198,9 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
   playerpos.transform().SetLocalPosition({0, 0, 15});
   playerpos.transform().SetLocalEulerAngles({0, 180, 0});  // the runner turns to the camera
   GameObject& camerapos = GameObject::Create("camerapos", finish);
-  camerapos.transform().SetLocalPosition({0, 7, 1});
-  camerapos.transform().SetLocalEulerAngles({15, 0, 0});
+  // Far and high enough to frame the whole runner with the card held over its head.
+  camerapos.transform().SetLocalPosition({0, 8.5f, -2});
+  camerapos.transform().SetLocalEulerAngles({3, 0, 0});
   final.playerpos = &playerpos.transform();
   final.camerapos = &camerapos.transform();
   for (int i = 0; i < map.confetti; ++i) {
@@ -208,6 +209,8 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
     ps.startColor = CardArt::Hsv(static_cast<float>(i) * 120, 0.7f, 1);
     ps.burstCount = 60;
     ps.duration = 2;
+    ps.startSize = 0.5f;  // paper flakes you can see from the ending camera
+    ps.startSpeed = 9;
     const float side = static_cast<float>(i - map.confetti / 2) * 8;
     c.transform().SetLocalPosition({side, 2, 18});
     c.SetActive(false);

@@ -27,6 +27,7 @@ Ref<ParticleSystem> Effect(const std::string& name, GameObject& parent, Color co
   ParticleSystem& ps = go.AddComponent<ParticleSystem>();
   ps.startColor = color;
   ps.burstCount = burst;
+  ps.startSize = 0.6f;  // sparks big enough to read behind the runner at speed
   go.transform().SetLocalPosition({0, 4, 0});
   go.SetActive(false);
   return &ps;
