@@ -119,6 +119,15 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
     seg.transform().SetPosition(s.position - s.up * 0.2f);
     seg.transform().SetRotation(math::LookRotation(s.forward, s.up));
   }
+  // A run-up behind the start line, so the camera behind the runner looks down on road, not sky.
+  {
+    const SplineSample start = spline.Evaluate(0);
+    constexpr float kRunUp = 60;
+    GameObject& runUp = Mesh("RunUp", road, PrimitiveMesh::Cube, Mat("road_b", {0.38f, 0.41f, 0.5f, 1}), {0, 0, 0},
+                             {map.width, 0.4f, kRunUp});
+    runUp.transform().SetPosition(start.position - start.forward * (kRunUp / 2) - start.up * 0.2f);
+    runUp.transform().SetRotation(math::LookRotation(start.forward, start.up));
+  }
 
   for (const MapData::ValueGate& g : map.valueGates) {
     GameObject& go = at.Put("Gate", g);
