@@ -66,10 +66,10 @@ void Launcher::Launch() {
   ApplySettings();
   if (f.startServices) f.startServices(options_);
   if (f.configureAds) {
-    for (const AdsSpec& spec : ads_) {
+    for (const AdsSetting& setting : ads_) {
       std::string error;
-      if (!f.configureAds(spec.format, spec.outcomes, error))
-        Debug::LogError(fmt::format("ads {}: {}", spec.format, error));
+      if (!f.configureAds(setting.format, setting.outcomes, error))
+        Debug::LogError(fmt::format("ads {}: {}", setting.format, error));
     }
   }
   if (content_) {
@@ -116,15 +116,15 @@ void Launcher::SetNetwork(bool reachable) {
   if (launched() && GetFeatures().setNetwork) GetFeatures().setNetwork(reachable);
 }
 
-bool Launcher::AddAds(const AdsSpec& spec, std::string& error) {
+bool Launcher::AddAds(const AdsSetting& setting, std::string& error) {
   Features& f = GetFeatures();
   if (!f.configureAds) {
     error = "ads: not available yet (the ad simulation is not in this build)";
     return false;
   }
-  ads_.push_back(spec);
+  ads_.push_back(setting);
   if (!launched()) return true;
-  return f.configureAds(spec.format, spec.outcomes, error);
+  return f.configureAds(setting.format, setting.outcomes, error);
 }
 
 bool Launcher::SetAutopilot(bool on, std::string& error) {
@@ -189,12 +189,12 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   if (*seedOption) out.seed = seed;
   for (const std::string& a : ads) {
     std::string error;
-    auto spec = AdsSpec::ParseOption(a, error);
-    if (!spec) {
+    auto setting = AdsSetting::ParseOption(a, error);
+    if (!setting) {
       std::cerr << "cardrunner: --ads: " << error << "\n";
       return 2;
     }
-    out.ads.push_back(*spec);
+    out.ads.push_back(*setting);
   }
   if (!at.empty()) {
     auto d = Duration::Parse(at);

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario/AdsSpec.h"
+#include "app/scenario/AdsSetting.h"
 
 namespace cr {
 
@@ -34,8 +34,8 @@ struct LaunchOptions {
   bool reset = false;    // empty the store before launching
   bool offline = false;  // network off
   bool autoplay = false;
-  int stages = 3;            // stages the plain headless autopilot run plays
-  std::vector<AdsSpec> ads;  // --ads, checked
+  int stages = 3;               // stages the plain headless autopilot run plays
+  std::vector<AdsSetting> ads;  // --ads, checked
   bool mute = false;
   std::string screenshot;   // --screenshot FILE
   double screenshotAt = 0;  // --at DURATION, seconds
@@ -77,7 +77,7 @@ class Launcher {
   void ScriptRandom(std::vector<double> values);
   void SetNetwork(bool reachable);
   // False with `error` when the ad simulation is not in this build or refuses the setting.
-  bool AddAds(const AdsSpec& spec, std::string& error);
+  bool AddAds(const AdsSetting& setting, std::string& error);
   // False with `error` when the autopilot is not in this build.
   bool SetAutopilot(bool on, std::string& error);
   bool autopilot() const { return autopilot_; }
@@ -104,7 +104,7 @@ class Launcher {
   std::uint64_t seed_ = 0;
   std::vector<double> pendingRandom_;
   std::optional<bool> network_;
-  std::vector<AdsSpec> ads_;
+  std::vector<AdsSetting> ads_;
   bool autopilot_ = false;
   bool engineLive_ = false;
   std::function<void()> content_;

@@ -69,7 +69,7 @@ class Game {
     o.mute = true;
     std::string error;
     // No app-open ad over the stage: the benchmark measures play.
-    if (auto spec = AdsSpec::Parse("appopen", "nofill", error)) o.ads.push_back(*spec);
+    if (auto setting = AdsSetting::Parse("appopen", "nofill", error)) o.ads.push_back(*setting);
     launcher_ = std::make_unique<Launcher>(o);
     launcher_->OpenStore(error);
     if (autopilot) launcher_->SetAutopilot(true, error);

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario/AdsSpec.h"
+#include "app/scenario/AdsSetting.h"
 #include "app/scenario/Condition.h"
 #include "app/scenario/Duration.h"
 
@@ -48,7 +48,7 @@ struct ScenarioCommand {
   std::string key;        // save-set: the key; set: the field path; tap: the object; screenshot: the
                           // file; dump: save, log or tree
   nlohmann::json value;   // save-set, set
-  AdsSpec ads;            // ads
+  AdsSetting ads;         // ads
   bool on = false;        // network, autopilot
   Duration duration;      // run; until (within); drag and pinch (over)
   Condition condition;    // until, expect

@@ -200,9 +200,9 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
         error = "missing argument (usage: ads FORMAT OUTCOME,...)";
         return false;
       }
-      auto spec = AdsSpec::Parse(args[0].text, Rest(line, tokens, 2), error);
-      if (!spec) return false;
-      c.ads = *spec;
+      auto setting = AdsSetting::Parse(args[0].text, Rest(line, tokens, 2), error);
+      if (!setting) return false;
+      c.ads = *setting;
       return true;
     }
     case Kind::Network: return OnOff(args, "network", c.on, error);

@@ -5,7 +5,7 @@
 //   seed N                             seed the random generator
 //   random V ...                       the next draws of Random return these values
 //   save-set KEY TYPE VALUE            TYPE int | bool | float | json (JSON: the rest of the line)
-//   ads FORMAT OUTCOME,...             the simulated ad network from now on (see AdsSpec.h)
+//   ads FORMAT OUTCOME,...             the simulated ad network from now on (see AdsSetting.h)
 //   network on | off                   reachability
 //   run DURATION                       advance the game
 //   until CONDITION [within DURATION]  advance until it holds (default within 10s)

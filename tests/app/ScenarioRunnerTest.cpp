@@ -238,7 +238,7 @@ TEST_F(ScenarioTest, AdsSettingsReachTheHookAndSurviveARelaunch) {
   };
   LaunchOptions options;
   std::string error;
-  options.ads.push_back(*AdsSpec::ParseOption("interstitial:fill", error));
+  options.ads.push_back(*AdsSetting::ParseOption("interstitial:fill", error));
   const ScenarioResult r =
       Run("ads rewarded nofill,close-early,latency=2s\n"
           "run 1f\n"

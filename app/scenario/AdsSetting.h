@@ -15,14 +15,14 @@
 
 namespace cr {
 
-struct AdsSpec {
+struct AdsSetting {
   std::string format;
   std::vector<std::string> outcomes;
 
   // `outcomes` is the comma-separated list (blanks after commas allowed).
-  static std::optional<AdsSpec> Parse(std::string_view format, std::string_view outcomes, std::string& error);
+  static std::optional<AdsSetting> Parse(std::string_view format, std::string_view outcomes, std::string& error);
   // The command-line form "FORMAT:OUTCOME,...".
-  static std::optional<AdsSpec> ParseOption(std::string_view spec, std::string& error);
+  static std::optional<AdsSetting> ParseOption(std::string_view setting, std::string& error);
   static const std::vector<std::string>& Formats();
 };
 

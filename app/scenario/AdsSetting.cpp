@@ -1,4 +1,4 @@
-#include "app/scenario/AdsSpec.h"
+#include "app/scenario/AdsSetting.h"
 
 #include <algorithm>
 
@@ -17,21 +17,21 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-const std::vector<std::string>& AdsSpec::Formats() {
+const std::vector<std::string>& AdsSetting::Formats() {
   static const std::vector<std::string> formats{"rewarded", "interstitial", "appopen", "banner",
                                                 "rewardedinterstitial"};
   return formats;
 }
 
-std::optional<AdsSpec> AdsSpec::Parse(std::string_view format, std::string_view outcomes, std::string& error) {
+std::optional<AdsSetting> AdsSetting::Parse(std::string_view format, std::string_view outcomes, std::string& error) {
   const auto& formats = Formats();
   if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
     error =
         fmt::format("unknown ad format '{}' (rewarded, interstitial, appopen, banner, rewardedinterstitial)", format);
     return std::nullopt;
   }
-  AdsSpec spec;
-  spec.format = std::string(format);
+  AdsSetting setting;
+  setting.format = std::string(format);
   std::vector<std::string_view> items;
   for (std::size_t start = 0;;) {
     const std::size_t comma = outcomes.find(',', start);
@@ -47,14 +47,14 @@ std::optional<AdsSpec> AdsSpec::Parse(std::string_view format, std::string_view 
     }
     if (item == "fill" || item == "nofill" || item == "reward" || item == "close-early" || item == "fail-open" ||
         item == "thread=main" || item == "thread=worker") {
-      spec.outcomes.emplace_back(item);
+      setting.outcomes.emplace_back(item);
     } else if (item.substr(0, 8) == "latency=") {
       auto d = Duration::Parse(item.substr(8));
       if (!d) {
         error = fmt::format("bad latency '{}' (a duration: 2s, 250ms, 30f)", item.substr(8));
         return std::nullopt;
       }
-      spec.outcomes.push_back(fmt::format("latency={}", d->seconds));
+      setting.outcomes.push_back(fmt::format("latency={}", d->seconds));
     } else {
       error = fmt::format(
           "unknown ad outcome '{}' (fill, nofill, reward, close-early, fail-open, latency=DURATION, thread=main, "
@@ -63,20 +63,20 @@ std::optional<AdsSpec> AdsSpec::Parse(std::string_view format, std::string_view 
       return std::nullopt;
     }
   }
-  if (spec.outcomes.empty()) {
+  if (setting.outcomes.empty()) {
     error = "ads needs at least one outcome";
     return std::nullopt;
   }
-  return spec;
+  return setting;
 }
 
-std::optional<AdsSpec> AdsSpec::ParseOption(std::string_view spec, std::string& error) {
-  const std::size_t colon = spec.find(':');
+std::optional<AdsSetting> AdsSetting::ParseOption(std::string_view setting, std::string& error) {
+  const std::size_t colon = setting.find(':');
   if (colon == std::string_view::npos) {
-    error = fmt::format("--ads wants FORMAT:OUTCOME,... (e.g. rewarded:nofill,latency=2s), got '{}'", spec);
+    error = fmt::format("--ads wants FORMAT:OUTCOME,... (e.g. rewarded:nofill,latency=2s), got '{}'", setting);
     return std::nullopt;
   }
-  return Parse(spec.substr(0, colon), spec.substr(colon + 1), error);
+  return Parse(setting.substr(0, colon), setting.substr(colon + 1), error);
 }
 
 }  // namespace cr
