@@ -27,14 +27,6 @@ void SaveCards(const GameManager& gm) { CardRecords::SaveCardDBs(Services::save(
 
 CardDB& LineOf(const GameManager& gm, int line) { return gm.cardManager->cardDBs.at(static_cast<std::size_t>(line)); }
 
-// A replayed stage is addressed like every other one: by its line, the stage wrapped by the number
-// of lines (a stage past the last line would otherwise index outside the records).
-int EarnedLine(const GameManager& gm) {
-  if (gm.TmpStageNum == 0) return gm.imageNum;
-  const int lines = static_cast<int>(gm.cardManager->girlTextures.size());
-  return lines > 0 ? ((gm.TmpStageNum % lines) + lines) % lines : 0;
-}
-
 void ShowInterstitial() {
   if (ADMob* ads = ADMob::Instance()) ads->ShowInterstitialAd();
 }
@@ -62,7 +54,9 @@ void EndingUI::OnEnable() {
   }
   img = rewardImg->GetComponent<RawImage>();
 
-  CardDB& earned = LineOf(*gm, EarnedLine(*gm));
+  // The run's line: a replayed stage (TmpStageNum) is this scene's StageNum, and imageNum is that
+  // stage wrapped by the number of lines, so a replay past the last line stays inside the records.
+  CardDB& earned = LineOf(*gm, gm->imageNum);
   for (int k = 0; k <= earned.currentCardLevel; ++k) earned.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
 
   // The screen always shows the line's top picture, whatever level the run reached.

@@ -20,10 +20,6 @@ constexpr int kGemsPerLevel = 20;
 constexpr int kTopOrdinaryLevel = 2;
 constexpr int kCardPackStage = 3;
 
-// Part of the runner's body that holds the card pictures.
-constexpr int kBodyChild = 1;
-constexpr int kCardHolderChild = 4;
-
 void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
@@ -59,20 +55,28 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  const int lines = static_cast<int>(cardManager->girlTextures.size());
-  // A damaged save may hold a negative stage; it still has to pick a line.
-  imageNum = lines > 0 ? ((StageNum % lines) + lines) % lines : 0;
+  imageNum = StageIndex(static_cast<int>(cardManager->girlTextures.size()));
   UpdateCardDisplay();
 
   SaveStore& store = Services::save();
   if (Has(store, kIsCardPackOpened)) {
     isCardPackOpened = Load(store, kIsCardPackOpened);
-    UIManager* ui = UIManager::Instance();
-    if (isCardPackOpened) {
-      if (ui) SetActive(ui->CardPackButton, false);
-    } else if (StageNum >= kCardPackStage) {
-      if (ui) SetActive(ui->CardPackButton, true);
-    }
+    ApplyCardPackButton();
+  }
+}
+
+int GameManager::StageIndex(int count) const {
+  // A damaged save may hold a negative stage; it still has to pick an entry.
+  return count > 0 ? ((StageNum % count) + count) % count : 0;
+}
+
+void GameManager::ApplyCardPackButton() const {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  if (isCardPackOpened) {
+    SetActive(ui->CardPackButton, false);
+  } else if (StageNum >= kCardPackStage) {
+    SetActive(ui->CardPackButton, true);
   }
 }
 
@@ -97,7 +101,7 @@ void GameManager::FixedUpdate() {
 CardDB& GameManager::CarriedLine() const { return cardManager->cardDBs.at(static_cast<std::size_t>(imageNum)); }
 
 void GameManager::UpdateCardDisplay() {
-  Transform& holder = player->transform().GetChild(kBodyChild).GetChild(kCardHolderChild);
+  Transform& holder = player->transform().GetChild(Player::kBodyChild).GetChild(Player::kCardHolderChild);
   UpdateCardDisplay(holder);
 }
 
@@ -125,11 +129,7 @@ Routine GameManager::StartAfterLoadCou() {
   UIManager* ui = UIManager::Instance();
   if (!ui) co_return;
   SetActive(ui->canvas, true);
-  if (isCardPackOpened) {
-    SetActive(ui->CardPackButton, false);
-  } else if (StageNum >= kCardPackStage) {
-    SetActive(ui->CardPackButton, true);
-  }
+  ApplyCardPackButton();
 }
 
 void GameManager::CardPackButton() {

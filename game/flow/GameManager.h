@@ -71,6 +71,9 @@ class GameManager : public MonoBehaviour {
   void UpdateCardDisplay();
   // The same on a given card holder (its child 0 the card picture, child 1 the frame picture).
   void UpdateCardDisplay(Transform& cardHolder);
+  // StageNum wrapped into [0, count): the stage's entry in a list that the stages cycle through
+  // (player lines, maps). 0 when the list is empty.
+  int StageIndex(int count) const;
 
   static void DeclareFields(Fields<GameManager>& f) {
     f("gemCount", &GameManager::gemCount)("StageNum", &GameManager::StageNum)("cardManager", &GameManager::cardManager)(
@@ -79,6 +82,10 @@ class GameManager : public MonoBehaviour {
         "isBig", &GameManager::isBig)("isActualImage", &GameManager::isActualImage)("isCardPackOpened",
                                                                                     &GameManager::isCardPackOpened);
   }
+
+ private:
+  // An opened card pack hides the card-pack button; otherwise it shows from the card-pack stage on.
+  void ApplyCardPackButton() const;
 };
 
 }  // namespace cr

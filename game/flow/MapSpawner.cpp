@@ -9,9 +9,7 @@ namespace cr {
 void MapSpawner::Start() {
   GameManager* gm = GameManager::Instance();
   if (!gm || Maps.empty()) return;
-  const int count = static_cast<int>(Maps.size());
-  // A damaged save may hold a negative stage; it still has to pick a map.
-  const int mapIndex = ((gm->StageNum % count) + count) % count;
+  const int mapIndex = gm->StageIndex(static_cast<int>(Maps.size()));
   const GameObject& templ = *Maps[static_cast<std::size_t>(mapIndex)];
   GameObject& map = Instantiate(templ, templ.transform().position(), templ.transform().rotation());
   gm->CurrentMap = &map;
