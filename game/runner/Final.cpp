@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
+#include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 
 namespace cr {
@@ -14,8 +15,7 @@ void Final::OnTriggerEnter(Collider& other) {
 }
 
 Routine Final::Ending(Ref<GameObject> body) {
-  Transform* parent = body->transform().parent();
-  Ref<Player> runner = parent ? parent->gameObject().GetComponent<Player>() : nullptr;
+  Ref<Player> runner = RunnerOf(*body);
 
   runner->audio->clip = runner->ClapSound;
   runner->audio->Play();

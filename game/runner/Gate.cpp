@@ -17,7 +17,6 @@ namespace cr {
 namespace {
 constexpr int kLabelChild = 0;
 constexpr int kSlideshowChild = 1;
-constexpr int kCardHolderChild = 4;  // of the runner's body
 
 }  // namespace
 
@@ -89,7 +88,7 @@ void Gate::ActualImage(GameObject& body) {
   gm->isActualImage = true;
   CardDB& line = gm->CarriedLine();
   line.currentCardLevel = static_cast<int>(line.currentCardAmount.size()) - 1;
-  gm->UpdateCardDisplay(body.transform().GetChild(kCardHolderChild));
+  gm->UpdateCardDisplay(body.transform().GetChild(Player::kCardHolderChild));
   StartCoroutine(GoodEffect(Ref<GameObject>(&body)));
 }
 

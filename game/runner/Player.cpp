@@ -42,7 +42,6 @@ void Player::FixedUpdate() {
   if (touch.phase != TouchPhase::Moved) return;
 
   movePos = Vector3(-touch.deltaPosition.x, -touch.deltaPosition.y, 0) * Time::deltaTime * touchSpeed;
-  movePos.z = 0;
 
   Vector2 offset = follower->motion.offset;
   const float x = offset.x;

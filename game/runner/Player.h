@@ -34,6 +34,10 @@ class Player : public MonoBehaviour {
   static inline float rightBound = 18.0f;
   // Speed along the spline while running.
   static constexpr float kRunSpeed = 48.0f;
+  // The layout above: the body is the runner's child kBodyChild, the card holder the body's child
+  // kCardHolderChild.
+  static constexpr int kBodyChild = 1;
+  static constexpr int kCardHolderChild = 4;
 
   float left = leftBound;
   float right = rightBound;
