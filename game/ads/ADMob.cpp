@@ -83,6 +83,15 @@ const FormatTexts& TextsFor(AdFormat format) {
 
 std::string ErrorText(const std::optional<AdError>& error) { return error ? error->ToString() : std::string(); }
 
+AdFormat FormatOf(AdType type) {
+  switch (type) {
+    case AdType::Rewarded: return AdFormat::Rewarded;
+    case AdType::Interstitial: return AdFormat::Interstitial;
+    case AdType::AppOpen: return AdFormat::AppOpen;
+  }
+  return AdFormat::Rewarded;
+}
+
 void Fill(std::string& field, const std::string& value) {
   if (field.empty()) field = value;
 }
@@ -357,15 +366,9 @@ Routine ADMob::ShowLoadFailed() {
 Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
   co_await WaitForSeconds{delay};
   // A stuck-retry reset may have loaded the format meanwhile: a late retry must not throw that ad away.
-  const AdFormat format = type == AdType::AppOpen        ? AdFormat::AppOpen
-                          : type == AdType::Interstitial ? AdFormat::Interstitial
-                                                         : AdFormat::Rewarded;
+  const AdFormat format = FormatOf(type);
   if (const std::shared_ptr<FullScreenAd>& held = HeldAd(format); held && held->CanShowAd()) co_return;
-  switch (type) {
-    case AdType::AppOpen: LoadAppOpenAd(); break;
-    case AdType::Interstitial: LoadInterstitialAd(); break;
-    case AdType::Rewarded: LoadRewardedAd(); break;
-  }
+  Reload(format);
 }
 
 // ---- start-up and loads -----------------------------------------------------------------------
