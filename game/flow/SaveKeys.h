@@ -2,8 +2,6 @@
 // Every key the game keeps in the save store, with its type and the value read when it is absent.
 // Game code reads and writes progress only through these (Load/Save of services/save/SaveKey.h on
 // Services::save()); no key is spelled anywhere else.
-#include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "services/save/SaveKey.h"
@@ -28,10 +26,5 @@ inline constexpr SaveKey<bool> kIsReview{"isReview", false};
 inline constexpr SaveKey<bool> kIsReviewed{"isReviewed", false};
 // Card-pack progress, a fraction from 0 to 1.
 inline constexpr SaveKey<float> kPercentage{"Percentage", 0.0f};
-
-// The names of all the keys above, for tools that list or check the store.
-inline constexpr std::array<const char*, 9> kAllSaveKeyNames{"StageNum",       "TmpStageNum", "CardDB",
-                                                             "OpponentCardDB", "IsTradeUI",   "isCardPackOpened",
-                                                             "isReview",       "isReviewed",  "Percentage"};
 
 }  // namespace cr
