@@ -14,7 +14,7 @@
 //   FILE:LINE: until CONDITION — not within 10s, found WHAT
 //   FILE:LINE: COMMAND — WHY                         a command that could not be carried out
 //   the text of each dump
-//   FILE: ok (N checks) | FILE: FAILED (F of N lines failed)
+//   FILE: ok (N checks) | FILE: FAILED (F failed, N checks) | FILE: not run: N lines did not parse
 // Exit code: 0 when every line held, 1 otherwise, 2 when the save store cannot be opened.
 //
 // Determinism: frames are exactly 1/60 s and nothing reads the clock; the log ring is cleared when
