@@ -7,6 +7,11 @@
 
 namespace cr {
 
+// Card levels index the per-level lists. The evolution step moves a card through the ordinary levels
+// 0 to kTopOrdinaryLevel; kEpicLevel is reached only through a reward gate.
+inline constexpr int kTopOrdinaryLevel = 2;
+inline constexpr int kEpicLevel = 3;
+
 struct CardDB {
   int currentCardLevel = 0;
   std::vector<int> currentCardPower;

@@ -38,7 +38,7 @@ std::shared_ptr<Texture2D> CardManager::SearchSprite(int stageNum, int dbCount) 
 std::shared_ptr<Texture2D> CardManager::SearchSprite_Result(int stageNum) const {
   const auto i = static_cast<std::size_t>(stageNum);
   const auto& texs = girlTextures.at(i).levelCardTexs;
-  return cardDBs.at(i).currentCardLevel == 3 ? texs.at(3) : texs.at(2);
+  return texs.at(cardDBs.at(i).currentCardLevel == kEpicLevel ? kEpicLevel : kTopOrdinaryLevel);
 }
 
 std::shared_ptr<Texture2D> CardManager::CollectionSearchSprite(int stageNum, int level) const {

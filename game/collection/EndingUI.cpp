@@ -15,8 +15,6 @@
 namespace cr {
 namespace {
 
-constexpr int kTopOrdinaryLevel = 2;
-constexpr int kEpicLevel = 3;
 constexpr int kTradeStage = 1;  // the stage reached through the trading scene
 
 void SetCanvas(bool shown) {

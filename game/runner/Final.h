@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/cards/CardDB.h"
 
 namespace cr {
 
@@ -31,8 +32,8 @@ class Final : public MonoBehaviour {
   Ref<Transform> camerapos;
   Ref<Transform> playerpos;
 
-  static constexpr float kResultDelay = 3.0f;  // real-time seconds
-  static constexpr int kEngindUILevel = 2;     // the better screen from this level on
+  static constexpr float kResultDelay = 3.0f;               // real-time seconds
+  static constexpr int kEngindUILevel = kTopOrdinaryLevel;  // the better screen from this level on
 
   void OnTriggerEnter(Collider& other) override;
   Routine Ending(Ref<GameObject> body);
