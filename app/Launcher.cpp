@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,10 +139,14 @@ bool Launcher::SetAutopilot(bool on, std::string& error) {
   return true;
 }
 
-void Launcher::BeforeFrame(double seconds) {
+void Launcher::Tick(double seconds, const std::function<void()>& render, double* beforeFrameSeconds) {
+  const auto start = std::chrono::steady_clock::now();
   Features& f = GetFeatures();
   if (f.pumpServices) f.pumpServices(seconds);
   if (autopilot_ && f.autopilotTick && launched()) f.autopilotTick();
+  if (beforeFrameSeconds)
+    *beforeFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Engine::Get().Frame(seconds, render);
 }
 
 // ---- the executable ----

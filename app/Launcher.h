@@ -8,9 +8,9 @@
 //   Launcher launcher(options);
 //   if (!launcher.OpenStore(error)) ...;
 //   launcher.Launch();
-//   each tick: launcher.BeforeFrame(dt); Engine::Get().Frame(dt, render);
+//   each tick: launcher.Tick(dt, render);
 //   launcher.Shutdown();
-// BeforeFrame runs every tick, also while the application is paused (the engine then runs no frame),
+// A tick's service pump runs also while the application is paused (the engine then runs no frame),
 // so the services' simulated clocks keep going.
 //
 // Settings made through the launcher (seed, scripted draws, network, ads, autopilot) hold across
@@ -82,8 +82,11 @@ class Launcher {
   bool SetAutopilot(bool on, std::string& error);
   bool autopilot() const { return autopilot_; }
 
-  // Once per tick of the front-end's loop, before Engine::Frame: the service pump and the autopilot.
-  void BeforeFrame(double seconds);
+  // One tick of every front-end's loop (window, headless, scenario runner, benchmarks): the service
+  // pump and the autopilot, then one engine frame of `seconds` with `render` as its picture step
+  // (no frame while the application is paused). `beforeFrameSeconds`, when given, receives the wall
+  // time the pump and the autopilot took (the window's --fps split).
+  void Tick(double seconds, const std::function<void()>& render = {}, double* beforeFrameSeconds = nullptr);
 
   // ---- the executable ----
   // Parses the command line. Returns -1 to go on, or the exit code to leave with (0 after --help or

@@ -1,6 +1,6 @@
 // The window's loop on this machine's CPU, with the largest map (the one with the most gates, gems
 // and traps): a tick is what GameWindow does each frame short of presenting and waiting — the
-// launcher's BeforeFrame, one engine frame, and the whole picture drawn off-screen into a 720 x 1280
+// launcher's Tick (service pump, autopilot, one engine frame) with the whole picture drawn off-screen into a 720 x 1280
 // surface (OffscreenTarget: SDL's software renderer and our direct fills, no GPU), which is also what
 // the window shows when it has no GPU. The goal is under 8 ms a frame. No app-open ad is served, so
 // the stage starts at once.
@@ -35,8 +35,6 @@
 
 namespace cr {
 namespace {
-
-constexpr double kTick = 1.0 / 60.0;
 
 int LargestMap() {
   const auto& maps = MapData::All();
@@ -103,10 +101,7 @@ class Game {
     if (follower_->follow && !follower_->reachedEnd()) return;
     if (++ticksAfterFinish_ > 60 * 7) Relaunch();
   }
-  void Tick(const std::function<void()>& render) {
-    launcher_->BeforeFrame(kTick);
-    Engine::Get().Frame(kTick, render);
-  }
+  void Tick(const std::function<void()>& render) { loop_->Tick(render); }
   void Advance(double seconds) { loop_->Run(static_cast<long long>(seconds * 60)); }
   // Plays until the finish and the three seconds of the ending have passed.
   void RunToResultScreen() {

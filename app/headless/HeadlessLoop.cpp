@@ -15,9 +15,8 @@
 
 namespace cr {
 
-void HeadlessLoop::Tick() {
-  launcher_.BeforeFrame(kFrameSeconds);
-  Engine::Get().Frame(kFrameSeconds);
+void HeadlessLoop::Tick(const std::function<void()>& render) {
+  launcher_.Tick(kFrameSeconds, render);
   ++ticks_;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The headless front-end: the game with no window, advanced in ticks of exactly 1/60 s that never
-// wait for the clock, so the same settings and seed give the same run. A tick is what a window frame
-// is: the launcher's BeforeFrame (service pump, autopilot), then one engine frame (none while the
+// wait for the clock, so the same settings and seed give the same run. A tick is the launcher's
+// Tick, as a window frame is: service pump, autopilot, then one engine frame (none while the
 // application is paused; the services' clocks still advance).
+#include <functional>
 #include <iosfwd>
 
 namespace cr {
@@ -16,7 +17,8 @@ class HeadlessLoop {
 
   explicit HeadlessLoop(Launcher& launcher) : launcher_(launcher) {}
 
-  void Tick();
+  // `render`, when given, draws the picture inside the frame (benchmarks of the window's loop).
+  void Tick(const std::function<void()>& render = {});
   void Run(long long frames);
   long long ticks() const { return ticks_; }
   double seconds() const { return static_cast<double>(ticks_) * kFrameSeconds; }

@@ -337,19 +337,19 @@ int GameWindow::Run() {
     SyncScreenSize();
 
     TickTimes parts;
-    double mark = Now();
-    launcher.BeforeFrame(dt);
-    parts.services = Now() - mark;
     frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
     bool drawn = false;
-    mark = Now();
-    Engine::Get().Frame(dt, [&] {
-      const double start = Now();
-      frame().Render(pixelW_, pixelH_);
-      parts.picture = Now() - start;
-      drawn = true;
-    });
-    parts.game = Now() - mark - parts.picture;
+    double mark = Now();
+    launcher.Tick(
+        dt,
+        [&] {
+          const double start = Now();
+          frame().Render(pixelW_, pixelH_);
+          parts.picture = Now() - start;
+          drawn = true;
+        },
+        &parts.services);
+    parts.game = Now() - mark - parts.services - parts.picture;
     // Paused: no frame ran, but the picture (and the services' overlays over it) still shows.
     if (!drawn && !minimised_) {
       mark = Now();

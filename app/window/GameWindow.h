@@ -1,8 +1,8 @@
 #pragma once
 // The desktop window: a resizable portrait window (720 x 1280 reference, shrunk to fit the desktop)
 // that plays the game as a phone would. Each tick: window events become input (the mouse is one
-// finger, real touches are touches), the launcher's BeforeFrame (service pump, autopilot), one engine
-// frame with the measured real time, the picture (FrameRenderer), present, then a wait for the
+// finger, real touches are touches), the launcher's Tick (service pump, autopilot, one engine frame
+// with the measured real time and the picture, FrameRenderer), present, then a wait for the
 // application's target frame rate (60 when none is set).
 //
 // The picture is drawn by the GPU through SDL's accelerated renderer when there is one. Without it
@@ -59,7 +59,7 @@ class GameWindow {
   bool AdTakesPress(float x, float y, int windowW, int windowH);
   // Seconds of one tick's parts, for --fps.
   struct TickTimes {
-    double services = 0;  // the launcher's BeforeFrame: service pump and autopilot
+    double services = 0;  // the service pump and the autopilot, before the frame
     double game = 0;      // the engine frame without the picture
     double picture = 0;   // drawing the picture
     double present = 0;
