@@ -7,8 +7,8 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/Input.h"
 #include "engine/Haptics.h"
+#include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -126,16 +126,30 @@ GameObject& GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-  if (c.receivesUpdates_) {
-    c.tickerIndex_ = tickers_.size();
-    tickers_.push_back(&c);
-    startQueue_.push_back(&c);
-  }
   GameObject& go = *c.gameObject_;
+  // Templates never tick: leaving them out keeps every frame's walks to the objects of the scenes.
+  if (go.scene_ != templates_) AddTicker(c);
   if (go.activeInHierarchy_ && !suppressLifecycle_) {
     c.awoken_ = true;
     Guard(c, "Awake", [&] { c.Awake(); });
     if (c.enabled_ && go.activeInHierarchy_) CallEnable(c);
+  }
+}
+
+void Engine::AddTicker(Component& c) {
+  if (!c.receivesUpdates_ || c.destroyed_ || c.tickerIndex_ != Component::kNoTicker) return;
+  c.tickerIndex_ = tickers_.size();
+  tickers_.push_back(&c);
+  if (!c.started_) startQueue_.push_back(&c);
+}
+
+void Engine::OnLeftTemplates(GameObject& go) {
+  std::vector<GameObject*> stack{&go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components_) AddTicker(*c);
+    for (Transform* t : g->transform_.children_) stack.push_back(&t->gameObject());
   }
 }
 
@@ -367,6 +381,7 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
   GameObject& root = go.transform_.root().gameObject();
   if (root.scene_ == kept_) return;
   const bool duringBuild = building_ && root.scene_ == building_;
+  const bool fromTemplates = root.scene_ == templates_;
   auto& roots = root.scene_->roots_;
   roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
   kept_->roots_.push_back(&root);
@@ -377,6 +392,7 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
     g->scene_ = kept_;
     for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
   }
+  if (fromTemplates) OnLeftTemplates(root);
   // An object kept while its scene is still being built wakes up with that scene.
   if (duringBuild) {
     keptDuringBuild_.emplace_back(&root);
@@ -460,7 +476,8 @@ GameObject* Engine::FindIncludingInactive(const std::string& nameOrPath) const {
 std::vector<GameObject*> Engine::AllObjects(bool includeInactive) const {
   std::vector<GameObject*> out;
   for (const Scene* s : {active_, kept_})
-    if (s) WalkScene(*s, includeInactive, [&](GameObject& g) {
+    if (s)
+      WalkScene(*s, includeInactive, [&](GameObject& g) {
         out.push_back(&g);
         return false;
       });
@@ -474,7 +491,8 @@ void Engine::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::mo
 void Engine::RequestLoad(int buildIndex) {
   CallScope scope;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
+    Debug::LogError(
+        fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
     return;
   }
   if (!inFrame_) {
@@ -488,7 +506,8 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
+    Debug::LogError(
+        fmt::format("Scene with build index {} couldn't be loaded: it is not in the build list", buildIndex));
     op->isDone = true;
     op->progress = 1;
     return op;
@@ -602,21 +621,15 @@ void Engine::ResumeWaiting(WaitKind kind) {
     if (s.done || s.stopped || s.running) continue;
     bool go = false;
     switch (kind) {
-      case WaitKind::FixedUpdate:
-        go = s.wait == WaitKind::FixedUpdate && s.fixedStamp < Time::fixedStepCount;
-        break;
-      case WaitKind::EndOfFrame:
-        go = s.wait == WaitKind::EndOfFrame;
-        break;
+      case WaitKind::FixedUpdate: go = s.wait == WaitKind::FixedUpdate && s.fixedStamp < Time::fixedStepCount; break;
+      case WaitKind::EndOfFrame: go = s.wait == WaitKind::EndOfFrame; break;
       default:
         if (s.frameStamp >= Time::frameCount) break;
         switch (s.wait) {
           case WaitKind::NextFrame: go = true; break;
           case WaitKind::Seconds: go = Time::time + kTimeEpsilon >= s.until; break;
           case WaitKind::SecondsRealtime: go = Time::realtimeSinceStartup + kTimeEpsilon >= s.until; break;
-          case WaitKind::Until:
-            try {
-              go = s.predicate && s.predicate();
+          case WaitKind::Until: try { go = s.predicate && s.predicate();
             } catch (const std::exception& e) {
               Debug::LogError(fmt::format("{} on '{}': a wait condition threw: {}", s.owner->TypeName(),
                                           s.owner->gameObject().name, e.what()));

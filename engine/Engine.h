@@ -98,6 +98,9 @@ class Engine {
     Engine& e_;
   };
   void OnComponentAdded(Component& c);
+  bool IsTemplateScene(const Scene* s) const { return s == templates_; }
+  // A template object (and its subtree) moved into a scene: its components start ticking.
+  void OnLeftTemplates(GameObject& go);
   void PropagateActive(GameObject& go, bool active);
   void CallEnable(Component& c);
   void CallDisable(Component& c);
@@ -119,6 +122,7 @@ class Engine {
   Engine();
   struct Routines;
 
+  void AddTicker(Component& c);
   void RunStarts();
   void FixedStep();
   void WalkTickers(void (Component::*hook)(), const char* name);

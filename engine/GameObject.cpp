@@ -39,6 +39,8 @@ void GameObject::OnParentChanged() {
     auto& roots = scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
+  Engine& e = Engine::Get();
+  const bool leftTemplates = newScene != scene_ && e.IsTemplateScene(scene_);
   if (newScene != scene_) {
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
@@ -49,8 +51,8 @@ void GameObject::OnParentChanged() {
     }
   }
   if (!p && scene_) scene_->roots_.push_back(this);
+  if (leftTemplates) e.OnLeftTemplates(*this);
 
-  Engine& e = Engine::Get();
   if (!scene_ || !scene_->live_ || e.lifecycleSuppressed() || pendingDestroy_) return;
   const bool should = activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
   if (should != activeInHierarchy_) e.PropagateActive(*this, should);

@@ -39,6 +39,22 @@ TEST_F(EngineTest, InstantiateRepointsInternalReferencesAndKeepsOutsideOnes) {
   EXPECT_FALSE(templ.activeInHierarchy());
 }
 
+TEST_F(EngineTest, ATemplateMovedIntoASceneTicksLikeItsObjects) {
+  // Templates stay out of the frame's walks until they leave the template store, by either way out.
+  GameObject& world = GameObject::Create("World");
+  GameObject& reparented = Engine::Get().CreateTemplate("Reparented");
+  GameObject::Create("Child", reparented).AddComponent<Probe>("child");
+  GameObject& kept = Engine::Get().CreateTemplate("Kept");
+  kept.AddComponent<Probe>("kept");
+  Frames(1);
+  EXPECT_TRUE(HookLog().empty());
+  reparented.transform().SetParent(&world.transform(), false);
+  DontDestroyOnLoad(kept);
+  Frames(1);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"child.Awake", "child.OnEnable", "kept.Awake", "kept.OnEnable",
+                                                 "child.Start", "kept.Start", "child.Update", "kept.Update"}));
+}
+
 TEST_F(EngineTest, InstantiatedCopyGetsAwakeAndStart) {
   GameObject& templ = Engine::Get().CreateTemplate("T");
   templ.AddComponent<Probe>("t");
