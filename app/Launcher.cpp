@@ -94,6 +94,8 @@ void Launcher::ApplySettings() {
 
 void Launcher::Shutdown() {
   if (!engineLive_) return;
+  // The bot is process-wide: it stops with the game it played, so the next launch counts afresh.
+  if (autopilot_ && GetFeatures().setAutopilot) GetFeatures().setAutopilot(false);
   if (GetFeatures().stopServices) GetFeatures().stopServices();
   Engine::Reset();
   engineLive_ = false;

@@ -68,7 +68,7 @@ class Launcher {
   int launches() const { return launches_; }
   // The last log sequence number before the current launch began.
   std::uint64_t launchLogSeq() const { return launchLogSeq_; }
-  // Stops the services and tears the engine down; the store stays installed.
+  // Stops the autopilot and the services and tears the engine down; the store stays installed.
   void Shutdown();
 
   void SetSeed(std::uint64_t seed);

@@ -97,8 +97,8 @@ void StagesReport::Print(const Stage& s) const {
 void StagesReport::Finish() {
   if (finished_) return;
   finished_ = true;
-  // The run may stop between a stage's finish and its result screen (the bot counts a stage once
-  // the runner stands at the finish): say where that stage stood, without the copies still to come.
+  // The run may stop between a stage's start and its result screen (the bot got stuck, or the
+  // window closed): say where that stage stood, without the copies still to come.
   if (GameManager* gm = stageOwner_.get(); gm && !reported_ && gm->cardManager) {
     const auto& lines = gm->cardManager->cardDBs;
     const int level = gm->imageNum >= 0 && gm->imageNum < static_cast<int>(lines.size())

@@ -80,6 +80,7 @@ void Autopilot::SetOn(bool on) {
   if (on && !on_) stagesDone_ = 0;
   if (!on) Lift();
   on_ = on;
+  answerPending_ = false;
   // A relaunch switches the bot on again: whatever it saw belonged to the old world.
   Reset();
 }
@@ -102,6 +103,11 @@ void Autopilot::Lift() {
 void Autopilot::Tick() {
   if (!on_) return;
   if (tapCooldown_ > 0) --tapCooldown_;
+  if (answerPending_ && !(answered_ && answered_->activeInHierarchy())) {
+    answerPending_ = false;
+    answered_.Reset();
+    ++stagesDone_;
+  }
   GameObject* runner = Engine::Get().Find("Player");
   if (runner != runner_.get()) {
     const bool wasDown = fingerDown_;
@@ -138,12 +144,9 @@ bool Autopilot::AnswerScreens() {
       Input::PointerDown(kTapFinger, centre);
       Input::PointerUp(kTapFinger, centre);
       tapCooldown_ = 30;
-      // A stage is played once its result screen is answered; a repeated tap on the same screen
-      // (the scene has not changed yet) does not count again.
-      if (lastAnswered_.get() != screen) {
-        lastAnswered_ = screen;
-        ++stagesDone_;
-      }
+      // Counted when the screen goes (Tick): a tap that did not land is repeated, not counted.
+      answered_ = screen;
+      answerPending_ = true;
     }
     return true;  // a screen is up: nothing to steer
   }

@@ -11,8 +11,9 @@
 //
 // Screens: when one of the screens in its table is shown, it lifts the steering finger and taps the
 // screen's button ("EngindUI/Continue"); AddScreenRule extends the table. A stage counts as done
-// once its result screen has been answered; once the runner, having run, stands still (the finish
-// stops it), the bot lets go of the track.
+// once the result screen it answered has gone (the tap landed and the game took the answer, so a
+// run that stops at that count has its last stage saved); once the runner, having run, stands still
+// (the finish stops it), the bot lets go of the track.
 //
 // Main thread; Tick() once per front-end tick, before the frame.
 #include <string>
@@ -82,8 +83,9 @@ class Autopilot {
   Vector3 lastRunnerPos_{0, 0, 0};
   float ran_ = 0;  // distance the runner has covered since this scene loaded
   int stillTicks_ = 0;
-  bool stageCounted_ = false;          // the runner stopped at the finish: nothing more to steer
-  Ref<GameObject> lastAnswered_;         // the result screen whose answer counted its stage
+  bool stageCounted_ = false;  // the runner stopped at the finish: nothing more to steer
+  Ref<GameObject> answered_;   // the result screen last tapped, until it goes
+  bool answerPending_ = false;
   int tapCooldown_ = 0;
 };
 

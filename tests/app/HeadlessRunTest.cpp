@@ -1,0 +1,41 @@
+// The plain headless run (`cardrunner --headless --stages N`) on the real game: the autopilot plays
+// the stages it was asked for, and what it reports as played is in the store when the run ends.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/Features.h"
+#include "app/Launcher.h"
+#include "app/headless/HeadlessLoop.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "game/flow/SaveKeys.h"
+#include "services/Services.h"
+#include "services/save/SaveKey.h"
+
+namespace cr::test {
+namespace {
+
+TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
+  Debug::SetEcho(false);
+  InstallFeatures();
+  Screen::Reset();
+  for (const int stages : {1, 2}) {
+    LaunchOptions o;
+    o.headless = true;
+    o.savePath = ":memory:";
+    o.seed = 5;
+    o.stages = stages;
+    std::ostringstream out;
+    ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
+    EXPECT_NE(out.str().find(fmt::format("played {} of {} stages", stages, stages)), std::string::npos) << out.str();
+    // Each stage's Continue moved the saved stage on; the last one too, though the run stops there.
+    EXPECT_EQ(Load(Services::save(), kStageNum), stages) << out.str();
+  }
+}
+
+}  // namespace
+}  // namespace cr::test
