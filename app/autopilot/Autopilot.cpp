@@ -199,7 +199,7 @@ void Autopilot::Steer(GameObject& runner) {
   const Vector3 pos = t.position();
   const Vector3 forward = t.forward();
   const Vector3 right = t.right();
-  std::vector<Seen> seen;
+  seen_.clear();
   for (const Ref<GameObject>& ref : things_) {
     GameObject* go = ref.get();
     if (!go || !go->activeInHierarchy()) continue;
@@ -208,9 +208,9 @@ void Autopilot::Steer(GameObject& runner) {
     if (ahead < kMinAhead || ahead > kLookAhead) continue;
     Seen s{glm::dot(d, right), ahead, 0, 0};
     if (!Judge(*go, s.value, s.halfWidth)) continue;
-    seen.push_back(s);
+    seen_.push_back(s);
   }
-  const float move = BestMove(seen);
+  const float move = BestMove(seen_);
 
   const Vector2 home{static_cast<float>(Screen::width) / 2, static_cast<float>(Screen::height) * 0.3f};
   if (!fingerDown_) {

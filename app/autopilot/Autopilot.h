@@ -78,6 +78,7 @@ class Autopilot {
   // Per scene load.
   Ref<GameObject> runner_;
   std::vector<Ref<GameObject>> things_;
+  std::vector<Seen> seen_;  // this tick's view of things_, kept to reuse its storage
   bool fingerDown_ = false;
   Vector2 finger_{0, 0};
   Vector3 lastRunnerPos_{0, 0, 0};
