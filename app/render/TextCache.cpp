@@ -110,7 +110,13 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return {};
   const Uint32 rgb = static_cast<Uint32>(color.r) << 16 | static_cast<Uint32>(color.g) << 8 | color.b;
-  Key key{text, std::clamp(pixelSize, 4, 400), bold, std::max(0, wrapWidth), align, rgb};
+  lookup_.text.assign(text);
+  lookup_.size = std::clamp(pixelSize, 4, 400);
+  lookup_.bold = bold;
+  lookup_.wrap = std::max(0, wrapWidth);
+  lookup_.align = align;
+  lookup_.rgb = rgb;
+  const Key& key = lookup_;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
@@ -127,7 +133,7 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
       SDL_FreeSurface(s);
       if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
     }
-    it = entries_.emplace(std::move(key), e).first;
+    it = entries_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;
   return it->second.tex;

@@ -69,6 +69,7 @@ class TextCache {
   std::string boldPath_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  Key lookup_{};  // the key of each Get, kept so that asking for a cached text allocates nothing
   std::uint64_t frame_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -73,10 +74,10 @@ Vector3 LocalHalfExtents(PrimitiveMesh mesh) {
   }
 }
 
-bool ContainsNoCase(const std::string& text, const char* needle) {
-  std::string lower;
-  for (char ch : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-  return lower.find(needle) != std::string::npos;
+// `needle` in lower case.
+bool ContainsNoCase(std::string_view text, std::string_view needle) {
+  const auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  return std::search(text.begin(), text.end(), needle.begin(), needle.end(), same) != text.end();
 }
 
 const Color kConfetti[] = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1},
