@@ -140,7 +140,10 @@ void Engine::AddTicker(Component& c) {
   if (!c.receivesUpdates_ || c.destroyed_ || c.tickerIndex_ != Component::kNoTicker) return;
   c.tickerIndex_ = tickers_.size();
   tickers_.push_back(&c);
-  if (!c.started_) startQueue_.push_back(&c);
+  if (!c.started_) {
+    startQueue_.push_back(&c);
+    startsPending_ = true;
+  }
 }
 
 void Engine::OnLeftTemplates(GameObject& go) {
@@ -169,6 +172,7 @@ void Engine::PropagateActive(GameObject& go, bool active) {
   if (go.activeInHierarchy_ == active) return;
   go.activeInHierarchy_ = active;
   if (active) {
+    startsPending_ = true;
     // Hooks may add components or switch the object off again; re-check on every step.
     for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
       Component& c = *go.components_[i];
@@ -672,24 +676,26 @@ void Engine::RemoveFrameStartAction(int id) {
 }
 
 void Engine::RunStarts() {
-  if (startQueue_.empty()) return;
-  std::vector<Component*> queue;
-  queue.swap(startQueue_);
-  std::vector<Component*> waiting;
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    Component* c = queue[i];
+  // What waits here (inactive, disabled or not yet awake) can only become ready through an
+  // activation, an enable or a new component; until one of those happens there is nothing to do.
+  if (!startsPending_) return;
+  startsPending_ = false;
+  // Walked in place, so a component freed by a Start (DestroyImmediate) is nulled right here by
+  // ReleaseObject; components added by a Start are appended and wait for the next frame.
+  const std::size_t n = startQueue_.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
     if (!c || c->destroyed_ || c->started_) continue;
     if (!c->enabled_ || !c->gameObject_->activeInHierarchy_ || !c->awoken_) {
-      waiting.push_back(c);
+      startQueue_[kept++] = c;
       continue;
     }
     c->started_ = true;
-    // A Start that destroys another queued component nulls it in startQueue_, not in this copy.
     Guard(*c, "Start", [&] { c->Start(); });
-    for (std::size_t j = i + 1; j < queue.size(); ++j)
-      if (queue[j] && !queue[j]->alive()) queue[j] = nullptr;
   }
-  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
+  startQueue_.erase(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::WalkTickers(void (Component::*hook)(), const char* name) {

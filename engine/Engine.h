@@ -103,6 +103,8 @@ class Engine {
   void OnLeftTemplates(GameObject& go);
   void PropagateActive(GameObject& go, bool active);
   void CallEnable(Component& c);
+  // A component was switched on: if it still waits for its Start, the next frame looks again.
+  void OnComponentEnabled() { startsPending_ = true; }
   void CallDisable(Component& c);
 
   // Runs a hook, logging anything it throws with the component and hook name.
@@ -150,6 +152,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> tickers_;
   std::vector<Component*> startQueue_;
+  bool startsPending_ = false;  // something in startQueue_ may have become ready to start
   int walkDepth_ = 0;
   bool tickersDirty_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -11,8 +11,7 @@ using Log = std::vector<std::string>;
 
 TEST_F(EngineTest, SceneLoadCallsAwakeAndEnableInHierarchyOrderThenStartBeforeUpdate) {
   Subscription loaded;
-  SceneManager::SetBuildList({{"First",
-                               [] {
+  SceneManager::SetBuildList({{"First", [] {
                                  GameObject& root = GameObject::Create("Root");
                                  root.AddComponent<Probe>("root");
                                  GameObject& child = GameObject::Create("Child", root);
@@ -24,13 +23,15 @@ TEST_F(EngineTest, SceneLoadCallsAwakeAndEnableInHierarchyOrderThenStartBeforeUp
                                  // Nothing runs while the builder is still wiring the scene.
                                  EXPECT_TRUE(HookLog().empty());
                                }}});
-  loaded = SceneManager::sceneLoaded().Subscribe([](Scene& s, LoadSceneMode) { HookLog().push_back("loaded:" + s.name); });
+  loaded =
+      SceneManager::sceneLoaded().Subscribe([](Scene& s, LoadSceneMode) { HookLog().push_back("loaded:" + s.name); });
   SceneManager::LoadScene("First");
   EXPECT_EQ(HookLog(), (Log{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "second.Awake",
                             "second.OnEnable", "loaded:First"}));
   HookLog().clear();
   Frames(1);
-  EXPECT_EQ(HookLog(), (Log{"root.Start", "child.Start", "second.Start", "root.Update", "child.Update", "second.Update"}));
+  EXPECT_EQ(HookLog(),
+            (Log{"root.Start", "child.Start", "second.Start", "root.Update", "child.Update", "second.Update"}));
 }
 
 TEST_F(EngineTest, ActivationAwakesOnceAndEnablesEachTime) {
@@ -71,6 +72,38 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(probeRef);
   EXPECT_EQ(Engine::Get().Find("Victim"), nullptr);
   EXPECT_EQ(HookLog().back(), "v.OnDestroy");
+}
+
+TEST_F(EngineTest, StartComesOnceAComponentWaitingForItIsActivatedOrEnabled) {
+  GameObject& off = GameObject::Create("Off");
+  off.SetActive(false);
+  off.AddComponent<Probe>("off");
+  auto& disabled = GameObject::Create("Disabled").AddComponent<Probe>("disabled");
+  disabled.SetEnabled(false);
+  Frames(3);
+  HookLog().clear();
+  off.SetActive(true);
+  Frames(1);
+  disabled.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(HookLog(), (Log{"off.Awake", "off.OnEnable", "off.Start", "off.Update", "disabled.OnEnable",
+                            "disabled.Start", "off.Update", "disabled.Update"}));
+}
+
+TEST_F(EngineTest, AStartThatFreesAComponentStillWaitingForItsStartSkipsIt) {
+  struct Freer : MonoBehaviour {
+    CR_COMPONENT(Freer)
+    Ref<GameObject> victim;
+    void Start() override { Engine::Get().DestroyImmediate(*victim); }
+  };
+  auto& freer = GameObject::Create("Freer").AddComponent<Freer>();
+  GameObject& victim = GameObject::Create("Victim");
+  victim.AddComponent<Probe>("v");
+  GameObject::Create("After").AddComponent<Probe>("after");
+  freer.victim = &victim;
+  HookLog().clear();
+  Frames(1);
+  EXPECT_EQ(HookLog(), (Log{"v.OnDisable", "v.OnDestroy", "after.Start", "after.Update"}));
 }
 
 TEST_F(EngineTest, DeadReferenceThrowsAndTheFrameGoesOn) {
