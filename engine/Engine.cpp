@@ -667,12 +667,35 @@ void Engine::Sweep() {
 // ---- frame -----------------------------------------------------------------------------------
 
 int Engine::AddFrameStartAction(std::function<void()> action) {
-  frameStartActions_.emplace_back(nextActionId_, std::move(action));
+  frameStartActions_.push_back({nextActionId_, std::move(action)});
   return nextActionId_++;
 }
 
 void Engine::RemoveFrameStartAction(int id) {
-  std::erase_if(frameStartActions_, [id](const auto& a) { return a.first == id; });
+  if (!runningFrameStartActions_) {
+    std::erase_if(frameStartActions_, [id](const FrameStartAction& a) { return a.id == id; });
+    return;
+  }
+  // Mid-walk (an action removing itself or another): only marked, so neither the running action
+  // nor the walk's position moves; the walk drops marked entries when it ends.
+  for (FrameStartAction& a : frameStartActions_)
+    if (a.id == id) a.id = 0;
+}
+
+void Engine::RunFrameStartActions() {
+  runningFrameStartActions_ = true;
+  // Actions added by an action run in this same walk (the deque keeps references stable as it grows).
+  for (std::size_t i = 0; i < frameStartActions_.size(); ++i) {
+    FrameStartAction& a = frameStartActions_[i];
+    if (a.id == 0) continue;
+    try {
+      a.run();
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("frame-start action threw: {}", e.what()));
+    }
+  }
+  runningFrameStartActions_ = false;
+  std::erase_if(frameStartActions_, [](const FrameStartAction& a) { return a.id == 0; });
 }
 
 void Engine::RunStarts() {
@@ -760,14 +783,7 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
   Time::time += Time::deltaTime;
 
   Input::BeginFrame();
-  for (std::size_t i = 0; i < frameStartActions_.size(); ++i) {
-    auto action = frameStartActions_[i].second;
-    try {
-      action();
-    } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("frame-start action threw: {}", e.what()));
-    }
-  }
+  RunFrameStartActions();
 
   RunStarts();
 

@@ -13,6 +13,7 @@
 //   5. render (front-ends only); routines waiting for the end of the frame;
 //   6. pending destroys, then the pending scene load.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,8 @@ class Engine {
   void SendTriggerEnter(GameObject& receiver, Collider& other);
   void SendApplicationPause(bool paused);
 
-  // Actions run at step 1 of every frame, in registration order.
+  // Actions run at step 1 of every frame, in registration order. An action may add actions (they run
+  // in the same frame) or remove any, itself included, without the others being skipped.
   int AddFrameStartAction(std::function<void()> action);
   void RemoveFrameStartAction(int id);
 
@@ -125,6 +127,7 @@ class Engine {
   struct Routines;
 
   void AddTicker(Component& c);
+  void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
   void WalkTickers(void (Component::*hook)(), const char* name);
@@ -165,7 +168,12 @@ class Engine {
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
   Event<Scene&, LoadSceneMode> sceneLoaded_;
-  std::vector<std::pair<int, std::function<void()>>> frameStartActions_;
+  struct FrameStartAction {
+    int id;  // 0 once removed during the walk
+    std::function<void()> run;
+  };
+  std::deque<FrameStartAction> frameStartActions_;
+  bool runningFrameStartActions_ = false;
   int nextActionId_ = 1;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;

@@ -106,6 +106,23 @@ TEST_F(EngineTest, AStartThatFreesAComponentStillWaitingForItsStartSkipsIt) {
   EXPECT_EQ(HookLog(), (Log{"v.OnDisable", "v.OnDestroy", "after.Start", "after.Update"}));
 }
 
+TEST_F(EngineTest, AFrameStartActionThatRemovesItselfOrAnotherSkipsNoOtherAction) {
+  Log ran;
+  int self = 0, victim = 0;
+  self = Engine::Get().AddFrameStartAction([&] {
+    ran.push_back("self");
+    Engine::Get().RemoveFrameStartAction(self);
+  });
+  Engine::Get().AddFrameStartAction([&] {
+    ran.push_back("next");
+    Engine::Get().RemoveFrameStartAction(victim);
+  });
+  victim = Engine::Get().AddFrameStartAction([&] { ran.push_back("victim"); });
+  Engine::Get().AddFrameStartAction([&] { ran.push_back("last"); });
+  Frames(2);
+  EXPECT_EQ(ran, (Log{"self", "next", "last", "next", "last"}));
+}
+
 TEST_F(EngineTest, DeadReferenceThrowsAndTheFrameGoesOn) {
   struct User : MonoBehaviour {
     CR_COMPONENT(User)
