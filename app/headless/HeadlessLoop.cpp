@@ -52,14 +52,17 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   out << fmt::format("  {:7.2f}s  scene {}\n", 0.0, SceneManager::GetActiveScene().name);
 
   bool shotTaken = options.screenshot.empty();
+  bool shotFailed = false;
   auto maybeShot = [&] {
     if (shotTaken || loop.ticks() < options.screenshotAtFrames) return;
     shotTaken = true;
     std::string why;
-    if (f.screenshot(options.screenshot, why))
+    if (f.screenshot(options.screenshot, why)) {
       out << fmt::format("  {:7.2f}s  screenshot {}\n", loop.seconds(), options.screenshot);
-    else
+    } else {
+      shotFailed = true;
       out << fmt::format("  {:7.2f}s  screenshot {} failed: {}\n", loop.seconds(), options.screenshot, why);
+    }
   };
 
   int exitCode = 0;
@@ -80,6 +83,9 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     out << fmt::format("ran {:.1f}s of game time; now in scene {}\n", loop.seconds(),
                        SceneManager::GetActiveScene().name);
   }
+  if (!shotTaken)
+    out << fmt::format("no screenshot {}: the run ended at {:.2f}s, before --at\n", options.screenshot, loop.seconds());
+  if (!shotTaken || shotFailed) exitCode = 1;
 
   int warnings = 0, errors = 0;
   std::vector<std::string> problems;

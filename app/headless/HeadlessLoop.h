@@ -25,8 +25,9 @@ class HeadlessLoop {
 
   // The plain headless run (no script): the autopilot plays options.stages stages (exit 0 when it
   // did, 1 when it got stuck); without the autopilot in this build the game runs a minute of game
-  // time with nobody playing. Either way it reports what happened to `out`. 2 when the store
-  // cannot be opened.
+  // time with nobody playing. Either way it reports what happened to `out`. 1 also when a
+  // --screenshot was asked for and not written (it failed, or the run ended before --at); 2 when the
+  // store cannot be opened.
   static int RunGame(const LaunchOptions& options, std::ostream& out);
 
  private:

@@ -37,5 +37,30 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
   }
 }
 
+// A picture that was asked for and not written is a failed run, not a quiet success.
+TEST(HeadlessRunTest, AScreenshotNotWrittenFailsTheRun) {
+  Debug::SetEcho(false);
+  InstallFeatures();
+  Screen::Reset();
+  struct Case {
+    const char* file;
+    long long atFrames;
+    const char* says;
+  };
+  const std::string unwritable = ::testing::TempDir() + "no-such-folder/shot.png";
+  for (const Case& c : {Case{unwritable.c_str(), 60, " failed: "}, Case{"", 60LL * 60 * 60, "before --at"}}) {
+    LaunchOptions o;
+    o.headless = true;
+    o.savePath = ":memory:";
+    o.seed = 5;
+    o.stages = 1;
+    o.screenshot = *c.file ? c.file : ::testing::TempDir() + "late-shot.png";
+    o.screenshotAtFrames = c.atFrames;
+    std::ostringstream out;
+    EXPECT_EQ(HeadlessLoop::RunGame(o, out), 1) << out.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+  }
+}
+
 }  // namespace
 }  // namespace cr::test
