@@ -445,7 +445,8 @@ bool SaveStore::DeleteAll() { return Run(deleteAll_, "delete every key"); }
 std::vector<std::string> SaveStore::Keys() const {
   std::vector<std::string> keys;
   while (sqlite3_step(listAll_) == SQLITE_ROW)
-    keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(listAll_, 0)));
+    if (const unsigned char* key = sqlite3_column_text(listAll_, 0))
+      keys.emplace_back(reinterpret_cast<const char*>(key));
   sqlite3_reset(listAll_);
   return keys;
 }
@@ -453,7 +454,10 @@ std::vector<std::string> SaveStore::Keys() const {
 std::string SaveStore::Dump() const {
   std::string out;
   while (sqlite3_step(listAll_) == SQLITE_ROW) {
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(listAll_, 0));
+    // A file written by another tool may hold rows no key can reach (NULL keys): not part of the store.
+    const unsigned char* rawKey = sqlite3_column_text(listAll_, 0);
+    if (!rawKey) continue;
+    const char* key = reinterpret_cast<const char*>(rawKey);
     const unsigned char* rawType = sqlite3_column_text(listAll_, 1);
     const std::string type = rawType ? reinterpret_cast<const char*>(rawType) : "";
     const int storage = sqlite3_column_type(listAll_, 2);

@@ -370,6 +370,19 @@ TEST_F(SaveStoreTest, KeysAndDumpAreInByteOrderAndDeleteRemoves) {
   EXPECT_EQ(store->LoadInt("b", 8), 8);
 }
 
+TEST_F(SaveStoreTest, RowsWithoutAKeyFromAnotherToolAreLeftOutOfKeysAndDump) {
+  // SQLite lets a TEXT primary key hold NULLs unless the table says NOT NULL, as ours does.
+  const fs::path path = dir_ / "edited.db";
+  MakeDatabase(path,
+               "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value);"
+               "INSERT INTO kv VALUES(NULL, 'int', 1), (NULL, NULL, NULL), ('StageNum', 'int', 4)");
+  auto store = SaveStore::Open(path.string());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"StageNum"});
+  EXPECT_EQ(store->Dump(), "StageNum int 4\n");
+  EXPECT_EQ(store->LoadInt("StageNum", 0), 4);
+}
+
 TEST_F(SaveStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
   struct Env {
     const char* name;
