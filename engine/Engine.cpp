@@ -29,6 +29,7 @@ std::unique_ptr<Engine>& Slot() {
 
 struct Engine::Routines {
   std::vector<std::shared_ptr<RoutineState>> list;
+  std::vector<RoutineState*> ready;  // ResumeWaiting's buffer, kept between calls
 };
 
 Engine::Engine() : routines_(std::make_unique<Routines>()) {
@@ -619,7 +620,10 @@ std::size_t Engine::runningRoutines() const {
 }
 
 void Engine::ResumeWaiting(WaitKind kind) {
-  std::vector<std::shared_ptr<RoutineState>> ready;
+  // Raw pointers are enough: the list keeps every state alive until the Sweep below, and routines
+  // started by a resumed step are appended to the list, not to this buffer.
+  std::vector<RoutineState*>& ready = routines_->ready;
+  ready.clear();
   for (const auto& sp : routines_->list) {
     RoutineState& s = *sp;
     if (s.done || s.stopped || s.running) continue;
@@ -643,9 +647,9 @@ void Engine::ResumeWaiting(WaitKind kind) {
           default: break;
         }
     }
-    if (go) ready.push_back(sp);
+    if (go) ready.push_back(sp.get());
   }
-  for (auto& sp : ready)
+  for (RoutineState* sp : ready)
     if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) ResumeOne(*sp);
   Sweep();
 }
