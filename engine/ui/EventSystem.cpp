@@ -156,7 +156,8 @@ void EventSystem::ProcessFrame() {
   std::erase_if(Pointers(), [](const auto& kv) { return kv.second.lifted; });
   GridLayoutGroup::LayoutAll();
 
-  const std::vector<Touch> touches = Input::touches();
+  // Only Input::BeginFrame changes the frame's touches, so handlers cannot change them under this walk.
+  const std::vector<Touch>& touches = Input::touches();
   // Fingers that vanished without an end (input was reset) are cancelled.
   for (auto& [id, p] : Pointers()) {
     const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });

@@ -38,14 +38,16 @@ GridLayoutGroup::GridLayoutGroup(const GridLayoutGroup& other)
 GridLayoutGroup::~GridLayoutGroup() { std::erase(Grids(), this); }
 
 void GridLayoutGroup::LayoutAll() {
-  // A layout may create nothing, but walk a copy all the same: a grid's destruction must not shift it.
-  const std::vector<GridLayoutGroup*> grids = Grids();
+  // Layout only moves rectangles (it runs no hook), so the registry cannot change under this walk.
+  const std::vector<GridLayoutGroup*>& grids = Grids();
   for (GridLayoutGroup* g : grids)
-    if (std::find(Grids().begin(), Grids().end(), g) != Grids().end() && g->isActiveAndEnabled()) g->Layout();
+    if (g->isActiveAndEnabled()) g->Layout();
 }
 
 void GridLayoutGroup::Layout() {
-  std::vector<RectTransform*> cells;
+  // Main thread only and never re-entered: one buffer serves every grid, every frame.
+  static std::vector<RectTransform*> cells;
+  cells.clear();
   for (Transform* child : transform().children()) {
     if (!child->gameObject().activeSelf()) continue;
     if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) cells.push_back(rt);
