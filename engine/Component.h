@@ -88,6 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool startedRoutines_ = false;  // has ever owned a routine (lets StopRoutines skip the rest)
   static constexpr std::size_t kNoTicker = static_cast<std::size_t>(-1);
   std::size_t tickerIndex_ = kNoTicker;
 };
@@ -99,8 +100,8 @@ class MonoBehaviour : public Component {
   MonoBehaviour(const MonoBehaviour&) = default;
 };
 
-#define CR_COMPONENT(T)                                                                        \
- public:                                                                                       \
+#define CR_COMPONENT(T)                                                                          \
+ public:                                                                                         \
   std::unique_ptr<::cr::Component> Clone() const override { return std::make_unique<T>(*this); } \
   const char* TypeName() const override { return #T; }
 

@@ -147,6 +147,15 @@ void Engine::AddTicker(Component& c) {
   }
 }
 
+void Engine::RemoveTicker(Component& c) {
+  if (c.tickerIndex_ == Component::kNoTicker) return;
+  tickers_[c.tickerIndex_] = nullptr;
+  c.tickerIndex_ = Component::kNoTicker;
+  tickersDirty_ = true;
+  // Only a ticker that has not started can still sit in the start queue (RunStarts drops the rest).
+  if (!c.started_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+}
+
 void Engine::OnLeftTemplates(GameObject& go) {
   std::vector<GameObject*> stack{&go};
   while (!stack.empty()) {
@@ -316,12 +325,7 @@ void Engine::DestroyTree(GameObject& go) {
 void Engine::ReleaseObject(GameObject& go) {
   for (auto& c : go.components_) {
     StopRoutines(c.get());
-    if (c->tickerIndex_ != Component::kNoTicker) {
-      tickers_[c->tickerIndex_] = nullptr;
-      c->tickerIndex_ = Component::kNoTicker;
-      tickersDirty_ = true;
-    }
-    std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+    RemoveTicker(*c);
     c->MarkDead();
   }
   go.transform_.MarkDead();
@@ -363,12 +367,7 @@ void Engine::ApplyDestroys() {
       c->destroyed_ = true;
       StopRoutines(c);
       if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      if (c->tickerIndex_ != Component::kNoTicker) {
-        tickers_[c->tickerIndex_] = nullptr;
-        c->tickerIndex_ = Component::kNoTicker;
-        tickersDirty_ = true;
-      }
-      std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+      RemoveTicker(*c);
       c->MarkDead();
       auto& list = c->gameObject_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
@@ -586,6 +585,7 @@ Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
     s->done = true;
     return Coroutine(s);
   }
+  owner.startedRoutines_ = true;
   auto s = std::make_shared<RoutineState>();
   s->handle = h;
   s->owner = &owner;
@@ -605,6 +605,8 @@ void Engine::ResumeOne(RoutineState& s) {
 }
 
 void Engine::StopRoutines(const Component* owner) {
+  // Called for every component that is deactivated or destroyed; most never started a routine.
+  if (owner && !owner->startedRoutines_) return;
   for (auto& s : routines_->list)
     if (s->owner == owner && !s->done) s->stopped = true;
 }

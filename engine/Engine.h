@@ -127,6 +127,7 @@ class Engine {
   struct Routines;
 
   void AddTicker(Component& c);
+  void RemoveTicker(Component& c);
   void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
