@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -21,6 +22,18 @@ namespace {
 // Real-time and scaled waits compare sums of frame times; a hair of tolerance keeps a 0.1 s wait
 // at 60 frames a second to six frames instead of seven when the sum rounds just below.
 constexpr double kTimeEpsilon = 1e-5;
+// Runs `f`; what it throws comes back as text (nothing when it returned normally).
+template <typename F>
+std::optional<std::string> Caught(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  } catch (...) {
+    return std::string("unknown exception");
+  }
+  return std::nullopt;
+}
 std::unique_ptr<Engine>& Slot() {
   static std::unique_ptr<Engine> engine;
   return engine;
@@ -532,11 +545,10 @@ void Engine::LoadNow(int buildIndex) {
   Scene& scene = NewScene(entry.name, buildIndex, false);
   active_ = &scene;
   building_ = &scene;
-  try {
-    if (entry.build) entry.build();
-  } catch (const std::exception& e) {
-    Debug::LogError(fmt::format("building scene '{}' failed: {}", entry.name, e.what()));
-  }
+  if (auto error = Caught([&] {
+        if (entry.build) entry.build();
+      }))
+    Debug::LogError(fmt::format("building scene '{}' failed: {}", entry.name, *error));
   building_ = nullptr;
   ActivateBuiltScene(scene);
   sceneLoaded_.Raise(scene, LoadSceneMode::Single);
@@ -639,10 +651,10 @@ void Engine::ResumeWaiting(WaitKind kind) {
           case WaitKind::NextFrame: go = true; break;
           case WaitKind::Seconds: go = Time::time + kTimeEpsilon >= s.until; break;
           case WaitKind::SecondsRealtime: go = Time::realtimeSinceStartup + kTimeEpsilon >= s.until; break;
-          case WaitKind::Until: try { go = s.predicate && s.predicate();
-            } catch (const std::exception& e) {
+          case WaitKind::Until:
+            if (auto error = Caught([&] { go = s.predicate && s.predicate(); })) {
               Debug::LogError(fmt::format("{} on '{}': a wait condition threw: {}", s.owner->TypeName(),
-                                          s.owner->gameObject().name, e.what()));
+                                          s.owner->gameObject().name, *error));
               s.stopped = true;
             }
             break;
@@ -694,11 +706,7 @@ void Engine::RunFrameStartActions() {
   for (std::size_t i = 0; i < frameStartActions_.size(); ++i) {
     FrameStartAction& a = frameStartActions_[i];
     if (a.id == 0) continue;
-    try {
-      a.run();
-    } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("frame-start action threw: {}", e.what()));
-    }
+    if (auto error = Caught(a.run)) Debug::LogError(fmt::format("frame-start action threw: {}", *error));
   }
   runningFrameStartActions_ = false;
   std::erase_if(frameStartActions_, [](const FrameStartAction& a) { return a.id == 0; });
@@ -779,6 +787,12 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render) {
   if (Application::isPaused() || inFrame_) return;
   inFrame_ = true;
+  // Hooks, routines and actions are caught where they run; this is for what is left (the front-end's
+  // render): an exception through here must not leave the engine in a frame for ever after.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
   ++Time::frameCount;
   Time::unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
@@ -811,7 +825,6 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
 
   ApplyDestroys();
   ApplySceneLoad();
-  inFrame_ = false;
 }
 
 // ---- free functions --------------------------------------------------------------------------

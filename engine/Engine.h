@@ -168,7 +168,7 @@ class Engine {
   std::vector<SceneEntry> buildList_;
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
-  Event<Scene&, LoadSceneMode> sceneLoaded_;
+  Event<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
   struct FrameStartAction {
     int id;  // 0 once removed during the walk
     std::function<void()> run;

@@ -1,11 +1,17 @@
 #pragma once
 // A multicast event whose subscriptions are tokens: dropping the token unsubscribes, so a handler
 // never outlives what it captured. Handlers may unsubscribe (themselves or others) while the event
-// is being raised; handlers added during a raise are called from the next raise on.
+// is being raised; handlers added during a raise are called from the next raise on. A handler that
+// throws is logged as an error and the raise goes on with the next one.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/Debug.h"
 
 namespace cr {
 
@@ -40,10 +46,21 @@ class Event {
     handlers_.push_back({live, std::move(handler)});
     return Subscription(live);
   }
+  // `name` labels the log line of a handler that throws; the other handlers are still called.
+  explicit Event(const char* name = "event") : name_(name) {}
+
   void Raise(Args... args) {
     const std::vector<Entry> snapshot = handlers_;
-    for (const Entry& e : snapshot)
-      if (*e.live) e.fn(args...);
+    for (const Entry& e : snapshot) {
+      if (!*e.live) continue;
+      try {
+        e.fn(args...);
+      } catch (const std::exception& ex) {
+        Debug::LogError(fmt::format("{} handler threw: {}", name_, ex.what()));
+      } catch (...) {
+        Debug::LogError(fmt::format("{} handler threw: unknown exception", name_));
+      }
+    }
     std::erase_if(handlers_, [](const Entry& e) { return !*e.live; });
   }
   std::size_t size() const {
@@ -61,6 +78,7 @@ class Event {
     std::shared_ptr<bool> live;
     std::function<void(Args...)> fn;
   };
+  const char* name_;
   std::vector<Entry> handlers_;
 };
 

@@ -123,6 +123,41 @@ TEST_F(EngineTest, AFrameStartActionThatRemovesItselfOrAnotherSkipsNoOtherAction
   EXPECT_EQ(ran, (Log{"self", "next", "last", "next", "last"}));
 }
 
+TEST_F(EngineTest, WhatASceneLoadedHandlerFrameActionOrWaitConditionThrowsIsLoggedAndFramesGoOn) {
+  struct Waiter : MonoBehaviour {
+    CR_COMPONENT(Waiter)
+    void Start() override {
+      // Asked once as the wait begins (false), then by the frame loop, where it throws.
+      StartCoroutine([]() -> Routine {
+        co_await WaitUntil([asked = 0]() mutable -> bool {
+          if (asked++ > 0) throw 7;
+          return false;
+        });
+      }());
+    }
+  };
+  SceneManager::SetBuildList({{"Next", [] { GameObject::Create("W").AddComponent<Waiter>(); }}});
+  Ref<GameObject> gone;
+  Log ran;
+  const Subscription first =
+      SceneManager::sceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { gone->SetActive(true); });
+  const Subscription second =
+      SceneManager::sceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ran.push_back("second"); });
+  Engine::Get().AddFrameStartAction([] { throw 1; });
+  static int load = 0;
+  load = Engine::Get().AddFrameStartAction([] {
+    SceneManager::LoadScene("Next");
+    Engine::Get().RemoveFrameStartAction(load);
+  });
+  Frames(3);
+  EXPECT_EQ(ran, (Log{"second"}));
+  EXPECT_FALSE(Engine::Get().inFrame());
+  EXPECT_TRUE(Debug::Contains("sceneLoaded handler threw: missing reference to a GameObject"));
+  EXPECT_TRUE(Debug::Contains("frame-start action threw: unknown exception"));
+  EXPECT_TRUE(Debug::Contains("Waiter on 'W': a wait condition threw: unknown exception"));
+  EXPECT_EQ(Engine::Get().runningRoutines(), 0u);
+}
+
 TEST_F(EngineTest, DeadReferenceThrowsAndTheFrameGoesOn) {
   struct User : MonoBehaviour {
     CR_COMPONENT(User)
