@@ -324,6 +324,7 @@ int GameWindow::Run() {
 
   launcher.Launch();
   bool shotTaken = options_.screenshot.empty();
+  bool shotWritten = shotTaken;
   double elapsed = 0;
   double last = Now();
   while (!quit_ && !Application::quitRequested()) {
@@ -367,7 +368,8 @@ int GameWindow::Run() {
     }
     if (!shotTaken && elapsed >= options_.screenshotAt) {
       shotTaken = true;
-      if (SaveWindowPicture(options_.screenshot, error))
+      shotWritten = SaveWindowPicture(options_.screenshot, error);
+      if (shotWritten)
         std::cout << "cardrunner: saved " << options_.screenshot << std::endl;
       else
         std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
@@ -390,6 +392,11 @@ int GameWindow::Run() {
   mixer_->Close();
   launcher.Shutdown();
   Close();
+  // As in a headless run: a picture that was asked for and not written is a failed run.
+  if (!shotWritten) {
+    if (!shotTaken) std::cerr << "cardrunner: the window closed before --at; no screenshot was written\n";
+    return 1;
+  }
   return 0;
 }
 
