@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or the folder given as BUILD_DIR), with Ninja when present.
+# Configures and builds into build/ (or the folder given as BUILD_DIR), with Ninja when present;
+# JOBS caps the parallel compiles (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -16,4 +17,4 @@ else
 fi
 targets=()
 for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" "${targets[@]}"
