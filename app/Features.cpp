@@ -3,7 +3,7 @@
 #include "app/StagesReport.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/window/WindowFeatures.h"
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 
 namespace cr {
 

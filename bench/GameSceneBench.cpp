@@ -8,12 +8,12 @@
 #include "content/GameScene.h"
 #include "content/MapBuilder.h"
 #include "content/MapData.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/cards/CardRecords.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 #include "services/Services.h"
 
 namespace {

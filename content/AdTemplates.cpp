@@ -1,8 +1,8 @@
 #include "content/AdTemplates.h"
 
 #include "content/UiKit.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 
 namespace cr {

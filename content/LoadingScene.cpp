@@ -2,7 +2,7 @@
 
 #include "content/AdTemplates.h"
 #include "content/UiKit.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/ADMob.h"

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/Spline.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Spline.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

@@ -13,7 +13,7 @@
 
 #include "content/CardArt.h"
 #include "content/MapData.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace cr {
 

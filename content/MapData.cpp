@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogue.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/UiKit.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/TradeScene.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace cr {
 

@@ -2,7 +2,7 @@
 // The touch area of "GameScene": an invisible element under every button that takes the first
 // press on the track and tells the runner (Player::StartTouch). Later presses only steer, which the
 // runner reads from the touches itself.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/runner/Player.h"
 

@@ -1,6 +1,6 @@
 #include "content/TradeSceneNotice.h"
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace cr {
 

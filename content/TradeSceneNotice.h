@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the trading table while it is not open yet: the scene says so on screen and goes
 // back to "GameScene" after two seconds.
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Routine.h"
 
 namespace cr {
 

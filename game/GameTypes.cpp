@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameManager.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/audio/ClipSynth.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
 

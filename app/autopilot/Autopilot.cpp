@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/Features.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Inspect.h"
 #include "engine/ui/RectTransform.h"
 

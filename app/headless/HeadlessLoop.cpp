@@ -6,10 +6,10 @@
 
 #include "app/Features.h"
 #include "app/Launcher.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
 

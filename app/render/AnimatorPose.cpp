@@ -7,7 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/Animator.h"
 
 namespace cr {

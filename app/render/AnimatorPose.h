@@ -8,7 +8,7 @@
 // Timing comes from Animator::LastChanged (scaled game time). A flag that is already back to false
 // is taken to have risen kPulse seconds before it fell, which is how the game's effects pulse it,
 // so a picture taken at any moment shows the motion the player would see then.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace cr {
 

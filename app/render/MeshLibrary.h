@@ -11,7 +11,7 @@
 // The data is built once, on first use, and never changes.
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace cr {

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "app/render/FrameRenderer.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace cr {
 

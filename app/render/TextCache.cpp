@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 

@@ -1,6 +1,6 @@
 #include "app/render/TextureCache.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 

@@ -7,7 +7,7 @@
 #include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

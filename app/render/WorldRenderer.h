@@ -21,7 +21,7 @@
 
 #include <SDL.h>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace cr {
 

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Inspect.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace cr {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/Launcher.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/window/GameWindow.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #include "engine/render/Animator.h"
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 
 namespace cr {
 

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

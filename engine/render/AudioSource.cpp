@@ -1,8 +1,8 @@
 #include "engine/render/AudioSource.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace cr {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/AudioClip.h"
 
 namespace cr {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/Texture2D.h"
 
 namespace cr {

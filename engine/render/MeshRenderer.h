@@ -7,8 +7,8 @@
 // out sharing its template's current material and makes its own on its first material() call.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Material.h"
 
 namespace cr {

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace cr {
 

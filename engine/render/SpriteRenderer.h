@@ -3,8 +3,8 @@
 // `sprite->pixelsPerUnit` pixels), tinted by `color`. No sprite: nothing is drawn.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
 
 namespace cr {

@@ -5,9 +5,9 @@
 // object's position.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/TextAnchor.h"
 
 namespace cr {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/FrameModules.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -185,5 +186,13 @@ void EventSystem::ProcessFrame() {
 }
 
 void EventSystem::Reset() { Pointers().clear(); }
+
+void EventSystem::Install() {
+  static const bool installed = [] {
+    RegisterFrameModule({.name = "ui events", .reset = &EventSystem::Reset, .beforeUpdate = &EventSystem::ProcessFrame});
+    return true;
+  }();
+  (void)installed;
+}
 
 }  // namespace cr

@@ -1,6 +1,6 @@
 #pragma once
-// Turns touches into UI pointer events. The frame loop calls ProcessFrame() once a frame, before
-// Update, after input was sampled; Engine::Reset() calls Reset().
+// Turns touches into UI pointer events. Once installed (by the first Graphic), the frame loop calls
+// ProcessFrame() once a frame, before Update, after input was sampled; Engine::Reset() calls Reset().
 //
 // Hits: RaycastAll(p) lists the graphics under screen point p, topmost first. A graphic counts when
 // its object is active, the component enabled, raycastTarget set, p inside its ScreenRect, and no
@@ -23,7 +23,7 @@
 // event. Events go to every enabled handler component of the chosen object.
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace cr {
 
@@ -33,6 +33,8 @@ class GameObject;
 class EventSystem {
  public:
   static inline float pixelDragThreshold = 10;
+  // Puts ProcessFrame and Reset into the frame loop (once; every Graphic asks for it).
+  static void Install();
 
   static void ProcessFrame();
   static void Reset();

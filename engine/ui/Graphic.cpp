@@ -1,11 +1,14 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace cr {
+
+Graphic::Graphic() { EventSystem::Install(); }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Base of the UI elements that draw something (Image, RawImage, Text) in their object's
 // RectTransform. A graphic with `raycastTarget` is what a pointer press hits (see EventSystem).
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 
@@ -12,7 +12,7 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
-  Graphic() = default;
+  Graphic();  // the first graphic puts the event system into the frame loop
   Graphic(const Graphic&) = default;
 
   Color color;

@@ -4,7 +4,7 @@
 // `fillOrigin` (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: clockwise from top).
 #include <memory>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Inspect.h"
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"

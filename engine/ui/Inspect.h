@@ -3,7 +3,7 @@
 // `text NAME = "..."` and `dump tree`: their declared fields (see Reflect.h) by component.
 #include <string>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

@@ -3,7 +3,7 @@
 // from its handler interface:
 //   class DragOnTouch : public MonoBehaviour, public IDragHandler { void OnDrag(PointerEventData& e) override; };
 // Only enabled components on active objects receive events. Which object gets which event: EventSystem.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace cr {
 

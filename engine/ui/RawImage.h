@@ -3,7 +3,7 @@
 // `color`; with no texture a plain rectangle of `color`.
 #include <memory>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 

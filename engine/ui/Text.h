@@ -4,9 +4,9 @@
 // a button hands the press on to the button (the press goes to the nearest handler up the parents).
 #include <string>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 namespace cr {
 

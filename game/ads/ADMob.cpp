@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Resources.h"
+#include "engine/core/Time.h"
 #include "services/ads/Ads.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 #include "services/settings/Settings.h"

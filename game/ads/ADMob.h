@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "services/ads/AdService.h"
 
 namespace cr {

@@ -3,7 +3,7 @@
 // the trade value of one card and how many cards the player owns. Stored whole under "CardDB".
 #include <vector>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #include "game/cards/CardManager.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 
 namespace cr {
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Texture2D.h"
 #include "game/cards/CardDB.h"
 #include "game/cards/EpicGirlTextures.h"

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
-#include "game/flow/SaveKeys.h"
+#include "engine/core/Debug.h"
+#include "game/SaveKeys.h"
 #include "services/save/SaveStore.h"
 
 namespace cr {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "game/cards/CardDB.h"
 #include "game/cards/OpponentCardDB.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Kept for the catalogue's layout; it carries nothing and nothing reads it.
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

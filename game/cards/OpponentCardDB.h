@@ -4,7 +4,7 @@
 // value and the album's epic view. Stored whole under "OpponentCardDB".
 #include <vector>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

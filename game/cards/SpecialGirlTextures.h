@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Texture2D.h"
 
 namespace cr {

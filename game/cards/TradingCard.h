@@ -1,7 +1,7 @@
 #pragma once
 // One card on the trade table: which line (`id` indexes cardDBs/girlTextures, or
 // opponentCardDBs/specialGirlTextures when `isSpecial`), its level (`star`) and its trade value.
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A marker on the buttons that are paid for with a rewarded advertisement ("RequestEpicCard",
 // "restart", ...). It has no fields and no behaviour.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -1,13 +1,13 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RawImage.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardRecords.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 #include "game/flow/UIManager.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
@@ -32,6 +32,7 @@ void GameManager::Awake() {
     return;
   }
   instance = this;
+  BecomeCurrent(*this);
 
   SaveStore& store = Services::save();
   if (Has(store, kStageNum)) {
@@ -98,6 +99,17 @@ void GameManager::FixedUpdate() {
 }
 
 CardDB& GameManager::CarriedLine() const { return cardManager->cardDBs.at(static_cast<std::size_t>(imageNum)); }
+
+void GameManager::ShowActualImage(Transform& cardHolder) {
+  isActualImage = true;
+  UpdateCardDisplay(cardHolder);
+}
+
+void GameManager::ShowResultScreen(bool reachedTop) {
+  UIManager* ui = GetComponent<UIManager>();
+  if (!ui) return;
+  (reachedTop ? ui->EngindUI : ui->EndingUITwo)->SetActive(true);
+}
 
 void GameManager::UpdateCardDisplay() {
   Transform& holder = player->transform().GetChild(Player::kBodyChild).GetChild(Player::kCardHolderChild);

@@ -15,18 +15,19 @@
 // Saved card records are reconciled with the scene's catalogue as they are loaded (CardRecords).
 // Every other part reaches the stage, the carried line and the catalogue through
 // GameManager::Instance().
-#include "engine/Component.h"
-#include "engine/Reflect.h"
-#include "engine/Routine.h"
-#include "engine/Spline.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Spline.h"
 #include "game/cards/CardManager.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 
 class Transform;
 
-class GameManager : public MonoBehaviour {
+class GameManager : public MonoBehaviour, public RunStage {
   CR_COMPONENT(GameManager)
   GameManager() = default;
   GameManager(const GameManager&) = default;
@@ -65,7 +66,15 @@ class GameManager : public MonoBehaviour {
   Routine BadEffect();
 
   // The carried line, cardManager->cardDBs[imageNum].
-  CardDB& CarriedLine() const;
+  CardDB& CarriedLine() const override;
+
+  // The stage as the runner's parts see it.
+  int StageNumber() const override { return StageNum; }
+  void AddGems(int delta) override { gemCount += delta; }
+  bool IsBig() const override { return isBig; }
+  SplineComputer* Track() const override { return spline.get(); }
+  void ShowActualImage(Transform& cardHolder) override;
+  void ShowResultScreen(bool reachedTop) override;
   // Card display update on the runner's card holder (body child 4): the carried line's picture at
   // its current level, and its level frame (hidden at level 0).
   void UpdateCardDisplay();

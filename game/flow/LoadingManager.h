@@ -7,11 +7,11 @@
 // ADMob once to show the app-open ad. Real (unscaled) time throughout.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Reflect.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

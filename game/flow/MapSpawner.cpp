@@ -1,7 +1,7 @@
 #include "game/flow/MapSpawner.h"
 
-#include "engine/Engine.h"
-#include "engine/Spline.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Spline.h"
 #include "game/flow/GameManager.h"
 
 namespace cr {

@@ -5,8 +5,8 @@
 // off and the first child of "GateRewardMovingParent" switched on instead.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 
 namespace cr {
 

@@ -1,10 +1,10 @@
 #include "game/flow/UIManager.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 #include "services/Services.h"
 
 namespace cr {

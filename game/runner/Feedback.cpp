@@ -1,7 +1,7 @@
 #include "game/runner/Feedback.h"
 
-#include "engine/GameObject.h"
-#include "engine/Haptics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Haptics.h"
 
 namespace cr {
 

@@ -8,8 +8,8 @@
 // stops with that component's object, as each effect's own sequence would.
 #include <memory>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/runner/Player.h"
 
 namespace cr {

@@ -1,11 +1,10 @@
 #include "game/runner/Final.h"
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/UIManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 
@@ -36,10 +35,9 @@ Routine Final::Ending(Ref<GameObject> body) {
 
   co_await WaitForSecondsRealtime{kResultDelay};
 
-  Ref<GameManager> gm = GameManager::Instance();
-  Ref<UIManager> ui = gm->GetComponent<UIManager>();
-  const bool reachedTop = gm->CarriedLine().currentCardLevel >= kEngindUILevel;
-  (reachedTop ? ui->EngindUI : ui->EndingUITwo)->SetActive(true);
+  RunStage* stage = RunStage::Current();
+  if (!stage) co_return;
+  stage->ShowResultScreen(stage->CarriedLine().currentCardLevel >= kEngindUILevel);
 }
 
 }  // namespace cr

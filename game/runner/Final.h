@@ -7,10 +7,10 @@
 // a level-up in the last moment counts), EndingUITwo otherwise. Nothing is saved here.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/cards/CardDB.h"
 

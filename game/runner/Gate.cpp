@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ads/ADMob.h"
-#include "game/flow/GameManager.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 
@@ -31,9 +31,9 @@ void Gate::Start() {
 }
 
 SpriteRenderer* Gate::SlideshowPicture() const {
-  const GameManager* gm = GameManager::Instance();
+  const RunStage* stage = RunStage::Current();
   // At stage 0 the map's first reward gate keeps its picture beside it, on the parent.
-  const Transform* owner = (gm && gm->StageNum <= 0) ? transform().parent() : &transform();
+  const Transform* owner = (stage && stage->StageNumber() <= 0) ? transform().parent() : &transform();
   if (!owner) return nullptr;
   return owner->GetChild(kSlideshowChild).gameObject().GetComponent<SpriteRenderer>();
 }
@@ -52,12 +52,12 @@ void Gate::Update() {
 
 void Gate::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player")) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  RunStage* stage = RunStage::Current();
+  if (!stage) return;
   Ref<GameObject> body(&other.gameObject());
 
   if (isReward) {
-    if (gm->StageNum <= 0) {
+    if (stage->StageNumber() <= 0) {
       ActualImage(*body);
       return;
     }
@@ -74,21 +74,20 @@ void Gate::OnTriggerEnter(Collider& other) {
   }
 
   if (isPositive) {
-    gm->gemCount += textPoint;
+    stage->AddGems(textPoint);
     StartCoroutine(GoodEffect(body));
   } else {
-    gm->gemCount -= textPoint;
+    stage->AddGems(-textPoint);
     StartCoroutine(BadEffect(body));
   }
 }
 
 void Gate::ActualImage(GameObject& body) {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  gm->isActualImage = true;
-  CardDB& line = gm->CarriedLine();
+  RunStage* stage = RunStage::Current();
+  if (!stage) return;
+  CardDB& line = stage->CarriedLine();
   line.currentCardLevel = static_cast<int>(line.currentCardAmount.size()) - 1;
-  gm->UpdateCardDisplay(body.transform().GetChild(Player::kCardHolderChild));
+  stage->ShowActualImage(body.transform().GetChild(Player::kCardHolderChild));
   StartCoroutine(GoodEffect(Ref<GameObject>(&body)));
 }
 

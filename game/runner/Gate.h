@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
 

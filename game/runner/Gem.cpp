@@ -1,11 +1,11 @@
 #include "game/runner/Gem.h"
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/GameManager.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 
@@ -15,10 +15,10 @@ constexpr int kMeshChild = 0;
 
 void Gem::OnTriggerEnter(Collider& other) {
   if (taken_ || !other.CompareTag("Player")) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  RunStage* stage = RunStage::Current();
+  if (!stage) return;
   taken_ = true;
-  gm->gemCount += kValue;
+  stage->AddGems(kValue);
   StartCoroutine(GoodEffect(Ref<GameObject>(&other.gameObject())));
 }
 

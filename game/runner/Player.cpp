@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "game/flow/GameManager.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 namespace {
@@ -31,8 +31,8 @@ void Player::Start() {
 void Player::FixedUpdate() {
   if (!follower) return;
   if (!follower->spline) {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->spline) follower->spline = gm->spline;
+    const RunStage* stage = RunStage::Current();
+    if (stage && stage->Track()) follower->spline = stage->Track();
     return;
   }
   follower->followSpeed = IsStart && !IsStuck ? kRunSpeed : 0.0f;
@@ -87,8 +87,8 @@ void Player::Move_End() {
 void Player::StopInput() { InputStop = true; }
 
 void Player::ActiveFire(int level, bool isOn) {
-  GameManager* gm = GameManager::Instance();
-  const bool big = gm && gm->isBig;
+  const RunStage* stage = RunStage::Current();
+  const bool big = stage && stage->IsBig();
   const int target = big ? (isOn ? kFlameCount : 1) : level * 2 + 1;
   Transform& flames = transform().GetChild(kFlameGroupChild);
   if (isOn) {

@@ -13,10 +13,10 @@
 // Steering runs on fixed steps: every fixed step of a frame applies that frame's touch movement.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Reflect.h"
-#include "engine/Spline.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+#include "engine/scene/Spline.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"

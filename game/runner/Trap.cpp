@@ -1,18 +1,18 @@
 #include "game/runner/Trap.h"
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "game/flow/GameManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunStage.h"
 
 namespace cr {
 
 void Trap::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player")) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  gm->gemCount -= kPenalty;
+  RunStage* stage = RunStage::Current();
+  if (!stage) return;
+  stage->AddGems(-kPenalty);
   StartCoroutine(BadEffect(Ref<GameObject>(&other.gameObject())));
 }
 

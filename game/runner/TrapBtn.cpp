@@ -1,6 +1,6 @@
 #include "game/runner/TrapBtn.h"
 
-#include "engine/Collider.h"
+#include "engine/physics/Collider.h"
 
 namespace cr {
 

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 
 namespace cr {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 

@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 namespace {

@@ -10,9 +10,9 @@
 #include "app/Features.h"
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
-#include "engine/Debug.h"
-#include "engine/Input.h"
-#include "game/flow/SaveKeys.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "game/SaveKeys.h"
 #include "services/Services.h"
 #include "services/save/SaveKey.h"
 

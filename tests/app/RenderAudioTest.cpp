@@ -7,8 +7,8 @@
 
 #include "app/audio/AudioMixer.h"
 #include "app/audio/ClipSynth.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "app/render/OffscreenTarget.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioFixture.h"
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 #include "services/save/SaveStore.h"
 
 namespace cr::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace cr {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
 
 namespace cr::test {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/Physics.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/Spline.h"
-#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Spline.h"
+#include "engine/core/Time.h"
 #include "tests/engine/Probe.h"
 
 namespace cr::test {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Time.h"
 
 namespace cr::test {
 

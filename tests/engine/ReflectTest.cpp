@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace cr::test {
 namespace {

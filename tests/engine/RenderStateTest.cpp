@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"

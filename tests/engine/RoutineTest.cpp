@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 
 namespace cr::test {
 namespace {

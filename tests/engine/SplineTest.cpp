@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Spline.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Spline.h"
 #include "tests/engine/Probe.h"
 
 namespace cr::test {

@@ -5,7 +5,7 @@
 
 #include "Probe.h"
 #include "UiFixture.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Haptics.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/core/Random.h"
 #include "engine/render/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "game/cards/CardManager.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 namespace {

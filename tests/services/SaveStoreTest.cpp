@@ -19,7 +19,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "services/save/SaveKey.h"
 
 namespace cr {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "content/AdTemplates.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/core/Time.h"
 #include "game/ads/ADMob.h"
 #include "services/Services.h"
 #include "services/ads/Ads.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/Nothanks.h"
 #include "game/collection/ResultScreenFixture.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 
 namespace cr::test {
 namespace {

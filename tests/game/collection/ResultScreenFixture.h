@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RawImage.h"
 #include "game/collection/EndingUI.h"
 #include "game/flow/StageFixture.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/ResultScreenFixture.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"

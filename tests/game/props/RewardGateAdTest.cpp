@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "PropsFixture.h"
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 #include "game/ads/ADMob.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PropsFixture.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
 namespace cr::test {
 namespace {

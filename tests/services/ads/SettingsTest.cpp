@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr {
 namespace {

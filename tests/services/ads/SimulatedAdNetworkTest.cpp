@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 
 namespace cr {
 namespace {

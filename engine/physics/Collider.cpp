@@ -1,0 +1,67 @@
+#include "engine/physics/Collider.h"
+
+#include <cstring>
+
+#include "engine/physics/Physics.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
+
+namespace cr {
+
+Collider::Collider(const Collider& other)
+    : Component(other), center(other.center), size(other.size), isTrigger(other.isTrigger) {}
+
+Collider::~Collider() {
+  if (physicsSlot_ >= 0) Physics::Unregister(*this);
+}
+
+void Collider::OnEnable() { Physics::Register(*this); }
+void Collider::OnDisable() { Physics::Unregister(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  // Bodies coming or going bump the generation. A body on this object stays until then; one on an
+  // ancestor (or none) may change with re-parenting, which shows as a new transform version.
+  const std::uint64_t gen = Physics::bodyGeneration();
+  const bool own = body_ && &body_->gameObject() == &gameObject();
+  if (gen == bodyGeneration_ && (own || gameObject().transform().version() == bodyVersion_)) return body_;
+  body_ = nullptr;
+  for (const Transform* t = &gameObject().transform(); t && !body_; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->registered()) {
+        body_ = b;
+        break;
+      }
+  bodyGeneration_ = gen;
+  bodyVersion_ = gameObject().transform().version();
+  return body_;
+}
+
+const Bounds& Collider::bounds() const {
+  const Transform& t = gameObject().transform();
+  const std::uint64_t ver = t.version();
+  if (ver == boundsVersion_ && std::memcmp(&center, &boundsCenter_, sizeof(Vector3)) == 0 &&
+      std::memcmp(&size, &boundsSize_, sizeof(Vector3)) == 0)
+    return bounds_;
+  const Matrix4& m = t.localToWorld();
+  const Vector3 c = Vector3(m * Vector4(center, 1.0f));
+  // World half-extents of a transformed box: |M| (abs of the linear part) times the half size.
+  const Vector3 h = size * 0.5f;
+  Vector3 e(0, 0, 0);
+  for (int col = 0; col < 3; ++col) {
+    const Vector3 axis = Vector3(m[col]) * h[col];
+    e += glm::abs(axis);
+  }
+  bounds_.min = c - e;
+  bounds_.max = c + e;
+  boundsVersion_ = ver;
+  boundsCenter_ = center;
+  boundsSize_ = size;
+  return bounds_;
+}
+
+void Collider::DeclareFields(Fields<Collider>& f) {
+  f("center", &Collider::center)("size", &Collider::size)("isTrigger", &Collider::isTrigger);
+}
+
+}  // namespace cr

@@ -1,0 +1,432 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/FrameModules.h"
+#include "engine/scene/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
+
+namespace cr {
+
+namespace {
+
+// A static collider's extent along the sort axis.
+struct StaticEntry {
+  float lo;
+  float hi;
+  Collider* c;
+};
+
+struct Pair {
+  std::uint64_t a;  // serial of ca, lower than b
+  std::uint64_t b;
+  Collider* ca;
+  Collider* cb;
+  bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+};
+
+struct World {
+  std::vector<Collider*> colliders;  // registered; index = physicsSlot_
+  std::vector<Rigidbody*> bodies;    // registered; index = physicsSlot_
+  std::uint64_t nextSerial = 1;
+  std::uint64_t bodyGeneration = 1;
+
+  // Classification, rebuilt when something registers or unregisters.
+  bool structureDirty = true;
+  std::vector<Collider*> dynamics;
+  std::vector<Rigidbody*> dynamicBodies;              // body of dynamics[i]
+  std::vector<std::size_t> dynamicTriggers;           // indices into dynamics of the triggers
+  std::vector<std::size_t> dynamicHints;              // where each one's static lookup ended last step
+  std::vector<char> dynamicIsTrigger;                 // isTrigger of dynamics[i] when listed
+  std::vector<std::vector<Collider*>> bodyColliders;  // by body slot, for the ground test
+  std::vector<Collider*> statics;                     // every static collider
+  std::vector<std::uint64_t> staticVersions;          // transform version seen for statics[i]
+  std::vector<Vector3> staticShape;                   // center and size seen, 2 per static
+  std::vector<StaticEntry> sorted;                    // ordinary statics, sorted by lo
+  std::vector<Collider*> big;                         // outsized statics, tested against everything
+  int axis = 2;
+  float maxSpan = 0;  // largest extent of an entry in `sorted` along the axis
+
+  std::vector<Pair> current;  // overlapping pairs, sorted
+  std::vector<Pair> found;    // scratch
+  std::vector<Pair> began;    // scratch
+
+  bool ground = false;
+  float groundY = 0;
+  std::uint64_t enters = 0;
+};
+
+// The world, made at first use; making it puts the physics step into the frame loop.
+World& TheWorld() {
+  static World w = [] {
+    RegisterFrameModule({.name = "physics", .reset = &Physics::Reset, .fixedStep = &Physics::Step});
+    return World{};
+  }();
+  return w;
+}
+
+float Axis(const Vector3& v, int axis) { return v[axis]; }
+
+// First index of `s` whose lo is not below `v`, searched outwards from `hint` (where the same
+// collider's search ended in the last step): a body moves little between steps, so this usually
+// takes a probe or two instead of a full binary search.
+std::size_t LowerBoundFrom(const std::vector<StaticEntry>& s, float v, std::size_t hint) {
+  const std::size_t n = s.size();
+  hint = std::min(hint, n);
+  std::size_t lo = 0, hi = n;
+  if (hint < n && s[hint].lo < v) {
+    lo = hint + 1;
+    std::size_t step = 1;
+    while (lo + step - 1 < n && s[lo + step - 1].lo < v) {
+      lo += step;
+      step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+  } else {
+    hi = hint;
+    std::size_t step = 1;
+    while (hi >= step && !(s[hi - step].lo < v)) {
+      hi -= step;
+      step *= 2;
+    }
+    lo = hi >= step ? hi - step + 1 : 0;
+  }
+  auto it = std::lower_bound(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi),
+                             v, [](const StaticEntry& e, float x) { return e.lo < x; });
+  return static_cast<std::size_t>(it - s.begin());
+}
+
+}  // namespace
+
+// The world's helpers, friends of Collider and Rigidbody.
+struct PhysicsInternals {
+  static void BuildSorted(World& w);
+  static void Classify(World& w);
+  static bool RefreshStatics(World& w);
+  static void Integrate(World& w, float dt);
+  static void AddPair(World& w, Collider* x, Collider* y);
+  static void Detect(World& w);
+  static void SendSide(const Ref<Collider>& receiver, const Ref<Collider>& other);
+};
+
+// Full rebuild of the sorted static list: axis of greatest extent, outsized entries set apart.
+void PhysicsInternals::BuildSorted(World& w) {
+  w.sorted.clear();
+  w.big.clear();
+  if (w.statics.empty()) return;
+  Bounds all = w.statics[0]->bounds();
+  for (Collider* c : w.statics) {
+    const Bounds& b = c->bounds();
+    all.min = glm::min(all.min, b.min);
+    all.max = glm::max(all.max, b.max);
+  }
+  const Vector3 ext = all.size();
+  w.axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
+  std::vector<float> spans;
+  spans.reserve(w.statics.size());
+  for (Collider* c : w.statics) spans.push_back(Axis(c->bounds().size(), w.axis));
+  std::vector<float> tmp = spans;
+  std::nth_element(tmp.begin(), tmp.begin() + static_cast<std::ptrdiff_t>(tmp.size() / 2), tmp.end());
+  const float median = tmp[tmp.size() / 2];
+  // A floor or wall along the whole track would widen every lookup; such colliders are few and are
+  // tested one by one instead.
+  const float limit = std::max(median * 8.0f, 1e-3f);
+  w.maxSpan = 0;
+  for (std::size_t i = 0; i < w.statics.size(); ++i) {
+    Collider* c = w.statics[i];
+    if (spans[i] > limit && w.statics.size() > 4) {
+      w.big.push_back(c);
+      continue;
+    }
+    const Bounds& b = c->bounds();
+    w.sorted.push_back({Axis(b.min, w.axis), Axis(b.max, w.axis), c});
+    w.maxSpan = std::max(w.maxSpan, spans[i]);
+  }
+  std::sort(w.sorted.begin(), w.sorted.end(), [](const StaticEntry& a, const StaticEntry& b) { return a.lo < b.lo; });
+}
+
+void PhysicsInternals::Classify(World& w) {
+  w.dynamics.clear();
+  w.dynamicBodies.clear();
+  w.dynamicTriggers.clear();
+  w.dynamicIsTrigger.clear();
+  w.statics.clear();
+  w.staticVersions.clear();
+  w.staticShape.clear();
+  w.bodyColliders.assign(w.bodies.size(), {});
+  for (Collider* c : w.colliders) {
+    if (Rigidbody* b = c->attachedRigidbody()) {
+      if (c->isTrigger) w.dynamicTriggers.push_back(w.dynamics.size());
+      w.dynamicIsTrigger.push_back(c->isTrigger);
+      w.dynamics.push_back(c);
+      w.dynamicBodies.push_back(b);
+      w.bodyColliders[static_cast<std::size_t>(b->physicsSlot_)].push_back(c);
+    } else {
+      w.statics.push_back(c);
+      w.staticVersions.push_back(c->gameObject().transform().version());
+      w.staticShape.push_back(c->center);
+      w.staticShape.push_back(c->size);
+    }
+  }
+  w.dynamicHints.assign(w.dynamics.size(), 0);
+  BuildSorted(w);
+  w.structureDirty = false;
+}
+
+// Notices static colliders that moved or changed shape (and ones that now belong to a body).
+// Returns false when the classification must be redone.
+bool PhysicsInternals::RefreshStatics(World& w) {
+  bool moved = false;
+  for (std::size_t i = 0; i < w.statics.size(); ++i) {
+    Collider* c = w.statics[i];
+    const std::uint64_t v = c->gameObject().transform().version();
+    // Bitwise compares: the common case (nothing changed) is a handful of instructions.
+    if (v == w.staticVersions[i] && std::memcmp(&c->center, &w.staticShape[2 * i], sizeof(Vector3)) == 0 &&
+        std::memcmp(&c->size, &w.staticShape[2 * i + 1], sizeof(Vector3)) == 0)
+      continue;
+    if (c->attachedRigidbody()) return false;  // re-parented under a body
+    w.staticVersions[i] = v;
+    w.staticShape[2 * i] = c->center;
+    w.staticShape[2 * i + 1] = c->size;
+    moved = true;
+  }
+  if (!moved) return true;
+  // Update entries in place and re-sort: nearly sorted input, so insertion sort is close to linear.
+  w.maxSpan = 0;
+  for (StaticEntry& e : w.sorted) {
+    const Bounds& b = e.c->bounds();
+    e.lo = Axis(b.min, w.axis);
+    e.hi = Axis(b.max, w.axis);
+    w.maxSpan = std::max(w.maxSpan, e.hi - e.lo);
+  }
+  for (std::size_t i = 1; i < w.sorted.size(); ++i) {
+    StaticEntry e = w.sorted[i];
+    std::size_t j = i;
+    while (j > 0 && w.sorted[j - 1].lo > e.lo) {
+      w.sorted[j] = w.sorted[j - 1];
+      --j;
+    }
+    w.sorted[j] = e;
+  }
+  return true;
+}
+
+void PhysicsInternals::Integrate(World& w, float dt) {
+  for (std::size_t slot = 0; slot < w.bodies.size(); ++slot) {
+    Rigidbody& rb = *w.bodies[slot];
+    Transform& t = rb.gameObject().transform();
+    if (rb.hasMoveTarget_) {
+      t.SetPosition(rb.moveTarget_);
+      rb.hasMoveTarget_ = false;
+      rb.grounded_ = false;
+    }
+    if (rb.isKinematic || dt <= 0) {
+      rb.force_ = Vector3(0, 0, 0);
+      continue;
+    }
+    // A body at rest on the ground stays put (and its transform untouched) until something moves it.
+    if (rb.grounded_ && rb.velocity.x == 0 && rb.velocity.z == 0 && rb.velocity.y <= 0 &&
+        rb.force_ == Vector3(0, 0, 0) && t.version() == rb.restVersion_) {
+      rb.velocity.y = 0;
+      continue;
+    }
+    if (rb.useGravity) rb.velocity += Physics::gravity * dt;
+    rb.velocity += rb.force_ * dt;
+    rb.force_ = Vector3(0, 0, 0);
+    Vector3 p = t.position() + rb.velocity * dt;
+    rb.grounded_ = false;
+    if (w.ground) {
+      // The lowest point of the body: its colliders' boxes, else its pivot.
+      const Vector3 old = t.position();
+      float bottom = p.y;
+      const std::vector<Collider*>& cols = w.bodyColliders[slot];
+      if (!cols.empty()) {
+        float lowest = cols[0]->bounds().min.y;
+        for (Collider* c : cols) lowest = std::min(lowest, c->bounds().min.y);
+        bottom = lowest + (p.y - old.y);
+      }
+      if (bottom <= w.groundY) {
+        p.y += w.groundY - bottom;
+        if (rb.velocity.y < 0) rb.velocity.y = 0;
+        rb.grounded_ = true;
+        // Sliding friction: horizontal speed falls by mu·g·dt until it stops.
+        const float drop = Physics::groundFriction * std::fabs(Physics::gravity.y) * dt;
+        const Vector2 h(rb.velocity.x, rb.velocity.z);
+        const float speed = glm::length(h);
+        if (speed <= drop) {
+          rb.velocity.x = rb.velocity.z = 0;
+        } else {
+          const Vector2 nh = h * ((speed - drop) / speed);
+          rb.velocity.x = nh.x;
+          rb.velocity.z = nh.y;
+        }
+      }
+    }
+    t.SetPosition(p);
+    rb.restVersion_ = t.version();
+  }
+}
+
+void PhysicsInternals::AddPair(World& w, Collider* x, Collider* y) {
+  if (x->serial_ < y->serial_)
+    w.found.push_back({x->serial_, y->serial_, x, y});
+  else
+    w.found.push_back({y->serial_, x->serial_, y, x});
+}
+
+void PhysicsInternals::Detect(World& w) {
+  w.found.clear();
+  const std::size_t nd = w.dynamics.size();
+  bool triggersChanged = false;
+  for (std::size_t i = 0; i < nd; ++i) {
+    Collider* d = w.dynamics[i];
+    const Bounds& bd = d->bounds();
+    const bool dTrigger = d->isTrigger;
+    triggersChanged |= dTrigger != static_cast<bool>(w.dynamicIsTrigger[i]);
+    const float lo = Axis(bd.min, w.axis), hi = Axis(bd.max, w.axis);
+    // Entries starting within maxSpan before this box can reach into it.
+    const std::size_t first = LowerBoundFrom(w.sorted, lo - w.maxSpan, w.dynamicHints[i]);
+    w.dynamicHints[i] = first;
+    auto it = w.sorted.begin() + static_cast<std::ptrdiff_t>(first);
+    for (; it != w.sorted.end() && it->lo <= hi; ++it) {
+      if (it->hi < lo) continue;
+      Collider* s = it->c;
+      if (!dTrigger && !s->isTrigger) continue;
+      if (bd.Intersects(s->bounds())) AddPair(w, d, s);
+    }
+    for (Collider* s : w.big)
+      if ((dTrigger || s->isTrigger) && bd.Intersects(s->bounds())) AddPair(w, d, s);
+  }
+  if (triggersChanged) {  // a body's collider was switched to or from a trigger since the last sort
+    w.dynamicTriggers.clear();
+    for (std::size_t i = 0; i < nd; ++i) {
+      w.dynamicIsTrigger[i] = w.dynamics[i]->isTrigger;
+      if (w.dynamics[i]->isTrigger) w.dynamicTriggers.push_back(i);
+    }
+  }
+  // Moving pairs need a trigger on one side: each dynamic trigger against every other dynamic
+  // collider (a pair of two triggers once).
+  for (std::size_t ti = 0; ti < w.dynamicTriggers.size(); ++ti) {
+    const std::size_t i = w.dynamicTriggers[ti];
+    Collider* d = w.dynamics[i];
+    if (!d->isTrigger) continue;
+    const Bounds& bd = d->bounds();
+    for (std::size_t j = 0; j < nd; ++j) {
+      if (j == i || w.dynamicBodies[i] == w.dynamicBodies[j]) continue;
+      Collider* e = w.dynamics[j];
+      if (e->isTrigger && j < i) continue;
+      if (bd.Intersects(e->bounds())) AddPair(w, d, e);
+    }
+  }
+  std::sort(w.found.begin(), w.found.end());
+  w.began.clear();
+  std::set_difference(w.found.begin(), w.found.end(), w.current.begin(), w.current.end(), std::back_inserter(w.began));
+  w.current.swap(w.found);
+}
+
+void PhysicsInternals::SendSide(const Ref<Collider>& receiver, const Ref<Collider>& other) {
+  Collider* r = receiver.get();
+  Collider* o = other.get();
+  if (!r || !o || !r->registered()) return;
+  Rigidbody* body = r->attachedRigidbody();
+  Ref<GameObject> bodyObject = body && &body->gameObject() != &r->gameObject() ? &body->gameObject() : nullptr;
+  Engine::Get().SendTriggerEnter(r->gameObject(), *o);
+  // The body's object hears about its colliders' overlaps too (a runner with its trigger on a child).
+  if (GameObject* b = bodyObject.get(); b && (o = other.get()) != nullptr) Engine::Get().SendTriggerEnter(*b, *o);
+}
+
+void Physics::Step(float dt) {
+  World& w = TheWorld();
+  using I = PhysicsInternals;
+  if (w.structureDirty) I::Classify(w);
+  I::Integrate(w, dt);
+  // Dynamic colliders that lost their body (re-parented) and statics that gained one.
+  bool ok = I::RefreshStatics(w);
+  for (std::size_t i = 0; ok && i < w.dynamics.size(); ++i)
+    ok = w.dynamics[i]->attachedRigidbody() == w.dynamicBodies[i];
+  if (!ok) I::Classify(w);
+  I::Detect(w);
+  if (w.began.empty()) return;
+  w.enters += w.began.size();
+
+  // Callbacks may deactivate, destroy or create colliders: deliver from a copy held by references
+  // that notice when their target is gone.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;
+  events.reserve(w.began.size());
+  for (const Pair& p : w.began) events.emplace_back(p.ca, p.cb);
+  for (const auto& [ra, rb] : events) {
+    I::SendSide(ra, rb);
+    I::SendSide(rb, ra);
+  }
+}
+
+void Physics::Reset() {
+  World& w = TheWorld();
+  for (Collider* c : w.colliders) c->physicsSlot_ = -1;
+  for (Rigidbody* b : w.bodies) b->physicsSlot_ = -1;
+  w = World{};
+  gravity = Vector3(0, -9.81f, 0);
+  groundFriction = 0.6f;
+}
+
+void Physics::SetGround(bool enabled, float y) {
+  TheWorld().ground = enabled;
+  TheWorld().groundY = y;
+}
+bool Physics::groundEnabled() { return TheWorld().ground; }
+float Physics::groundY() { return TheWorld().groundY; }
+std::uint64_t Physics::triggerEnterCount() { return TheWorld().enters; }
+std::size_t Physics::colliderCount() { return TheWorld().colliders.size(); }
+std::size_t Physics::bodyCount() { return TheWorld().bodies.size(); }
+std::uint64_t Physics::bodyGeneration() { return TheWorld().bodyGeneration; }
+
+void Physics::Register(Collider& c) {
+  if (c.physicsSlot_ >= 0) return;
+  World& w = TheWorld();
+  if (c.serial_ == 0) c.serial_ = w.nextSerial++;
+  c.physicsSlot_ = static_cast<int>(w.colliders.size());
+  w.colliders.push_back(&c);
+  w.structureDirty = true;
+}
+
+void Physics::Unregister(Collider& c) {
+  if (c.physicsSlot_ < 0) return;
+  World& w = TheWorld();
+  const auto slot = static_cast<std::size_t>(c.physicsSlot_);
+  w.colliders[slot] = w.colliders.back();
+  w.colliders[slot]->physicsSlot_ = static_cast<int>(slot);
+  w.colliders.pop_back();
+  c.physicsSlot_ = -1;
+  w.structureDirty = true;
+  // Forgotten at once: it enters afresh if it comes back still overlapping.
+  std::erase_if(w.current, [&c](const Pair& p) { return p.ca == &c || p.cb == &c; });
+}
+
+void Physics::Register(Rigidbody& b) {
+  if (b.physicsSlot_ >= 0) return;
+  World& w = TheWorld();
+  b.physicsSlot_ = static_cast<int>(w.bodies.size());
+  w.bodies.push_back(&b);
+  ++w.bodyGeneration;
+  w.structureDirty = true;
+}
+
+void Physics::Unregister(Rigidbody& b) {
+  if (b.physicsSlot_ < 0) return;
+  World& w = TheWorld();
+  const auto slot = static_cast<std::size_t>(b.physicsSlot_);
+  w.bodies[slot] = w.bodies.back();
+  w.bodies[slot]->physicsSlot_ = static_cast<int>(slot);
+  w.bodies.pop_back();
+  b.physicsSlot_ = -1;
+  ++w.bodyGeneration;
+  w.structureDirty = true;
+}
+
+}  // namespace cr

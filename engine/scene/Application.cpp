@@ -1,0 +1,49 @@
+#include "engine/scene/Application.h"
+
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+
+namespace cr {
+namespace {
+struct AppState {
+  std::vector<std::string> urls;
+  NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool paused = false;
+  bool quit = false;
+};
+AppState& State() {
+  static AppState s;
+  return s;
+}
+}  // namespace
+
+std::string Application::version() { return CR_VERSION; }
+std::string Application::identifier() { return "com.cardrunner.game"; }
+
+void Application::OpenURL(const std::string& url) {
+  Debug::Log("Opening URL: " + url);
+  State().urls.push_back(url);
+}
+const std::vector<std::string>& Application::openedURLs() { return State().urls; }
+
+NetworkReachability Application::internetReachability() { return State().reach; }
+void Application::SetInternetReachability(NetworkReachability r) { State().reach = r; }
+
+bool Application::isPaused() { return State().paused; }
+void Application::Pause() { SetPaused(true); }
+void Application::Resume() { SetPaused(false); }
+void Application::SetPaused(bool paused) {
+  if (State().paused == paused) return;
+  State().paused = paused;
+  Engine::Get().SendApplicationPause(paused);
+}
+
+void Application::Quit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+
+void Application::Reset() {
+  State() = AppState{};
+  targetFrameRate = -1;
+}
+
+}  // namespace cr

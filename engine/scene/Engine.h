@@ -1,0 +1,191 @@
+#pragma once
+// The world: every object of the loaded scenes, the frame loop, routines, destroys and scene loads.
+// Single-threaded: everything here runs on the main thread (other threads hand work over through
+// an action registered with AddFrameStartAction, drained at the start of each frame).
+//
+// One frame, given the real time that passed:
+//   0. input is sampled;
+//   1. frame-start actions (the main-thread dispatcher);
+//   2. Start for components that have not started;
+//   3. fixed steps while the accumulated scaled time holds one: FixedUpdate, physics and trigger
+//      enters, then routines waiting for a fixed step;
+//   4. UI pointer events; Update; routines waiting for a frame, seconds or a condition; LateUpdate;
+//   5. render (front-ends only); routines waiting for the end of the frame;
+//   6. pending destroys, then the pending scene load.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Scene.h"
+
+namespace cr {
+
+class Collider;
+
+class Engine {
+ public:
+  ~Engine();
+  static Engine& Get();
+  // Tears everything down (objects, scenes, routines, time, templates, pause state); tests call it.
+  static void Reset();
+
+  void Frame(double realDeltaSeconds, const std::function<void()>& render = {});
+  bool inFrame() const { return inFrame_; }
+
+  // Objects.
+  GameObject& CreateObject(const std::string& name, Transform* parent);
+  GameObject& CreateTemplate(const std::string& name);
+  // Deep copy of `templ` (a template or a live object) under `parent`; references that pointed into
+  // the template point at the matching part of the copy, references outside it are kept.
+  GameObject& Instantiate(const GameObject& templ, Transform* parent, const Vector3* position = nullptr,
+                          const Quaternion* rotation = nullptr);
+  void Destroy(GameObject& go);
+  void Destroy(Component& c);
+  void DestroyImmediate(GameObject& go);
+  void DontDestroyOnLoad(GameObject& go);
+  // First active object with this name in the loaded scenes (hierarchy order), or nullptr.
+  GameObject* Find(const std::string& name) const;
+  // By name or by a path of names ("EngindUI/Continue"), inactive objects included.
+  GameObject* FindIncludingInactive(const std::string& nameOrPath) const;
+  // Every object of the loaded scenes, in hierarchy order.
+  std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+  Scene& activeScene();
+  Scene& keptScene() { return *kept_; }
+
+  // Scenes.
+  void SetBuildList(std::vector<SceneEntry> scenes);
+  const std::vector<SceneEntry>& buildList() const { return buildList_; }
+  void RequestLoad(int buildIndex);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  Event<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+
+  // Routines.
+  Coroutine StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(const Component* owner);
+  void StopRoutine(const Coroutine& c);
+  std::size_t runningRoutines() const;
+
+  // Called by physics when a trigger overlap begins: OnTriggerEnter on `receiver`'s components.
+  void SendTriggerEnter(GameObject& receiver, Collider& other);
+  void SendApplicationPause(bool paused);
+
+  // Actions run at step 1 of every frame, in registration order. An action may add actions (they run
+  // in the same frame) or remove any, itself included, without the others being skipped.
+  int AddFrameStartAction(std::function<void()> action);
+  void RemoveFrameStartAction(int id);
+
+  // Lifecycle plumbing used by GameObject and Component.
+  bool lifecycleSuppressed() const { return suppressLifecycle_ > 0; }
+
+  // Outside a frame, Destroy takes effect when the outermost engine call in progress returns (at
+  // once when there is none), so a hook that destroys its own object never pulls it from under
+  // the caller. Public entry points that run hooks open one of these.
+  class CallScope {
+   public:
+    CallScope() : e_(Engine::Get()) { ++e_.callDepth_; }
+    ~CallScope() {
+      if (--e_.callDepth_ == 0 && !e_.inFrame_ && e_.HasPendingDestroys()) e_.ApplyDestroys();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
+  void OnComponentAdded(Component& c);
+  bool IsTemplateScene(const Scene* s) const { return s == templates_; }
+  // A template object (and its subtree) moved into a scene: its components start ticking.
+  void OnLeftTemplates(GameObject& go);
+  void PropagateActive(GameObject& go, bool active);
+  void CallEnable(Component& c);
+  // A component was switched on: if it still waits for its Start, the next frame looks again.
+  void OnComponentEnabled() { startsPending_ = true; }
+  void CallDisable(Component& c);
+
+  // Runs a hook, logging anything it throws with the component and hook name.
+  template <typename F>
+  static void Guard(const Component& c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      LogHookError(c, hook, e.what());
+    } catch (...) {
+      LogHookError(c, hook, "unknown exception");
+    }
+  }
+  static void LogHookError(const Component& c, const char* hook, const char* what);
+
+ private:
+  Engine();
+  struct Routines;
+
+  void AddTicker(Component& c);
+  void RemoveTicker(Component& c);
+  void RunFrameStartActions();
+  void RunStarts();
+  void FixedStep();
+  void WalkTickers(void (Component::*hook)(), const char* name);
+  void ResumeWaiting(WaitKind kind);
+  void ResumeOne(RoutineState& s);
+  void Sweep();
+  void ApplyDestroys();
+  bool HasPendingDestroys() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
+  void ApplySceneLoad();
+  void LoadNow(int buildIndex);
+  void DestroyTree(GameObject& go);
+  void ReleaseObject(GameObject& go);
+  void ActivateBuiltScene(Scene& scene);
+  void Teardown();
+
+  Scene& NewScene(const std::string& name, int buildIndex, bool live);
+  GameObject& CopyTree(const GameObject& src, Transform* parent, Scene& scene,
+                       std::vector<std::pair<const Object*, const Object*>>& map);
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* kept_ = nullptr;
+  Scene* templates_ = nullptr;
+  Scene* building_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> tickers_;
+  std::vector<Component*> startQueue_;
+  bool startsPending_ = false;  // something in startQueue_ may have become ready to start
+  int walkDepth_ = 0;
+  bool tickersDirty_ = false;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  int suppressLifecycle_ = 0;
+  int callDepth_ = 0;
+  bool applyingDestroys_ = false;
+  std::vector<Ref<GameObject>> keptDuringBuild_;
+  std::vector<SceneEntry> buildList_;
+  int pendingLoad_ = -1;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
+  Event<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
+  struct FrameStartAction {
+    int id;  // 0 once removed during the walk
+    std::function<void()> run;
+  };
+  std::deque<FrameStartAction> frameStartActions_;
+  bool runningFrameStartActions_ = false;
+  int nextActionId_ = 1;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  std::unique_ptr<Routines> routines_;
+};
+
+// Unity-style free functions over Engine::Get().
+GameObject& Instantiate(const GameObject& templ, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& templ, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+void Destroy(GameObject& go);
+void Destroy(Component& c);
+void DontDestroyOnLoad(GameObject& go);
+
+}  // namespace cr
