@@ -1,19 +1,23 @@
 #pragma once
-// The field registry. Every game class declares its fields once:
+// The field registry. Every class whose fields are saved, inspected or set from outside declares
+// them once, one a line:
 //
-//   struct CardDB {
-//     int currentCardLevel = 0;
-//     std::vector<int> currentCardPower;
-//     static void DeclareFields(cr::Fields<CardDB>& f) {
-//       f("currentCardLevel", &CardDB::currentCardLevel)("currentCardPower", &CardDB::currentCardPower);
+//   struct Slot {
+//     int level = 0;
+//     std::vector<int> counts;
+//     Ref<GameObject> icon;
+//     static void DeclareFields(cr::Fields<Slot>& f) {
+//       CR_FIELD(f, level);
+//       CR_FIELD(f, counts);
+//       f("iconObject", &Slot::icon);  // a field known under another name
 //     }
 //   };
 //
-// The declaration serves three users: the save store's record (de)serialisation (ToJson/FromJson),
-// the scenario runner's PATH conditions and `set` (Registry::Read/Write), and `dump`.
-// Classes with a class-wide instance are registered by name with Registry::AddInstance<T>(), which
-// needs `static T* Instance()`; paths start from them ("GameManager.gemCount",
-// "CardManager.cardDBs[0].currentCardAmount[2]", "TradeManager.OpponentTradingCard.Count").
+// The declaration serves three users: record (de)serialisation as JSON (ToJson/FromJson), reading
+// and writing by path (Registry::Read/Write) and dumps of a whole instance. Classes with a
+// class-wide instance are registered by name with Registry::AddInstance<T>(), which needs
+// `static T* Instance()`; paths start from them ("Slots.level", "Slots.counts[2]",
+// "Slots.counts.Count" for a list's length, a reference reading as its object's name).
 #include <functional>
 #include <map>
 #include <memory>
@@ -241,9 +245,13 @@ struct TypeInfo {
   }
 };
 
+// Declares the member `field` of the class being declared under its own name.
+#define CR_FIELD(f, field) (f)(#field, &std::remove_reference_t<decltype(f)>::Owner::field)
+
 template <typename T>
 class Fields {
  public:
+  using Owner = T;
   explicit Fields(TypeInfo& info) : info_(info) {}
   template <typename F>
   Fields& operator()(const char* name, F T::*member) {

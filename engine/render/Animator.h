@@ -20,8 +20,9 @@ struct AnimatorBool {
   bool defaultValue = false;
   double changedAt = -1;  // Time::time of the last change; -1: never changed since the last reset
   static void DeclareFields(Fields<AnimatorBool>& f) {
-    f("value", &AnimatorBool::value)("defaultValue", &AnimatorBool::defaultValue)("changedAt",
-                                                                                  &AnimatorBool::changedAt);
+    CR_FIELD(f, value);
+    CR_FIELD(f, defaultValue);
+    CR_FIELD(f, changedAt);
   }
 };
 
@@ -43,7 +44,8 @@ class Animator : public Component {
   const std::map<std::string, AnimatorBool>& parameters() const { return parameters_; }
 
   static void DeclareFields(Fields<Animator>& f) {
-    f("controller", &Animator::controller)("parameters", &Animator::parameters_);
+    CR_FIELD(f, controller);
+    f("parameters", &Animator::parameters_);
   }
 
  private:

@@ -53,8 +53,10 @@ class AudioSource : public Component {
   static void ClearPlayLog();
 
   static void DeclareFields(Fields<AudioSource>& f) {
-    f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("mute", &AudioSource::mute)("loop",
-                                                                                              &AudioSource::loop);
+    CR_FIELD(f, clip);
+    CR_FIELD(f, volume);
+    CR_FIELD(f, mute);
+    CR_FIELD(f, loop);
   }
 
  private:

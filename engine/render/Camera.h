@@ -36,8 +36,10 @@ class Camera : public Component {
   float aspect() const;  // Screen::width / Screen::height
 
   static void DeclareFields(Fields<Camera>& f) {
-    f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
-        "farClipPlane", &Camera::farClipPlane)("backgroundColor", &Camera::backgroundColor);
+    CR_FIELD(f, fieldOfView);
+    CR_FIELD(f, nearClipPlane);
+    CR_FIELD(f, farClipPlane);
+    CR_FIELD(f, backgroundColor);
   }
 };
 

@@ -33,7 +33,8 @@ class MeshRenderer : public Component {
   bool hasInstance() const { return sharedMaterial && own_.lock() == sharedMaterial; }
 
   static void DeclareFields(Fields<MeshRenderer>& f) {
-    f("mesh", &MeshRenderer::mesh)("sharedMaterial", &MeshRenderer::sharedMaterial);
+    CR_FIELD(f, mesh);
+    CR_FIELD(f, sharedMaterial);
   }
 
  private:

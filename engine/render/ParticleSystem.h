@@ -33,9 +33,11 @@ class ParticleSystem : public Component {
   void OnEnable() override;
 
   static void DeclareFields(Fields<ParticleSystem>& f) {
-    f("startColor", &ParticleSystem::startColor)("burstCount", &ParticleSystem::burstCount)(
-        "duration", &ParticleSystem::duration)("loop", &ParticleSystem::loop)("playOnAwake",
-                                                                              &ParticleSystem::playOnAwake);
+    CR_FIELD(f, startColor);
+    CR_FIELD(f, burstCount);
+    CR_FIELD(f, duration);
+    CR_FIELD(f, loop);
+    CR_FIELD(f, playOnAwake);
   }
 
  private:

@@ -21,8 +21,9 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
 
   static void DeclareFields(Fields<SpriteRenderer>& f) {
-    f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("sortingOrder",
-                                                                          &SpriteRenderer::sortingOrder);
+    CR_FIELD(f, sprite);
+    CR_FIELD(f, color);
+    CR_FIELD(f, sortingOrder);
   }
 };
 

@@ -23,8 +23,10 @@ class TextMesh : public Component {
   TextAnchor anchor = TextAnchor::MiddleCenter;
 
   static void DeclareFields(Fields<TextMesh>& f) {
-    f("text", &TextMesh::text)("characterSize", &TextMesh::characterSize)("fontSize", &TextMesh::fontSize)(
-        "color", &TextMesh::color);
+    CR_FIELD(f, text);
+    CR_FIELD(f, characterSize);
+    CR_FIELD(f, fontSize);
+    CR_FIELD(f, color);
   }
 };
 

@@ -25,8 +25,10 @@ class CanvasGroup : public Component {
   static bool BlocksRaycasts(const GameObject& go);
 
   static void DeclareFields(Fields<CanvasGroup>& f) {
-    f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)(
-        "blocksRaycasts", &CanvasGroup::blocksRaycasts)("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    CR_FIELD(f, alpha);
+    CR_FIELD(f, interactable);
+    CR_FIELD(f, blocksRaycasts);
+    CR_FIELD(f, ignoreParentGroups);
   }
 };
 

@@ -20,7 +20,10 @@ namespace cr {
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   static void DeclareFields(Fields<RectOffset>& f) {
-    f("left", &RectOffset::left)("right", &RectOffset::right)("top", &RectOffset::top)("bottom", &RectOffset::bottom);
+    CR_FIELD(f, left);
+    CR_FIELD(f, right);
+    CR_FIELD(f, top);
+    CR_FIELD(f, bottom);
   }
 };
 
@@ -49,9 +52,11 @@ class GridLayoutGroup : public Component {
   static void LayoutAll();
 
   static void DeclareFields(Fields<GridLayoutGroup>& f) {
-    f("cellSize", &GridLayoutGroup::cellSize)("spacing", &GridLayoutGroup::spacing)(
-        "padding", &GridLayoutGroup::padding)("constraint", &GridLayoutGroup::constraint)(
-        "constraintCount", &GridLayoutGroup::constraintCount);
+    CR_FIELD(f, cellSize);
+    CR_FIELD(f, spacing);
+    CR_FIELD(f, padding);
+    CR_FIELD(f, constraint);
+    CR_FIELD(f, constraintCount);
   }
 };
 

@@ -26,7 +26,9 @@ class Image : public Graphic {
   bool preserveAspect = false;
 
   static void DeclareFields(Fields<Image>& f) {
-    f("sprite", &Image::sprite)("fillAmount", &Image::fillAmount)("type", &Image::type);
+    CR_FIELD(f, sprite);
+    CR_FIELD(f, fillAmount);
+    CR_FIELD(f, type);
     DeclareGraphicFields(f);
   }
 };

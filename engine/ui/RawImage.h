@@ -18,7 +18,7 @@ class RawImage : public Graphic {
   Rect uvRect{0, 0, 1, 1};
 
   static void DeclareFields(Fields<RawImage>& f) {
-    f("texture", &RawImage::texture);
+    CR_FIELD(f, texture);
     DeclareGraphicFields(f);
   }
 };

@@ -52,8 +52,10 @@ class RectTransform : public Component {
   Canvas* canvas() const;
 
   static void DeclareFields(Fields<RectTransform>& f) {
-    f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot)(
-        "sizeDelta", &RectTransform::sizeDelta);
+    CR_FIELD(f, anchorMin);
+    CR_FIELD(f, anchorMax);
+    CR_FIELD(f, pivot);
+    CR_FIELD(f, sizeDelta);
   }
 };
 

@@ -36,8 +36,10 @@ class Slider : public Component {
   void UpdateVisuals();
 
   static void DeclareFields(Fields<Slider>& f) {
-    f("value", &Slider::value_)("minValue", &Slider::minValue)("maxValue", &Slider::maxValue)("wholeNumbers",
-                                                                                              &Slider::wholeNumbers);
+    f("value", &Slider::value_);
+    CR_FIELD(f, minValue);
+    CR_FIELD(f, maxValue);
+    CR_FIELD(f, wholeNumbers);
   }
 
  private:

@@ -21,7 +21,9 @@ class Text : public Graphic {
   bool bold = false;
 
   static void DeclareFields(Fields<Text>& f) {
-    f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment);
+    CR_FIELD(f, text);
+    CR_FIELD(f, fontSize);
+    CR_FIELD(f, alignment);
     DeclareGraphicFields(f);
   }
 };

@@ -157,14 +157,23 @@ class ADMob : public MonoBehaviour {
   Routine RetryLoadAfterDelay(float delay, AdType type);
 
   static void DeclareFields(Fields<ADMob>& f) {
-    f("isTestAD", &ADMob::isTestAD)("EnableAppOpenOnResume", &ADMob::EnableAppOpenOnResume)(
-        "EnableTimedInterstitalAds", &ADMob::EnableTimedInterstitalAds)("ResetOnADShowed", &ADMob::ResetOnADShowed)(
-        "FlagInterstitial", &ADMob::FlagInterstitial)("duration", &ADMob::duration)("elapsedTime", &ADMob::elapsedTime)(
-        "bannerId", &ADMob::bannerId)("appopenId", &ADMob::appopenId)("interId", &ADMob::interId)(
-        "rewardedId", &ADMob::rewardedId)("rewardedinterstitalId", &ADMob::rewardedinterstitalId)(
-        "isADShowing", &ADMob::isADShowing)("isRewardedLoading", &ADMob::isRewardedLoading)(
-        "isInterstitialLoading", &ADMob::isInterstitialLoading)("_loadFailedPanel", &ADMob::_loadFailedPanel)(
-        "_retryCount", &ADMob::_retryCount);
+    CR_FIELD(f, isTestAD);
+    CR_FIELD(f, EnableAppOpenOnResume);
+    CR_FIELD(f, EnableTimedInterstitalAds);
+    CR_FIELD(f, ResetOnADShowed);
+    CR_FIELD(f, FlagInterstitial);
+    CR_FIELD(f, duration);
+    CR_FIELD(f, elapsedTime);
+    CR_FIELD(f, bannerId);
+    CR_FIELD(f, appopenId);
+    CR_FIELD(f, interId);
+    CR_FIELD(f, rewardedId);
+    CR_FIELD(f, rewardedinterstitalId);
+    CR_FIELD(f, isADShowing);
+    CR_FIELD(f, isRewardedLoading);
+    CR_FIELD(f, isInterstitialLoading);
+    CR_FIELD(f, _loadFailedPanel);
+    CR_FIELD(f, _retryCount);
   }
 
  private:

@@ -20,8 +20,9 @@ struct CardDB {
   bool operator==(const CardDB&) const = default;
 
   static void DeclareFields(Fields<CardDB>& f) {
-    f("currentCardLevel", &CardDB::currentCardLevel)("currentCardPower", &CardDB::currentCardPower)(
-        "currentCardAmount", &CardDB::currentCardAmount);
+    CR_FIELD(f, currentCardLevel);
+    CR_FIELD(f, currentCardPower);
+    CR_FIELD(f, currentCardAmount);
   }
 };
 

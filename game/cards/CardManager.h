@@ -52,9 +52,12 @@ class CardManager : public MonoBehaviour {
   std::shared_ptr<Texture2D> OpponentCollectionSearchSprite(int stageNum, int dbCount, int level) const;
 
   static void DeclareFields(Fields<CardManager>& f) {
-    f("cardDBs", &CardManager::cardDBs)("girlTextures", &CardManager::girlTextures)(
-        "opponentCardDBs", &CardManager::opponentCardDBs)("epicGirlTextures", &CardManager::epicGirlTextures)(
-        "specialGirlTextures", &CardManager::specialGirlTextures)("frameTexture", &CardManager::frameTexture);
+    CR_FIELD(f, cardDBs);
+    CR_FIELD(f, girlTextures);
+    CR_FIELD(f, opponentCardDBs);
+    CR_FIELD(f, epicGirlTextures);
+    CR_FIELD(f, specialGirlTextures);
+    CR_FIELD(f, frameTexture);
   }
 };
 

@@ -15,7 +15,8 @@ struct OpponentCardDB {
   bool operator==(const OpponentCardDB&) const = default;
 
   static void DeclareFields(Fields<OpponentCardDB>& f) {
-    f("currentCardPower", &OpponentCardDB::currentCardPower)("currentCardAmount", &OpponentCardDB::currentCardAmount);
+    CR_FIELD(f, currentCardPower);
+    CR_FIELD(f, currentCardAmount);
   }
 };
 

@@ -29,8 +29,10 @@ class TradingCard {
   bool operator==(const TradingCard&) const = default;
 
   static void DeclareFields(Fields<TradingCard>& f) {
-    f("isSpecial", &TradingCard::isSpecial)("cost", &TradingCard::cost)("star", &TradingCard::star)("id",
-                                                                                                    &TradingCard::id);
+    CR_FIELD(f, isSpecial);
+    CR_FIELD(f, cost);
+    CR_FIELD(f, star);
+    CR_FIELD(f, id);
   }
 };
 

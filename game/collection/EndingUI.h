@@ -48,8 +48,11 @@ class EndingUI : public MonoBehaviour {
   void restartAction();
 
   static void DeclareFields(Fields<EndingUI>& f) {
-    f("rewardImg", &EndingUI::rewardImg)("frameImg", &EndingUI::frameImg)("img", &EndingUI::img)(
-        "noThanksBtn", &EndingUI::noThanksBtn)("isComplete", &EndingUI::isComplete);
+    CR_FIELD(f, rewardImg);
+    CR_FIELD(f, frameImg);
+    CR_FIELD(f, img);
+    CR_FIELD(f, noThanksBtn);
+    CR_FIELD(f, isComplete);
   }
 };
 

@@ -85,11 +85,18 @@ class GameManager : public MonoBehaviour, public RunStage {
   int StageIndex(int count) const;
 
   static void DeclareFields(Fields<GameManager>& f) {
-    f("gemCount", &GameManager::gemCount)("StageNum", &GameManager::StageNum)("cardManager", &GameManager::cardManager)(
-        "player", &GameManager::player)("TmpStageNum", &GameManager::TmpStageNum)("imageNum", &GameManager::imageNum)(
-        "isTradeUI", &GameManager::isTradeUI)("CurrentMap", &GameManager::CurrentMap)("spline", &GameManager::spline)(
-        "isBig", &GameManager::isBig)("isActualImage", &GameManager::isActualImage)("isCardPackOpened",
-                                                                                    &GameManager::isCardPackOpened);
+    CR_FIELD(f, gemCount);
+    CR_FIELD(f, StageNum);
+    CR_FIELD(f, cardManager);
+    CR_FIELD(f, player);
+    CR_FIELD(f, TmpStageNum);
+    CR_FIELD(f, imageNum);
+    CR_FIELD(f, isTradeUI);
+    CR_FIELD(f, CurrentMap);
+    CR_FIELD(f, spline);
+    CR_FIELD(f, isBig);
+    CR_FIELD(f, isActualImage);
+    CR_FIELD(f, isCardPackOpened);
   }
 
  private:

@@ -40,9 +40,12 @@ class LoadingManager : public MonoBehaviour {
   static void ShowAppOpenAd(Scene& scene, LoadSceneMode mode);
 
   static void DeclareFields(Fields<LoadingManager>& f) {
-    f("canvasGroup", &LoadingManager::canvasGroup)("progressBar", &LoadingManager::progressBar)(
-        "progressText", &LoadingManager::progressText)("versionText", &LoadingManager::versionText)(
-        "timer", &LoadingManager::timer)("MaxTimer", &LoadingManager::MaxTimer);
+    CR_FIELD(f, canvasGroup);
+    CR_FIELD(f, progressBar);
+    CR_FIELD(f, progressText);
+    CR_FIELD(f, versionText);
+    CR_FIELD(f, timer);
+    CR_FIELD(f, MaxTimer);
   }
 };
 

@@ -42,14 +42,22 @@ class UIManager : public MonoBehaviour {
   void StartTrade();
 
   static void DeclareFields(Fields<UIManager>& f) {
-    f("TutoOneUI", &UIManager::TutoOneUI)("CollectionButton", &UIManager::CollectionButton)(
-        "EpicCollectionButton", &UIManager::EpicCollectionButton)("EngindUI", &UIManager::EngindUI)(
-        "canvas", &UIManager::canvas)("adLoadFail", &UIManager::adLoadFail)("TradeButton", &UIManager::TradeButton)(
-        "ReviewPanel", &UIManager::ReviewPanel)("EndingUITwo", &UIManager::EndingUITwo)(
-        "tutoTwoUI", &UIManager::tutoTwoUI)("GachaCanvas", &UIManager::GachaCanvas)(
-        "RewardPanel", &UIManager::RewardPanel)("EndingClaimBtn", &UIManager::EndingClaimBtn)(
-        "CardPackButton", &UIManager::CardPackButton)("CardPackButtonPannel", &UIManager::CardPackButtonPannel)(
-        "tradeEndingUI", &UIManager::tradeEndingUI);
+    CR_FIELD(f, TutoOneUI);
+    CR_FIELD(f, CollectionButton);
+    CR_FIELD(f, EpicCollectionButton);
+    CR_FIELD(f, EngindUI);
+    CR_FIELD(f, canvas);
+    CR_FIELD(f, adLoadFail);
+    CR_FIELD(f, TradeButton);
+    CR_FIELD(f, ReviewPanel);
+    CR_FIELD(f, EndingUITwo);
+    CR_FIELD(f, tutoTwoUI);
+    CR_FIELD(f, GachaCanvas);
+    CR_FIELD(f, RewardPanel);
+    CR_FIELD(f, EndingClaimBtn);
+    CR_FIELD(f, CardPackButton);
+    CR_FIELD(f, CardPackButtonPannel);
+    CR_FIELD(f, tradeEndingUI);
   }
 };
 

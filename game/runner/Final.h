@@ -39,10 +39,14 @@ class Final : public MonoBehaviour {
   Routine Ending(Ref<GameObject> body);
 
   static void DeclareFields(Fields<Final>& f) {
-    f("cubePos", &Final::cubePos)("endingCameraPos", &Final::endingCameraPos)(
-        "collectionPanel", &Final::collectionPanel)("panelCard", &Final::panelCard)(
-        "collectionPanelObj", &Final::collectionPanelObj)("confetties", &Final::confetties)(
-        "camerapos", &Final::camerapos)("playerpos", &Final::playerpos);
+    CR_FIELD(f, cubePos);
+    CR_FIELD(f, endingCameraPos);
+    CR_FIELD(f, collectionPanel);
+    CR_FIELD(f, panelCard);
+    CR_FIELD(f, collectionPanelObj);
+    CR_FIELD(f, confetties);
+    CR_FIELD(f, camerapos);
+    CR_FIELD(f, playerpos);
   }
 };
 

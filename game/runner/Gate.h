@@ -48,9 +48,15 @@ class Gate : public MonoBehaviour {
   Routine BadEffect(Ref<GameObject> body);
 
   static void DeclareFields(Fields<Gate>& f) {
-    f("isPositive", &Gate::isPositive)("isReward", &Gate::isReward)("actualImages", &Gate::actualImages)(
-        "changeImageTime", &Gate::changeImageTime)("index", &Gate::index)("textPoint", &Gate::textPoint)(
-        "text", &Gate::text)("timer", &Gate::timer)("isBigValue", &Gate::isBigValue);
+    CR_FIELD(f, isPositive);
+    CR_FIELD(f, isReward);
+    CR_FIELD(f, actualImages);
+    CR_FIELD(f, changeImageTime);
+    CR_FIELD(f, index);
+    CR_FIELD(f, textPoint);
+    CR_FIELD(f, text);
+    CR_FIELD(f, timer);
+    CR_FIELD(f, isBigValue);
   }
 
  private:

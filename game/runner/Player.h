@@ -77,13 +77,26 @@ class Player : public MonoBehaviour {
   void ActiveFire(int level, bool isOn);
 
   static void DeclareFields(Fields<Player>& f) {
-    f("left", &Player::left)("right", &Player::right)("touchSpeed", &Player::touchSpeed)("movePos", &Player::movePos)(
-        "IsStart", &Player::IsStart)("IsStuck", &Player::IsStuck)("InputStop", &Player::InputStop)(
-        "mainCamera", &Player::mainCamera)("anim", &Player::anim)("audio", &Player::audio)(
-        "moneySound", &Player::moneySound)("upSound", &Player::upSound)("downSound", &Player::downSound)(
-        "ClapSound", &Player::ClapSound)("evoParticle", &Player::evoParticle)("badParticle", &Player::badParticle)(
-        "goodParticle", &Player::goodParticle)("follower", &Player::follower)("activeCount", &Player::activeCount)(
-        "isStartTouched", &Player::isStartTouched);
+    CR_FIELD(f, left);
+    CR_FIELD(f, right);
+    CR_FIELD(f, touchSpeed);
+    CR_FIELD(f, movePos);
+    CR_FIELD(f, IsStart);
+    CR_FIELD(f, IsStuck);
+    CR_FIELD(f, InputStop);
+    CR_FIELD(f, mainCamera);
+    CR_FIELD(f, anim);
+    CR_FIELD(f, audio);
+    CR_FIELD(f, moneySound);
+    CR_FIELD(f, upSound);
+    CR_FIELD(f, downSound);
+    CR_FIELD(f, ClapSound);
+    CR_FIELD(f, evoParticle);
+    CR_FIELD(f, badParticle);
+    CR_FIELD(f, goodParticle);
+    CR_FIELD(f, follower);
+    CR_FIELD(f, activeCount);
+    CR_FIELD(f, isStartTouched);
   }
 };
 

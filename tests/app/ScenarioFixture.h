@@ -53,9 +53,13 @@ class Counter : public MonoBehaviour {
     if (instance == this) instance = nullptr;
   }
   static void DeclareFields(Fields<Counter>& f) {
-    f("taps", &Counter::taps)("frames", &Counter::frames)("movedX", &Counter::movedX)(
-        "maxTouches", &Counter::maxTouches)("speed", &Counter::speed)("list", &Counter::list)("target",
-                                                                                              &Counter::target);
+    CR_FIELD(f, taps);
+    CR_FIELD(f, frames);
+    CR_FIELD(f, movedX);
+    CR_FIELD(f, maxTouches);
+    CR_FIELD(f, speed);
+    CR_FIELD(f, list);
+    CR_FIELD(f, target);
   }
 };
 
