@@ -18,7 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Scene.h"
-#include "engine/UiFixture.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

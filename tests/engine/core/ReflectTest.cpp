@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
+#include "engine/Probe.h"
 #include "engine/core/Reflect.h"
 
 namespace cr::test {

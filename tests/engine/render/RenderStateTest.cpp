@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
+#include "engine/Probe.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Spline.h"
-#include "tests/engine/Probe.h"
+#include "engine/Probe.h"
 
 namespace cr::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "StageFixture.h"
+#include "game/flow/StageFixture.h"
 #include "content/CardArt.h"
 #include "content/Catalogue.h"
 #include "content/MapBuilder.h"

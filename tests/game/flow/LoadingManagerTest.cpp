@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingManager.h"
 
-#include "AdsFixture.h"
+#include "game/ads/AdsFixture.h"
 
 namespace cr::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Probe.h"
-#include "UiFixture.h"
+#include "engine/Probe.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Spline.h"
 #include "engine/core/Time.h"
-#include "tests/engine/Probe.h"
+#include "engine/Probe.h"
 
 namespace cr::test {
 namespace {
