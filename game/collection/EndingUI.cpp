@@ -83,9 +83,12 @@ void EndingUI::Continue() {
   if (gm->TmpStageNum != 0) {
     // A replayed stage ends: back to the saved progression, StageNum untouched.
     gm->TmpStageNum = 0;
-    Save(store, kTmpStageNum, 0);
-    SaveCards(*gm);
-    Save(store, kIsCardPackOpened, false);
+    {
+      SaveBatch batch(store);  // the replay's end and its copies land together
+      Save(store, kTmpStageNum, 0);
+      SaveCards(*gm);
+      Save(store, kIsCardPackOpened, false);
+    }
     SetCanvas(false);
     SetCanvas(true);
     gm->StartNewStage();
@@ -94,9 +97,12 @@ void EndingUI::Continue() {
   }
 
   gm->StageNum += 1;
-  Save(store, kStageNum, gm->StageNum);
-  SaveCards(*gm);
-  Save(store, kIsCardPackOpened, false);
+  {
+    SaveBatch batch(store);  // the next stage and this stage's copies land together
+    Save(store, kStageNum, gm->StageNum);
+    SaveCards(*gm);
+    Save(store, kIsCardPackOpened, false);
+  }
   SetCanvas(false);
   if (gm->StageNum == kTradeStage) {
     Debug::Log("trade");
@@ -123,6 +129,8 @@ void EndingUI::RequestEpicCardAction() {
     line.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
   }
   line.currentCardLevel = 0;
+  SaveStore& store = Services::save();
+  SaveBatch batch(store);  // the granted copies and the stage step land together
   SaveCards(*gm);
 
   // A replayed stage holds the replay number in StageNum; advancing and saving that would throw
@@ -130,12 +138,14 @@ void EndingUI::RequestEpicCardAction() {
   // replay ends here and the saved stage is played next.
   if (gm->TmpStageNum != 0) {
     gm->TmpStageNum = 0;
-    Save(Services::save(), kTmpStageNum, 0);
+    Save(store, kTmpStageNum, 0);
+    batch.Commit();
     SceneManager::LoadScene("GameScene");
     return;
   }
   gm->StageNum += 1;
-  Save(Services::save(), kStageNum, gm->StageNum);
+  Save(store, kStageNum, gm->StageNum);
+  batch.Commit();
   SceneManager::LoadScene(gm->StageNum == kTradeStage ? "TradeScene" : "GameScene");
 }
 

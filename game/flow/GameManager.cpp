@@ -35,6 +35,8 @@ void GameManager::Awake() {
   BecomeCurrent(*this);
 
   SaveStore& store = Services::save();
+  // The first start's seeds land together: a save with "StageNum" always has its card lists.
+  SaveBatch batch(store);
   if (Has(store, kStageNum)) {
     StageNum = Load(store, kStageNum);
     // An older or damaged save must still fit the catalogue every part indexes by.
@@ -51,6 +53,7 @@ void GameManager::Awake() {
   } else {
     Save(store, kIsTradeUI, 0);
   }
+  batch.Commit();
   if (TmpStageNum != 0) StageNum = TmpStageNum;
 }
 

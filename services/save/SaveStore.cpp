@@ -301,7 +301,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path) {
 bool SaveStore::Run(sqlite3_stmt* stmt, const std::string& what) {
   const int rc = sqlite3_step(stmt);
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) Debug::LogError(fmt::format("save store {}: could not {} ({})", path_, what, sqlite3_errmsg(db_)));
+  if (!ok) {
+    Debug::LogError(fmt::format("save store {}: could not {} ({})", path_, what, sqlite3_errmsg(db_)));
+    // Half an action is never committed: the batch rolls back as a whole.
+    if (InBatch()) batchFailed_ = true;
+  } else if (InBatch()) {
+    ++batchWrites_;
+  } else {
+    ++transactions_;
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return ok;
@@ -362,6 +370,46 @@ bool SaveStore::SaveFloat(const std::string& key, float value) {
   return Run(upsert_, fmt::format("save \"{}\"", key));
 }
 
+void SaveStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchFailed_ = false;
+  batchWrites_ = 0;
+  // Deferred: the write lock is taken by the first save, not by opening the batch.
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Debug::LogError(fmt::format("save store {}: could not begin a transaction ({})", path_, sqlite3_errmsg(db_)));
+    batchFailed_ = true;
+  }
+}
+
+bool SaveStore::EndBatch() {
+  if (batchDepth_ == 0) return false;
+  if (--batchDepth_ > 0) return !batchFailed_;
+  bool ok = !batchFailed_;
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Debug::LogError(fmt::format("save store {}: could not commit the action's saves ({})", path_, sqlite3_errmsg(db_)));
+    ok = false;
+  }
+  if (ok && batchWrites_ > 0) ++transactions_;
+  if (!ok) {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Debug::LogError(fmt::format("save store {}: the action's saves were not kept", path_));
+  }
+  batchFailed_ = false;
+  return ok;
+}
+
+SaveBatch::SaveBatch(SaveStore& store) : store_(&store) { store_->BeginBatch(); }
+
+SaveBatch::~SaveBatch() { Commit(); }
+
+bool SaveBatch::Commit() {
+  if (open_) {
+    open_ = false;
+    result_ = store_->EndBatch();
+  }
+  return result_;
+}
+
 bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value) {
   std::string text;
   try {
@@ -369,6 +417,7 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value) {
   } catch (const nlohmann::json::exception& e) {
     // Strings that are not UTF-8 cannot be written as JSON; refuse rather than store altered text.
     Debug::LogError(fmt::format("save store {}: could not save \"{}\" ({})", path_, key, e.what()));
+    if (InBatch()) batchFailed_ = true;
     return false;
   }
   BindUpsert(key, kJson);

@@ -6,8 +6,22 @@
 // warning naming the key and both types. The check is strict: int and bool are different types,
 // and so are int and float.
 //
-// Every Save*/Delete* call is its own transaction and is on disk when it returns (WAL journal with
-// synchronous=FULL). A call that could not store its value logs an error and returns false.
+// Outside a batch, every Save*/Delete* call is its own transaction and is on disk when it returns
+// (WAL journal with synchronous=FULL). A call that could not store its value logs an error and
+// returns false.
+//
+// One action of the game, one transaction: the saves one action makes (the end of a stage, a
+// trade, a pack's grant) go into a SaveBatch, so that a crash leaves the store as it was before
+// the action or as it is after it, never half-way:
+//
+//   {
+//     SaveBatch batch(store);                      // opens the action's transaction
+//     Save(store, kStageNum, stage);               // joins it (same keys, values, order)
+//     CardRecords::SaveCardDBs(store, cards);      // joins it
+//   }                                              // closing commits both together
+//   SceneManager::LoadScene(...);
+//
+// See SaveBatch below for nesting and results.
 //
 // Open() never silently loses a file: one that is not a readable store is renamed to
 // "<path>.corrupt-<n>" (first free n) and a fresh store is made at the path. When no store can be
@@ -16,6 +30,7 @@
 //
 // Main thread only: the store holds prepared statements and no lock. The owner (the app) keeps the
 // one instance for the whole run.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +72,11 @@ class SaveStore {
   bool DeleteKey(const std::string& key);
   bool DeleteAll();
 
+  // True while a SaveBatch is open on this store.
+  bool InBatch() const { return batchDepth_ > 0; }
+  // Transactions committed since the store was opened: one per lone save or delete, one per batch.
+  std::uint64_t Transactions() const { return transactions_; }
+
   // Every key, in byte order.
   std::vector<std::string> Keys() const;
   // One "key type value" line per key, in byte order of the keys; floats in their shortest exact
@@ -64,7 +84,11 @@ class SaveStore {
   std::string Dump() const;
 
  private:
+  friend class SaveBatch;
   struct Row;
+  void BeginBatch();
+  bool EndBatch();
+
   SaveStore(sqlite3* db, std::string path);
   // A store on `path`, or null with `reason` set; `notReadable` tells a file that is not a store
   // (to be moved aside) from one that cannot be reached at all (left alone).
@@ -80,6 +104,39 @@ class SaveStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* listAll_ = nullptr;
+  std::uint64_t transactions_ = 0;
+  int batchDepth_ = 0;
+  int batchWrites_ = 0;
+  bool batchFailed_ = false;
+};
+
+// The saves of one game action, committed as one transaction (see the top of this file).
+//
+// - Open one at the start of the action's saves, on the store the action saves to; every Save*,
+//   Delete* and SaveKey Save() on that store until it closes joins the batch.
+// - The batch commits when it goes out of scope, or earlier with Commit(), which says whether the
+//   whole batch landed. Close it before loading the next scene, so the scene reads committed progress.
+// - Batches nest: one opened while another is open on the same store joins the outer one, and
+//   only the outermost commits. A helper that saves may therefore open its own batch and still be
+//   called from inside a bigger action.
+// - Reads inside the batch see its saves. Saves inside a batch return false only when the value
+//   could not be taken at all; whether it reached the disk is Commit()'s answer.
+// Main thread only, like the store.
+class SaveBatch {
+ public:
+  explicit SaveBatch(SaveStore& store);
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+
+  // Closes the batch now. True when every save of the action is on disk (for a nested batch: when
+  // nothing in it has failed so far; the outermost one decides).
+  bool Commit();
+
+ private:
+  SaveStore* store_;
+  bool open_ = true;
+  bool result_ = true;
 };
 
 }  // namespace cr

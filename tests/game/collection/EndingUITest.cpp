@@ -206,6 +206,30 @@ TEST_F(EndingUITest, EpicCardCompletesTheLineAboveTheLevelReachedAndGoesOn) {
   }
 }
 
+// A crash between two saves of one action would keep half of it (the next stage without this
+// stage's copies): every action of the screen commits its saves as one transaction.
+TEST_F(EndingUITest, EachActionCommitsItsSavesAsOneTransaction) {
+  struct Case {
+    const char* name;
+    int tmp;
+    void (EndingUI::*action)();
+  };
+  for (const Case c : {Case{"Continue", 0, &EndingUI::Continue}, Case{"replayed Continue", 2, &EndingUI::Continue},
+                       Case{"epic card", 0, &EndingUI::RequestEpicCardAction},
+                       Case{"replayed epic card", 2, &EndingUI::RequestEpicCardAction}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    SavedAt(5, c.tmp);
+    Start();
+    Show("EndingUITwo");
+    const auto before = store().Transactions();
+    InFrame([&] { (Screen("EndingUITwo").*c.action)(); });
+    EXPECT_EQ(store().Transactions(), before + 1);
+    EXPECT_FALSE(store().InBatch());
+    EXPECT_EQ(Load(store(), kTmpStageNum), 0);
+  }
+}
+
 TEST_F(EndingUITest, RestartReplaysTheStageAtLevelZeroKeepingTheCopies) {
   SavedAt(4);
   Start();

@@ -9,7 +9,9 @@ namespace {
 using GameManagerTest = StageFixture;
 
 TEST_F(GameManagerTest, FirstStartOnAnEmptyStoreWritesTheStartingProgress) {
+  const auto before = store().Transactions();
   LaunchAndStart();
+  EXPECT_EQ(store().Transactions(), before + 1) << "the first start's seeds land as one transaction";
   EXPECT_EQ(store().Keys(), (std::vector<std::string>{"CardDB", "IsTradeUI", "OpponentCardDB", "StageNum"}));
   EXPECT_EQ(Load(store(), kStageNum), 0);
   EXPECT_EQ(Load(store(), kIsTradeUI), 0);

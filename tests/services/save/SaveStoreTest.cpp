@@ -197,6 +197,61 @@ TEST_F(SaveStoreTest, SaveIsSeenByAnotherConnectionAsSoonAsItReturns) {
   EXPECT_FALSE(reader->HasKey("StageNum"));
 }
 
+// One action, one transaction: nothing of a batch is on disk before it closes, all of it after,
+// and an inner batch only joins the outer one.
+TEST_F(SaveStoreTest, BatchLandsWholeWhenItClosesAndInnerBatchesJoinTheOuter) {
+  auto writer = SaveStore::Open(File());
+  auto reader = SaveStore::Open(File());
+  ASSERT_TRUE(writer && reader);
+  writer->SaveInt("StageNum", 1);
+  const auto before = writer->Transactions();
+  {
+    SaveBatch batch(*writer);
+    EXPECT_TRUE(writer->InBatch());
+    writer->SaveInt("StageNum", 2);
+    EXPECT_EQ(writer->LoadInt("StageNum", -1), 2) << "the batch reads its own saves";
+    {
+      SaveBatch inner(*writer);
+      writer->SaveJson("CardDB", Records(3));
+      EXPECT_TRUE(inner.Commit());
+    }
+    writer->SaveBool("isCardPackOpened", false);
+    EXPECT_EQ(reader->LoadInt("StageNum", -1), 1) << "nothing lands before the outer batch closes";
+    EXPECT_FALSE(reader->HasKey("CardDB"));
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.Commit()) << "a second Commit repeats the answer";
+  }
+  EXPECT_FALSE(writer->InBatch());
+  EXPECT_EQ(writer->Transactions(), before + 1);
+  EXPECT_EQ(reader->LoadInt("StageNum", -1), 2);
+  EXPECT_EQ(reader->LoadJson("CardDB", json()), Records(3));
+  EXPECT_TRUE(reader->HasKey("isCardPackOpened"));
+  { SaveBatch empty(*writer); }
+  EXPECT_EQ(writer->Transactions(), before + 1) << "a batch that saved nothing commits nothing";
+}
+
+TEST_F(SaveStoreTest, BatchWithAFailedSaveKeepsNoneOfItsSaves) {
+  auto store = SaveStore::Open(File());
+  ASSERT_TRUE(store);
+  store->SaveInt("StageNum", 1);
+  {
+    SaveBatch batch(*store);
+    store->SaveInt("StageNum", 2);
+    EXPECT_FALSE(store->SaveJson("CardDB", json::array({std::string("bad \xff byte")})));
+    EXPECT_FALSE(batch.Commit());
+  }
+  EXPECT_EQ(store->LoadInt("StageNum", -1), 1);
+  EXPECT_FALSE(store->HasKey("CardDB"));
+  EXPECT_TRUE(Logged(LogLevel::Error, {"the action's saves were not kept"}));
+  // The store goes on: the next action lands.
+  {
+    SaveBatch batch(*store);
+    store->SaveInt("StageNum", 3);
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(SaveStore::Open(File())->LoadInt("StageNum", -1), 3);
+}
+
 TEST_F(SaveStoreTest, WrongTypeReadsAsDefaultWithWarningNamingKeyAndBothTypes) {
   struct Case {
     Value saved;
