@@ -1,6 +1,7 @@
 #include "game/ads/ADMob.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -22,65 +23,6 @@ constexpr int kMaxRetries = 3;
 constexpr float kLoadFailedSeconds = 2.0f;
 constexpr const char* kLoadFailedTemplate = "AD_LoadFailed";
 
-// The log texts of one full-screen format.
-struct FormatTexts {
-  const char* loading;
-  const char* loadFailed;
-  const char* loaded;
-  const char* paid;  // value, currency
-  const char* impression;
-  const char* clicked;
-  const char* opened;
-  const char* closed;
-  const char* failedToOpen;
-};
-
-const FormatTexts& TextsFor(AdFormat format) {
-  static const FormatTexts interstitial{"Loading the interstitial ad.",
-                                        "interstitial ad failed to load an ad with error : ",
-                                        "Interstitial ad loaded with response : ",
-                                        "Interstitial ad paid {} {}.",
-                                        "Interstitial ad recorded an impression.",
-                                        "Interstitial ad was clicked.",
-                                        "Interstitial ad full screen content opened.",
-                                        "Interstitial ad full screen content closed.",
-                                        "Interstitial ad failed to open full screen content with error : "};
-  static const FormatTexts rewarded{"Loading the rewarded ad.",
-                                    "Rewarded ad failed to load an ad with error : ",
-                                    "Rewarded ad loaded with response : ",
-                                    "Rewarded ad paid {} {}.",
-                                    "Rewarded ad recorded an impression.",
-                                    "Rewarded ad was clicked.",
-                                    "Rewarded ad full screen content opened.",
-                                    "Rewarded ad full screen content closed.",
-                                    "Rewarded ad failed to open full screen content with error : "};
-  static const FormatTexts rewardedInterstitial{
-      "Loading the rewarded interstitial ad.",
-      "rewarded interstitial ad failed to load an ad with error : ",
-      "Rewarded interstitial ad loaded with response : ",
-      "Rewarded interstitial ad paid {} {}.",
-      "Rewarded interstitial ad recorded an impression.",
-      "Rewarded interstitial ad was clicked.",
-      "Rewarded interstitial ad full screen content opened.",
-      "Rewarded interstitial ad full screen content closed.",
-      "Rewarded interstitial ad failed to open full screen content with error : "};
-  static const FormatTexts appOpen{"Loading the app open ad.",
-                                   "app open ad failed to load an ad with error : ",
-                                   "App open ad loaded with response : ",
-                                   "App open ad paid {} {}.",
-                                   "App open ad recorded an impression.",
-                                   "App open ad was clicked.",
-                                   "App open ad full screen content opened.",
-                                   "App open ad full screen content closed.",
-                                   "App open ad failed to open full screen content with error : "};
-  switch (format) {
-    case AdFormat::Interstitial: return interstitial;
-    case AdFormat::Rewarded: return rewarded;
-    case AdFormat::RewardedInterstitial: return rewardedInterstitial;
-    default: return appOpen;
-  }
-}
-
 std::string ErrorText(const std::optional<AdError>& error) { return error ? error->ToString() : std::string(); }
 
 AdFormat FormatOf(AdType type) {
@@ -97,6 +39,89 @@ void Fill(std::string& field, const std::string& value) {
 }
 
 }  // namespace
+
+// ---- the formats ------------------------------------------------------------------------------
+
+// The banner's slot gives its ids and texts only: its view is made, loaded once and shown by the
+// banner operations (LoadBannerAd, ShowBanner, ...), never by the full-screen code.
+struct ADMob::FormatSlot {
+  // What the format logs, the texts ending in ": " followed by the error's or the response's text;
+  // in `paid` the value, then the currency code. Null: the format has no such line.
+  struct Texts {
+    const char* loading;
+    const char* loadFailed;
+    const char* loaded;
+    const char* paid;
+    const char* impression;
+    const char* clicked;
+    const char* opened;
+    const char* closed;
+    const char* failedToOpen;
+    const char* showing;
+  };
+
+  AdFormat format;
+  Texts texts;
+  std::string ADMob::*unitId;      // the working production id
+  std::string ADMob::*testUnitId;  // the id while isTestAD is set
+  // The held full-screen ad; null for the banner, whose view is _bannerView.
+  std::shared_ptr<FullScreenAd> ADMob::*held;
+  bool ADMob::*loading;         // guard flag, set while a load is under way; null: every call loads
+  std::optional<AdType> retry;  // the _retryCount entry; none: a failed load is only logged
+  bool queued;                  // the load runs on the dispatcher, else on the calling thread
+  std::string ADMob::*keyword;  // added to every request; null: an empty request
+  // The show path: a shown ad closes the timed interstitial gate again (ResetTimedInterstitial), and
+  // a rewarded kind starts `invoke` on the main thread once the player has earned the reward.
+  bool restartsGate;
+  Routine (ADMob::*invoke)();
+};
+
+const ADMob::FormatSlot& ADMob::Slot(AdFormat format) {
+  static constexpr FormatSlot kSlots[] = {
+      {AdFormat::AppOpen,
+       {"Loading the app open ad.", "app open ad failed to load an ad with error : ",
+        "App open ad loaded with response : ", "App open ad paid {} {}.", "App open ad recorded an impression.",
+        "App open ad was clicked.", "App open ad full screen content opened.", "App open ad full screen content closed.",
+        "App open ad failed to open full screen content with error : ", "Showing app open ad."},
+       &ADMob::appopenId, &ADMob::_appOpenadTestUnitId, &ADMob::_appOpenAd, nullptr, AdType::AppOpen, true, nullptr,
+       false, nullptr},
+      {AdFormat::Banner,
+       {"Loading banner ad.", "Banner view failed to load an ad with error : ",
+        "Banner view loaded an ad with response : ", "Banner view paid {} {}.", "Banner view recorded an impression.",
+        "Banner view was clicked.", "Banner view full screen content opened.", "Banner view full screen content closed.",
+        nullptr, "Showing banner view."},
+       &ADMob::bannerId, &ADMob::_bannerAdTestUnitId, nullptr, nullptr, std::nullopt, true, nullptr, false, nullptr},
+      {AdFormat::Interstitial,
+       {"Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
+        "Interstitial ad loaded with response : ", "Interstitial ad paid {} {}.",
+        "Interstitial ad recorded an impression.", "Interstitial ad was clicked.",
+        "Interstitial ad full screen content opened.", "Interstitial ad full screen content closed.",
+        "Interstitial ad failed to open full screen content with error : ", "Showing interstitial ad."},
+       &ADMob::interId, &ADMob::_interstitialAdTestUnitId, &ADMob::_interstitialAd, &ADMob::isInterstitialLoading,
+       AdType::Interstitial, true, nullptr, true, nullptr},
+      {AdFormat::Rewarded,
+       {"Loading the rewarded ad.", "Rewarded ad failed to load an ad with error : ",
+        "Rewarded ad loaded with response : ", "Rewarded ad paid {} {}.", "Rewarded ad recorded an impression.",
+        "Rewarded ad was clicked.", "Rewarded ad full screen content opened.", "Rewarded ad full screen content closed.",
+        "Rewarded ad failed to open full screen content with error : ", nullptr},
+       &ADMob::rewardedId, &ADMob::_rewardedAdTestUnitId, &ADMob::_rewardedAd, &ADMob::isRewardedLoading,
+       AdType::Rewarded, true, nullptr, true, &ADMob::InvokeRewardAdComplete},
+      {AdFormat::RewardedInterstitial,
+       {"Loading the rewarded interstitial ad.", "rewarded interstitial ad failed to load an ad with error : ",
+        "Rewarded interstitial ad loaded with response : ", "Rewarded interstitial ad paid {} {}.",
+        "Rewarded interstitial ad recorded an impression.", "Rewarded interstitial ad was clicked.",
+        "Rewarded interstitial ad full screen content opened.", "Rewarded interstitial ad full screen content closed.",
+        "Rewarded interstitial ad failed to open full screen content with error : ", nullptr},
+       &ADMob::rewardedinterstitalId, &ADMob::_rewardedInterstitialadTestUnitId, &ADMob::_rewardedInterstitialAd,
+       nullptr, std::nullopt, false, &ADMob::rewardedInterstitialKeyword, true,
+       &ADMob::InvokeRewardedInterstitialAdComplete},
+  };
+  static_assert(std::size(kSlots) == 5);
+  static_assert(kSlots[0].format == AdFormat::AppOpen && kSlots[1].format == AdFormat::Banner &&
+                kSlots[2].format == AdFormat::Interstitial && kSlots[3].format == AdFormat::Rewarded &&
+                kSlots[4].format == AdFormat::RewardedInterstitial);
+  return kSlots[static_cast<std::size_t>(format)];
+}
 
 // ---- callback slots ---------------------------------------------------------------------------
 
@@ -248,55 +273,58 @@ void ADMob::AddMethodOnRewardedInterstitialAdComplete(ADCompleteDelegate newMeth
   OnRewardedInterstitialAdComplete.Add(std::move(newMethod));
 }
 
-bool ADMob::IsRewardedAdLoaded() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
+bool ADMob::Ready(const FormatSlot& slot) const {
+  const std::shared_ptr<FullScreenAd>& held = this->*slot.held;
+  return held && held->CanShowAd();
+}
 
-bool ADMob::CanShowAppOpenAd() const { return _appOpenAd && _appOpenAd->CanShowAd(); }
+bool ADMob::IsRewardedAdLoaded() const { return Ready(Slot(AdFormat::Rewarded)); }
 
-void ADMob::ShowRewardedAd() {
-  if (IsRewardedAdLoaded()) {
-    isADShowing = true;
-    ResetTimedInterstitial();
-    _rewardedAd->Show([life = life()](const AdReward&) {
-      Dispatch(life, [](ADMob& m) { m.StartCoroutine(m.InvokeRewardAdComplete()); });
-    });
+bool ADMob::CanShowAppOpenAd() const { return Ready(Slot(AdFormat::AppOpen)); }
+
+void ADMob::ShowHeld(const FormatSlot& slot) {
+  if (slot.restartsGate) ResetTimedInterstitial();
+  isADShowing = true;
+  if (slot.texts.showing) Debug::Log(slot.texts.showing);
+  FullScreenAd& ad = *(this->*slot.held);
+  if (!slot.invoke) {
+    ad.Show();
+    return;
+  }
+  ad.Show([life = life(), invoke = slot.invoke](const AdReward&) {
+    Dispatch(life, [invoke](ADMob& m) { m.StartCoroutine((m.*invoke)()); });
+  });
+}
+
+void ADMob::ShowRewarded(const FormatSlot& slot) {
+  if (Ready(slot)) {
+    ShowHeld(slot);
     return;
   }
   StartCoroutine(ShowLoadFailed());
-  if (ClearStuckRetries(AdType::Rewarded)) {
+  if (slot.retry && ClearStuckRetries(*slot.retry)) {
     Debug::Log("Reward AD Deadlock Clear");
-    LoadRewardedAd();
+    Load(slot);
   }
 }
 
-void ADMob::ShowRewardedInterstitialAd() {
-  if (_rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd()) {
-    isADShowing = true;
-    ResetTimedInterstitial();
-    _rewardedInterstitialAd->Show([life = life()](const AdReward&) {
-      Dispatch(life, [](ADMob& m) { m.StartCoroutine(m.InvokeRewardedInterstitialAdComplete()); });
-    });
-    return;
-  }
-  StartCoroutine(ShowLoadFailed());
-}
+void ADMob::ShowRewardedAd() { ShowRewarded(Slot(AdFormat::Rewarded)); }
+
+void ADMob::ShowRewardedInterstitialAd() { ShowRewarded(Slot(AdFormat::RewardedInterstitial)); }
 
 void ADMob::ShowInterstitialAd() {
-  if (_interstitialAd && _interstitialAd->CanShowAd() && (!EnableTimedInterstitalAds || FlagInterstitial)) {
-    ResetTimedInterstitial();
-    isADShowing = true;
-    Debug::Log("Showing interstitial ad.");
-    _interstitialAd->Show();
+  const FormatSlot& slot = Slot(AdFormat::Interstitial);
+  if (Ready(slot) && (!EnableTimedInterstitalAds || FlagInterstitial)) {
+    ShowHeld(slot);
     return;
   }
   Debug::LogError("Interstitial ad is not ready yet.");
-  if (ClearStuckRetries(AdType::Interstitial)) LoadInterstitialAd();
+  if (ClearStuckRetries(AdType::Interstitial)) Load(slot);
 }
 
 void ADMob::ShowAppOpenAd() {
-  if (!CanShowAppOpenAd()) return;
-  Debug::Log("Showing app open ad.");
-  isADShowing = true;
-  _appOpenAd->Show();
+  const FormatSlot& slot = Slot(AdFormat::AppOpen);
+  if (Ready(slot)) ShowHeld(slot);
 }
 
 bool ADMob::ClearStuckRetries(AdType type) {
@@ -314,7 +342,7 @@ void ADMob::ResetTimedInterstitial() {
 
 void ADMob::ShowBanner() {
   if (!_bannerView) return;
-  Debug::Log("Showing banner view.");
+  Debug::Log(Slot(AdFormat::Banner).texts.showing);
   _bannerView->Show();
 }
 
@@ -333,18 +361,16 @@ void ADMob::DestroyBanner() {
 
 // ---- timed sequences --------------------------------------------------------------------------
 
-Routine ADMob::InvokeRewardAdComplete() {
+Routine ADMob::InvokeComplete(CompleteSlot& callbacks) {
   co_await NextFrame{};
   // The slot is read now, not when the ad was shown: a registration made during the wait counts.
-  OnRewardAdComplete.Run();
-  OnRewardAdComplete.Clear();
+  callbacks.Run();
+  callbacks.Clear();
 }
 
-Routine ADMob::InvokeRewardedInterstitialAdComplete() {
-  co_await NextFrame{};
-  OnRewardedInterstitialAdComplete.Run();
-  OnRewardedInterstitialAdComplete.Clear();
-}
+Routine ADMob::InvokeRewardAdComplete() { return InvokeComplete(OnRewardAdComplete); }
+
+Routine ADMob::InvokeRewardedInterstitialAdComplete() { return InvokeComplete(OnRewardedInterstitialAdComplete); }
 
 Routine ADMob::ShowLoadFailed() {
   if (!_loadFailedPanel) {
@@ -366,9 +392,9 @@ Routine ADMob::ShowLoadFailed() {
 Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
   co_await WaitForSeconds{delay};
   // A stuck-retry reset may have loaded the format meanwhile: a late retry must not throw that ad away.
-  const AdFormat format = FormatOf(type);
-  if (const std::shared_ptr<FullScreenAd>& held = HeldAd(format); held && held->CanShowAd()) co_return;
-  Reload(format);
+  const FormatSlot& slot = Slot(FormatOf(type));
+  if (Ready(slot)) co_return;
+  Load(slot);
 }
 
 // ---- start-up and loads -----------------------------------------------------------------------
@@ -386,93 +412,69 @@ void ADMob::InitializeAds() {
   });
 }
 
-std::string ADMob::UnitId(AdFormat format) const {
-  switch (format) {
-    case AdFormat::Banner: return isTestAD ? _bannerAdTestUnitId : bannerId;
-    case AdFormat::AppOpen: return isTestAD ? _appOpenadTestUnitId : appopenId;
-    case AdFormat::Interstitial: return isTestAD ? _interstitialAdTestUnitId : interId;
-    case AdFormat::Rewarded: return isTestAD ? _rewardedAdTestUnitId : rewardedId;
-    case AdFormat::RewardedInterstitial: return isTestAD ? _rewardedInterstitialadTestUnitId : rewardedinterstitalId;
-  }
-  return {};
+const std::string& ADMob::UnitId(const FormatSlot& slot) const {
+  return isTestAD ? this->*slot.testUnitId : this->*slot.unitId;
 }
 
-std::shared_ptr<FullScreenAd>& ADMob::HeldAd(AdFormat format) {
-  switch (format) {
-    case AdFormat::Interstitial: return _interstitialAd;
-    case AdFormat::Rewarded: return _rewardedAd;
-    case AdFormat::RewardedInterstitial: return _rewardedInterstitialAd;
-    default: return _appOpenAd;
+void ADMob::Load(const FormatSlot& slot) {
+  if (slot.loading) {
+    if (this->*slot.loading) return;
+    this->*slot.loading = true;
+  }
+  if (slot.queued) {
+    Dispatch(life(), [&slot](ADMob& m) { m.StartLoad(slot); });
+  } else {
+    StartLoad(slot);
   }
 }
 
-void ADMob::StartLoad(AdFormat format, AdRequest request, std::optional<AdType> retryType, bool ADMob::*loading) {
-  std::shared_ptr<FullScreenAd>& held = HeldAd(format);
+void ADMob::StartLoad(const FormatSlot& slot) {
+  std::shared_ptr<FullScreenAd>& held = this->*slot.held;
   if (held) {
     held->Destroy();
     held.reset();
   }
-  const FormatTexts& texts = TextsFor(format);
-  Debug::Log(texts.loading);
-  Ads::service().Load(
-      format, UnitId(format), request,
-      [life = life(), format, retryType, loading](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-        OnMain(life, [format, retryType, loading, ad, error](ADMob& m) {
-          m.OnLoaded(format, retryType, loading, ad, error);
-        });
-      });
+  Debug::Log(slot.texts.loading);
+  AdRequest request;
+  if (slot.keyword) request.keywords.insert(this->*slot.keyword);
+  Ads::service().Load(slot.format, UnitId(slot), request,
+                      [life = life(), &slot](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                        OnMain(life, [&slot, ad, error](ADMob& m) { m.OnLoaded(slot, ad, error); });
+                      });
 }
 
-void ADMob::OnLoaded(AdFormat format, std::optional<AdType> retryType, bool ADMob::*loading,
-                     const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error) {
-  if (loading) this->*loading = false;
-  const FormatTexts& texts = TextsFor(format);
+void ADMob::OnLoaded(const FormatSlot& slot, const std::shared_ptr<FullScreenAd>& ad,
+                     const std::optional<AdError>& error) {
+  if (slot.loading) this->*slot.loading = false;
   if (!ad || error) {
     if (ad) ad->Destroy();
-    Debug::LogError(texts.loadFailed + ErrorText(error));
-    if (retryType) RetryLoadAd(*retryType);
+    Debug::LogError(slot.texts.loadFailed + ErrorText(error));
+    if (slot.retry) RetryLoadAd(*slot.retry);
     return;
   }
-  Debug::Log(texts.loaded + ad->GetResponseInfo().ToString());
+  Debug::Log(slot.texts.loaded + ad->GetResponseInfo().ToString());
   // At most one ad per format: two app-open loads in flight answer one after the other.
-  std::shared_ptr<FullScreenAd>& held = HeldAd(format);
+  std::shared_ptr<FullScreenAd>& held = this->*slot.held;
   if (held && held != ad) held->Destroy();
   held = ad;
   RegisterEventHandlers(ad);
-  if (retryType) {
-    if (auto it = _retryCount.find(*retryType); it != _retryCount.end()) it->second = 0;
+  if (slot.retry) {
+    if (auto it = _retryCount.find(*slot.retry); it != _retryCount.end()) it->second = 0;
   }
 }
 
-void ADMob::LoadInterstitialAd() {
-  if (isInterstitialLoading) return;
-  isInterstitialLoading = true;
-  Dispatch(life(), [](ADMob& m) {
-    m.StartLoad(AdFormat::Interstitial, AdRequest{}, AdType::Interstitial, &ADMob::isInterstitialLoading);
-  });
-}
+void ADMob::LoadInterstitialAd() { Load(Slot(AdFormat::Interstitial)); }
 
-void ADMob::LoadRewardedAd() {
-  if (isRewardedLoading) return;
-  isRewardedLoading = true;
-  Dispatch(life(),
-           [](ADMob& m) { m.StartLoad(AdFormat::Rewarded, AdRequest{}, AdType::Rewarded, &ADMob::isRewardedLoading); });
-}
+void ADMob::LoadRewardedAd() { Load(Slot(AdFormat::Rewarded)); }
 
-void ADMob::LoadAppOpenAd() {
-  Dispatch(life(), [](ADMob& m) { m.StartLoad(AdFormat::AppOpen, AdRequest{}, AdType::AppOpen, nullptr); });
-}
+void ADMob::LoadAppOpenAd() { Load(Slot(AdFormat::AppOpen)); }
 
-void ADMob::LoadRewardedInterstitialAd() {
-  AdRequest request;
-  request.keywords.insert(rewardedInterstitialKeyword);
-  StartLoad(AdFormat::RewardedInterstitial, std::move(request), std::nullopt, nullptr);
-}
+void ADMob::LoadRewardedInterstitialAd() { Load(Slot(AdFormat::RewardedInterstitial)); }
 
 void ADMob::LoadBannerAd() {
   Dispatch(life(), [](ADMob& m) {
     if (!m._bannerView) m.CreateBannerView();
-    Debug::Log("Loading banner ad.");
+    Debug::Log(Slot(AdFormat::Banner).texts.loading);
     m._bannerView->LoadAd(AdRequest{});
   });
 }
@@ -480,11 +482,14 @@ void ADMob::LoadBannerAd() {
 void ADMob::CreateBannerView() {
   Debug::Log("Creating banner view");
   if (_bannerView) DestroyBanner();
-  _bannerView = Ads::service().CreateBannerView(UnitId(AdFormat::Banner), AdSize::Banner(), AdPosition::Bottom);
+  _bannerView =
+      Ads::service().CreateBannerView(UnitId(Slot(AdFormat::Banner)), AdSize::Banner(), AdPosition::Bottom);
   ListenToAdEvents();
 }
 
+// The banner view logs each event and nothing more; a failed banner is never loaded again.
 void ADMob::ListenToAdEvents() {
+  const FormatSlot::Texts& texts = Slot(AdFormat::Banner).texts;
   const std::shared_ptr<Life> life = this->life();
   auto log = [life](std::string text, bool error = false) {
     OnMain(life, [text = std::move(text), error](ADMob&) {
@@ -496,37 +501,28 @@ void ADMob::ListenToAdEvents() {
     });
   };
   BannerViewEvents events;
-  events.loaded = [life] {
-    OnMain(life, [](ADMob& m) {
+  events.loaded = [life, &texts] {
+    OnMain(life, [&texts](ADMob& m) {
       const std::string response = m._bannerView ? m._bannerView->GetResponseInfo().ToString() : std::string();
-      Debug::Log("Banner view loaded an ad with response : " + response);
+      Debug::Log(texts.loaded + response);
     });
   };
-  // A failed banner is only logged: it is never loaded again.
-  events.loadFailed = [log](const AdError& e) {
-    log("Banner view failed to load an ad with error : " + e.ToString(), true);
+  events.loadFailed = [log, &texts](const AdError& e) { log(texts.loadFailed + e.ToString(), true); };
+  events.paid = [log, &texts](const AdValue& v) {
+    log(fmt::format(fmt::runtime(texts.paid), v.value, v.currencyCode));
   };
-  events.paid = [log](const AdValue& v) { log(fmt::format("Banner view paid {} {}.", v.value, v.currencyCode)); };
-  events.impressionRecorded = [log] { log("Banner view recorded an impression."); };
-  events.clicked = [log] { log("Banner view was clicked."); };
-  events.fullScreenContentOpened = [log] { log("Banner view full screen content opened."); };
-  events.fullScreenContentClosed = [log] { log("Banner view full screen content closed."); };
+  events.impressionRecorded = [log, &texts] { log(texts.impression); };
+  events.clicked = [log, &texts] { log(texts.clicked); };
+  events.fullScreenContentOpened = [log, &texts] { log(texts.opened); };
+  events.fullScreenContentClosed = [log, &texts] { log(texts.closed); };
   _bannerView->SetEvents(std::move(events));
 }
 
-void ADMob::Reload(AdFormat format) {
-  switch (format) {
-    case AdFormat::Interstitial: LoadInterstitialAd(); break;
-    case AdFormat::Rewarded: LoadRewardedAd(); break;
-    case AdFormat::RewardedInterstitial: LoadRewardedInterstitialAd(); break;
-    case AdFormat::AppOpen: LoadAppOpenAd(); break;
-    case AdFormat::Banner: break;
-  }
-}
-
+// A full-screen ad logs each event; once it has closed or failed to open, its format is loaded
+// again at once (which drops the used ad), so one of each kind stands ready again.
 void ADMob::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& ad) {
-  const AdFormat format = ad->format();
-  const FormatTexts& texts = TextsFor(format);
+  const FormatSlot& slot = Slot(ad->format());
+  const FormatSlot::Texts& texts = slot.texts;
   const std::shared_ptr<Life> life = this->life();
   auto log = [life](std::string text) { OnMain(life, [text = std::move(text)](ADMob&) { Debug::Log(text); }); };
   FullScreenAdEvents events;
@@ -536,17 +532,16 @@ void ADMob::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& ad) {
   events.impressionRecorded = [log, &texts] { log(texts.impression); };
   events.clicked = [log, &texts] { log(texts.clicked); };
   events.fullScreenContentOpened = [log, &texts] { log(texts.opened); };
-  // A used ad is replaced at once, so one of each kind stands ready again.
-  events.fullScreenContentClosed = [life, format, &texts] {
-    OnMain(life, [format, &texts](ADMob& m) {
-      Debug::Log(texts.closed);
-      m.Reload(format);
+  events.fullScreenContentClosed = [life, &slot] {
+    OnMain(life, [&slot](ADMob& m) {
+      Debug::Log(slot.texts.closed);
+      m.Load(slot);
     });
   };
-  events.fullScreenContentFailed = [life, format, &texts](const AdError& e) {
-    OnMain(life, [format, &texts, text = e.ToString()](ADMob& m) {
-      Debug::LogError(texts.failedToOpen + text);
-      m.Reload(format);
+  events.fullScreenContentFailed = [life, &slot](const AdError& e) {
+    OnMain(life, [&slot, text = e.ToString()](ADMob& m) {
+      Debug::LogError(slot.texts.failedToOpen + text);
+      m.Load(slot);
     });
   };
   ad->SetEvents(std::move(events));

@@ -179,6 +179,14 @@ class ADMob : public MonoBehaviour {
  private:
   friend class ADMobTestAccess;
 
+  // What one format is to the manager: where its held ad, its load guard and its retry entry live,
+  // how it loads, how it is shown and what it logs. The state itself stays in the fields above
+  // under their own names (scripts read and set them by those names); a slot only points at it.
+  // One constant slot per format (Slot()); every format's load, answer, events and show go through
+  // the same code with its slot.
+  struct FormatSlot;
+  static const FormatSlot& Slot(AdFormat format);
+
   void LoadAppOpenAd();
   void LoadBannerAd();
   void LoadInterstitialAd();
@@ -187,19 +195,26 @@ class ADMob : public MonoBehaviour {
   void CreateBannerView();
   void ListenToAdEvents();
   void RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
-  // A new load of a used full-screen format (after it closed or failed to open).
-  void Reload(AdFormat format);
-  std::shared_ptr<FullScreenAd>& HeldAd(AdFormat format);
-  // Drops the held ad of `format` and asks the service for a new one; `retryType` is the format's
-  // retry key (none: failures are only logged) and `loading` its guard flag (none: unguarded).
-  void StartLoad(AdFormat format, AdRequest request, std::optional<AdType> retryType, bool ADMob::*loading);
-  void OnLoaded(AdFormat format, std::optional<AdType> retryType, bool ADMob::*loading,
-                const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error);
+  // One load of a full-screen format: skipped while its guard flag is set, then on the dispatcher
+  // or at once as the format wants.
+  void Load(const FormatSlot& slot);
+  // Drops the format's held ad and asks the service for a new one.
+  void StartLoad(const FormatSlot& slot);
+  void OnLoaded(const FormatSlot& slot, const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error);
+  // A held ad of the format that the service says can be shown now.
+  bool Ready(const FormatSlot& slot) const;
+  // Shows the held ad (it must be Ready); a rewarded kind hands its reward to the main thread.
+  void ShowHeld(const FormatSlot& slot);
+  // ShowRewardedAd and ShowRewardedInterstitialAd: the ad, or the load-failed panel and, for a
+  // format that is retried, the stuck-retry reset.
+  void ShowRewarded(const FormatSlot& slot);
+  // One frame after the reward: runs the slot's callbacks and empties it.
+  Routine InvokeComplete(CompleteSlot& callbacks);
   void RetryLoadAd(AdType type);
   // The stuck-retry reset: a format whose automatic retries are used up is loaded again.
   bool ClearStuckRetries(AdType type);
   void CopySettings();
-  std::string UnitId(AdFormat format) const;
+  const std::string& UnitId(const FormatSlot& slot) const;
 
   // Service answers reach the manager only through these, so nothing of it is touched on another
   // thread. `life` is the manager's liveness cell, copied into handlers on the main thread; it is
