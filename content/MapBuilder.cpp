@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/ChildSlot.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Spline.h"
 #include "engine/render/Animator.h"
@@ -50,13 +51,17 @@ struct Placer {
   }
 };
 
-GameObject& Mesh(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
-                 Vector3 localPos, Vector3 scale) {
-  GameObject& go = GameObject::Create(name, parent);
+// Gives `go` a mesh at a local pose.
+GameObject& Shape(GameObject& go, PrimitiveMesh mesh, std::shared_ptr<Material> mat, Vector3 localPos, Vector3 scale) {
   go.AddComponent<MeshRenderer>(mesh, std::move(mat));
   go.transform().SetLocalPosition(localPos);
   go.transform().SetLocalScale(scale);
   return go;
+}
+
+GameObject& Mesh(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
+                 Vector3 localPos, Vector3 scale) {
+  return Shape(GameObject::Create(name, parent), mesh, std::move(mat), localPos, scale);
 }
 
 Collider& Trigger(GameObject& go, Vector3 size, Vector3 center) {
@@ -67,8 +72,9 @@ Collider& Trigger(GameObject& go, Vector3 size, Vector3 center) {
   return c;
 }
 
+// The gate's label, at Gate::kLabelChild.
 GameObject& Label(GameObject& parent, const std::string& text, Color color, float height) {
-  GameObject& go = GameObject::Create("Label", parent);
+  GameObject& go = CreateChild(parent, Gate::kLabelChild);
   TextMesh& t = go.AddComponent<TextMesh>(text);
   t.color = color;
   t.characterSize = 3;
@@ -76,8 +82,8 @@ GameObject& Label(GameObject& parent, const std::string& text, Color color, floa
   return go;
 }
 
-// The gate itself: Gate + Animator + trigger, label at child 0, and (unless `slideshowOnParent`)
-// the slideshow at child 1.
+// The gate itself: Gate + Animator + trigger, its label and (unless `slideshowOnParent`) its
+// slideshow.
 GameObject& RewardGate(GameObject& go, const MapData::RewardGate& g, const CardArtSet& art, bool slideshowOnParent) {
   Gate& gate = go.AddComponent<Gate>();
   gate.isReward = true;
@@ -89,7 +95,7 @@ GameObject& RewardGate(GameObject& go, const MapData::RewardGate& g, const CardA
   Trigger(go, {kRewardGateWidth, kGateHeight, 1}, {0, kGateHeight / 2, 0});
   Label(go, "EPIC", Color{1, 0.85f, 0.2f, 1}, kGateHeight + 1.5f);
   if (!slideshowOnParent) {
-    GameObject& show = GameObject::Create("Slideshow", go);
+    GameObject& show = CreateChild(go, Gate::kSlideshowChild);
     show.AddComponent<SpriteRenderer>(art.epicSlides.empty() ? nullptr : art.epicSlides.front());
     show.transform().SetLocalPosition({0, kGateHeight / 2, 0});
     show.transform().SetLocalScale({5.5f, 5.5f, 1});
@@ -136,7 +142,7 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
     gate.textPoint = g.value > 0 ? g.value : -g.value;
     Trigger(go, {kGateWidth, kGateHeight, 1}, {0, kGateHeight / 2, 0});
     const Color tint = gate.isPositive ? Color{0.2f, 0.55f, 1, 0.45f} : Color{1, 0.25f, 0.25f, 0.45f};
-    Label(go, "", Color{1, 1, 1, 1}, kGateHeight / 2);  // child 0: the gate writes its value here
+    Label(go, "", Color{1, 1, 1, 1}, kGateHeight / 2);  // the gate writes its value here
     Mesh("Panel", go, PrimitiveMesh::Cube, Mat(gate.isPositive ? "gate_plus" : "gate_minus", tint),
          {0, kGateHeight / 2, 0}, {kGateWidth, kGateHeight, 0.3f});
   }
@@ -146,8 +152,8 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
       case MapData::RewardKind::Plain: RewardGate(at.Put(g.name, g), g, art, false); break;
       case MapData::RewardKind::Moving: {
         GameObject& holder = at.Put(g.name, g);
-        RewardGate(GameObject::Create("GateReward", holder), g, art, true);
-        GameObject& show = GameObject::Create("Slideshow", holder);
+        RewardGate(CreateChild(holder, Gate::kHeldGateChild), g, art, true);
+        GameObject& show = CreateChild(holder, Gate::kSlideshowChild);
         show.AddComponent<SpriteRenderer>(art.epicSlides.empty() ? nullptr : art.epicSlides.front());
         show.transform().SetLocalPosition({0, kGateHeight / 2, 0});
         show.transform().SetLocalScale({5.5f, 5.5f, 1});
@@ -155,7 +161,7 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
       }
       case MapData::RewardKind::MovingParent: {
         GameObject& holder = at.Put(g.name, g);
-        GameObject& gate = GameObject::Create("GateReward", holder);
+        GameObject& gate = CreateChild(holder, Gate::kHeldGateChild);
         RewardGate(gate, g, art, false);
         gate.SetActive(false);  // switched on for later passes over this map
         break;
@@ -167,8 +173,8 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
     GameObject& go = at.Put("Gem", p);
     go.AddComponent<Gem>();
     Trigger(go, {2.5f, 2.5f, 2.5f}, {0, 1.5f, 0});
-    GameObject& mesh =
-        Mesh("GemMesh", go, PrimitiveMesh::Cube, Mat("gem", {0.3f, 1, 0.6f, 1}), {0, 1.5f, 0}, {1.3f, 1.3f, 1.3f});
+    GameObject& mesh = Shape(CreateChild(go, Gem::kMeshChild), PrimitiveMesh::Cube, Mat("gem", {0.3f, 1, 0.6f, 1}),
+                             {0, 1.5f, 0}, {1.3f, 1.3f, 1.3f});
     mesh.transform().SetLocalEulerAngles({45, 0, 45});
   }
 

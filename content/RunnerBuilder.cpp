@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cards/CardFace.h"
 
 namespace cr {
 namespace {
@@ -57,7 +58,7 @@ Player& RunnerBuilder::Build() {
   camera.transform().SetLocalEulerAngles({22, 0, 0});
   p.mainCamera = &camera;
 
-  GameObject& body = GameObject::Create("Body", runner);
+  GameObject& body = CreateChild(runner, Player::kBodyChild);
   body.tag = "Player";
   Rigidbody& rb = body.AddComponent<Rigidbody>();
   rb.isKinematic = true;
@@ -73,20 +74,20 @@ Player& RunnerBuilder::Build() {
   Part("LeftLeg", body, PrimitiveMesh::Cylinder, suit, {-0.45f, 1, 0}, {0.5f, 1, 0.5f});
   Part("RightLeg", body, PrimitiveMesh::Cylinder, suit, {0.45f, 1, 0}, {0.5f, 1, 0.5f});
   // The card the runner carries, held up over its head.
-  GameObject& holder = GameObject::Create("CardHolder", body);
+  GameObject& holder = CreateChild(body, Player::kCardHolderChild);
   holder.transform().SetLocalPosition({0, 9.5f, 0});
   holder.transform().SetLocalScale({0.03f, 0.03f, 0.03f});
-  for (const char* name : {"Card", "Frame"}) {
-    GameObject& img = GameObject::Create(name, holder);
+  for (ChildSlot slot : {card_face::kPictureChild, card_face::kFrameChild}) {
+    GameObject& img = CreateChild(holder, slot);
     RectTransform& rt = img.AddComponent<RectTransform>();
     rt.sizeDelta = {96, 144};
     img.AddComponent<RawImage>().raycastTarget = false;
   }
 
-  GameObject& flames = GameObject::Create("Flames", runner);
+  GameObject& flames = CreateChild(runner, Player::kFlameGroupChild);
   auto fire = Material::Create("flame", {1, 0.55f, 0.1f, 1});
-  for (int i = 0; i < 5; ++i) {
-    const float x = static_cast<float>(i - 2) * 0.6f;
+  for (int i = 0; i < Player::kFlameCount; ++i) {
+    const float x = static_cast<float>(i - Player::kFlameCount / 2) * 0.6f;
     Part(fmt::format("Flame{}", i), flames, PrimitiveMesh::Sphere, fire, {x, 0.4f, -1.2f}, {0.5f, 0.8f, 0.5f})
         .SetActive(false);
   }

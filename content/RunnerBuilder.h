@@ -1,5 +1,6 @@
 #pragma once
-// The runner of "GameScene", with the layout the runner stage relies on:
+// The runner of "GameScene", with the layout the runner stage relies on (the parts that are read by
+// position are created through the ChildSlots of Player and game/cards/CardFace.h, which check it):
 //   "Player"        Player, SplineFollower, Animator ("Evolution", "Jump", "Final"), AudioSource
 //     0 "Main Camera"   Camera tagged "MainCamera" (moves with the runner until the finish)
 //     1 "Body"          tagged "Player": kinematic Rigidbody + trigger Collider;

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RawImage.h"
 #include "game/ads/ADMob.h"
+#include "game/cards/CardFace.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardRecords.h"
 #include "game/SaveKeys.h"
@@ -115,16 +116,16 @@ void GameManager::ShowResultScreen(bool reachedTop) {
 }
 
 void GameManager::UpdateCardDisplay() {
-  Transform& holder = player->transform().GetChild(Player::kBodyChild).GetChild(Player::kCardHolderChild);
+  Transform& holder = ChildAt(ChildAt(player->transform(), Player::kBodyChild), Player::kCardHolderChild);
   UpdateCardDisplay(holder);
 }
 
 void GameManager::UpdateCardDisplay(Transform& cardHolder) {
   const int level = CarriedLine().currentCardLevel;
   const auto lv = static_cast<std::size_t>(level);
-  if (auto* card = cardHolder.GetChild(0).gameObject().GetComponent<RawImage>())
+  if (auto* card = ChildAt(cardHolder, card_face::kPictureChild).gameObject().GetComponent<RawImage>())
     card->texture = cardManager->girlTextures.at(static_cast<std::size_t>(imageNum)).levelCardTexs.at(lv);
-  if (auto* frame = cardHolder.GetChild(1).gameObject().GetComponent<RawImage>()) {
+  if (auto* frame = ChildAt(cardHolder, card_face::kFrameChild).gameObject().GetComponent<RawImage>()) {
     if (level <= 0) {
       frame->SetEnabled(false);
     } else {

@@ -75,10 +75,10 @@ class GameManager : public MonoBehaviour, public RunStage {
   SplineComputer* Track() const override { return spline.get(); }
   void ShowActualImage(Transform& cardHolder) override;
   void ShowResultScreen(bool reachedTop) override;
-  // Card display update on the runner's card holder (body child 4): the carried line's picture at
-  // its current level, and its level frame (hidden at level 0).
+  // Card display update on the runner's card holder (Player::kCardHolderChild of its body): the
+  // carried line's picture at its current level, and its level frame (hidden at level 0).
   void UpdateCardDisplay();
-  // The same on a given card holder (its child 0 the card picture, child 1 the frame picture).
+  // The same on a given card face (game/cards/CardFace.h).
   void UpdateCardDisplay(Transform& cardHolder);
   // StageNum wrapped into [0, count): the stage's entry in a list that the stages cycle through
   // (player lines, maps). 0 when the list is empty.

@@ -3,6 +3,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Spline.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/Gate.h"
 
 namespace cr {
 
@@ -19,7 +20,7 @@ void MapSpawner::Start() {
   if (mapIndex == 0 && gm->StageNum > 0) {
     if (GameObject* first = Engine::Get().Find("GateRewardMoving2")) first->SetActive(false);
     if (GameObject* parent = Engine::Get().Find("GateRewardMovingParent"))
-      parent->transform().GetChild(0).gameObject().SetActive(true);
+      ChildAt(parent->transform(), Gate::kHeldGateChild).gameObject().SetActive(true);
   }
 }
 

@@ -2,7 +2,7 @@
 // Makes the stage's track when "GameScene" starts: a copy of Maps[StageNum mod Maps.size()] at the
 // template's own pose becomes GameManager::CurrentMap, and the spline on its root GameManager::spline.
 // On a later pass over map 0 (StageNum > 0) the first reward gate "GateRewardMoving2" is switched
-// off and the first child of "GateRewardMovingParent" switched on instead.
+// off and the gate held by "GateRewardMovingParent" (its Gate::kHeldGateChild) switched on instead.
 #include <vector>
 
 #include "engine/scene/Component.h"

@@ -14,19 +14,13 @@
 
 namespace cr {
 
-namespace {
-constexpr int kLabelChild = 0;
-constexpr int kSlideshowChild = 1;
-
-}  // namespace
-
 void Gate::Start() {
   if (isReward) {
     // The gate's own animation stays still until something turns it on.
     if (auto* animator = GetComponent<Animator>()) animator->SetEnabled(false);
     return;
   }
-  text = transform().GetChild(kLabelChild).gameObject().GetComponent<TextMesh>();
+  text = ChildAt(transform(), kLabelChild).gameObject().GetComponent<TextMesh>();
   text->text = (isPositive ? "+" : "-") + std::to_string(textPoint);
 }
 
@@ -35,7 +29,7 @@ SpriteRenderer* Gate::SlideshowPicture() const {
   // At stage 0 the map's first reward gate keeps its picture beside it, on the parent.
   const Transform* owner = (stage && stage->StageNumber() <= 0) ? transform().parent() : &transform();
   if (!owner) return nullptr;
-  return owner->GetChild(kSlideshowChild).gameObject().GetComponent<SpriteRenderer>();
+  return ChildAt(*owner, kSlideshowChild).gameObject().GetComponent<SpriteRenderer>();
 }
 
 void Gate::Update() {
@@ -87,7 +81,7 @@ void Gate::ActualImage(GameObject& body) {
   if (!stage) return;
   CardDB& line = stage->CarriedLine();
   line.currentCardLevel = static_cast<int>(line.currentCardAmount.size()) - 1;
-  stage->ShowActualImage(body.transform().GetChild(Player::kCardHolderChild));
+  stage->ShowActualImage(ChildAt(body.transform(), Player::kCardHolderChild));
   StartCoroutine(GoodEffect(Ref<GameObject>(&body)));
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 // A gate across the track, on a gate object of the map copy.
 //
-// Value gate: shows "+N" / "-N" on the TextMesh of its child 0 and, when the runner's body (tag
-// "Player") enters, adds or takes `textPoint` from GameManager::gemCount with the pick-up or penalty
-// effect; GameManager's evolution step turns the balance into level changes on later fixed steps.
-// Reward gate: cycles `actualImages` on its slideshow picture (the SpriteRenderer of its child 1, or
-// of its parent's child 1 at stage 0) every `changeImageTime` seconds and, when the runner enters,
-// lifts the carried card to its last (epic) level and freezes the evolution step for the run. From
-// stage 1 on that happens only once a rewarded advertisement has been watched to the end.
+// Value gate: shows "+N" / "-N" on the TextMesh of its label (kLabelChild) and, when the runner's
+// body (tag "Player") enters, adds or takes `textPoint` from GameManager::gemCount with the pick-up
+// or penalty effect; GameManager's evolution step turns the balance into level changes on later
+// fixed steps.
+// Reward gate: cycles `actualImages` on its slideshow picture (the SpriteRenderer of its
+// kSlideshowChild, or of its holder's kSlideshowChild at stage 0) every `changeImageTime` seconds
+// and, when the runner enters, lifts the carried card to its last (epic) level and freezes the
+// evolution step for the run. From stage 1 on that happens only once a rewarded advertisement has
+// been watched to the end.
 // A gate stays in place: a body entering again counts again.
 #include <memory>
 #include <vector>
 
+#include "engine/scene/ChildSlot.h"
 #include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -28,13 +31,19 @@ class Gate : public MonoBehaviour {
   Gate() = default;
   Gate(const Gate&) = default;
 
+  // Children the gate reads. A reward gate that moves hangs from a holder whose child 0 is the
+  // gate (kHeldGateChild) and whose child 1 may be the slideshow the gate shows at stage 0.
+  static constexpr ChildSlot kLabelChild{0, "Label"};          // value and reward gates
+  static constexpr ChildSlot kSlideshowChild{1, "Slideshow"};  // reward gate, or its holder
+  static constexpr ChildSlot kHeldGateChild{0, "GateReward"};  // of a holder
+
   bool isPositive = false;
   bool isReward = false;
   std::vector<std::shared_ptr<Sprite>> actualImages;
   float changeImageTime = 0;
   int index = 0;  // next slideshow position
   int textPoint = 0;
-  Ref<TextMesh> text;  // taken from child 0 when the scene starts (value gates)
+  Ref<TextMesh> text;  // taken from the label when the scene starts (value gates)
   float timer = 0;     // seconds since the last slideshow change
   bool isBigValue = false;
 

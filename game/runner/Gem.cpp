@@ -9,10 +9,6 @@
 
 namespace cr {
 
-namespace {
-constexpr int kMeshChild = 0;
-}  // namespace
-
 void Gem::OnTriggerEnter(Collider& other) {
   if (taken_ || !other.CompareTag("Player")) return;
   RunStage* stage = RunStage::Current();
@@ -23,7 +19,7 @@ void Gem::OnTriggerEnter(Collider& other) {
 }
 
 Routine Gem::GoodEffect(Ref<GameObject> body) {
-  if (auto* mesh = transform().GetChild(kMeshChild).gameObject().GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
+  if (auto* mesh = ChildAt(transform(), kMeshChild).gameObject().GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
   co_await StartCoroutine(PlayFeedback(RunnerOf(*body), {&Player::moneySound, &Player::goodParticle}));
   Destroy(gameObject());
 }

@@ -11,8 +11,6 @@
 namespace cr {
 namespace {
 
-constexpr int kFlameGroupChild = 2;
-constexpr int kFlameCount = 5;
 // The camera shifts a little against the runner's sideways move.
 constexpr float kCameraShift = 0.15f;
 // Four U+FFFD replacement characters.
@@ -90,7 +88,7 @@ void Player::ActiveFire(int level, bool isOn) {
   const RunStage* stage = RunStage::Current();
   const bool big = stage && stage->IsBig();
   const int target = big ? (isOn ? kFlameCount : 1) : level * 2 + 1;
-  Transform& flames = transform().GetChild(kFlameGroupChild);
+  Transform& flames = ChildAt(transform(), kFlameGroupChild);
   if (isOn) {
     // More than five can never be lit; stop there rather than draw forever.
     const int reachable = target < kFlameCount ? target : kFlameCount;

@@ -5,14 +5,16 @@
 // that the track objects, the evolution step and the finish use.
 //
 // Object layout the game relies on (the runner is the object of this component):
-//   child 1  the body: trigger collider tagged "Player" (kinematic Rigidbody); its child 4 is the
-//            card holder (child 0 card picture, child 1 frame picture, both RawImage). Track objects
-//            find the runner as the Player of the body's parent.
-//   child 2  the flame group: five flame objects, all inactive at the start (see ActiveFire).
+//   child 1  "Body": trigger collider tagged "Player" (kinematic Rigidbody); its child 4 is the
+//            "CardHolder", a card face (see game/cards/CardFace.h). Track objects find the runner
+//            as the Player of the body's parent.
+//   child 2  "Flames": five flame objects, all inactive at the start (see ActiveFire).
+// The positions are the ChildSlots below; RunnerBuilder creates each part through them.
 //   mainCamera hangs somewhere below the runner until the finish detaches it.
 // Steering runs on fixed steps: every fixed step of a frame applies that frame's touch movement.
 #include <memory>
 
+#include "engine/scene/ChildSlot.h"
 #include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
@@ -34,10 +36,11 @@ class Player : public MonoBehaviour {
   static inline float rightBound = 18.0f;
   // Speed along the spline while running.
   static constexpr float kRunSpeed = 48.0f;
-  // The layout above: the body is the runner's child kBodyChild, the card holder the body's child
-  // kCardHolderChild.
-  static constexpr int kBodyChild = 1;
-  static constexpr int kCardHolderChild = 4;
+  // The layout above.
+  static constexpr ChildSlot kBodyChild{1, "Body"};              // of the runner
+  static constexpr ChildSlot kFlameGroupChild{2, "Flames"};      // of the runner
+  static constexpr ChildSlot kCardHolderChild{4, "CardHolder"};  // of the body
+  static constexpr int kFlameCount = 5;                          // flames in the flame group
 
   float left = leftBound;
   float right = rightBound;

@@ -18,8 +18,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Inspect.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cards/CardFace.h"
 #include "game/runner/Final.h"
 #include "game/runner/Gate.h"
+#include "game/runner/Gem.h"
 #include "game/runner/Jump.h"
 #include "game/runner/TrapBtn.h"
 
@@ -139,27 +141,28 @@ TEST_F(GameSceneTest, MapTemplatesCarryThePropsAndTheirLayout) {
   // The first reward gate shows its slideshow on its holder; the second waits switched off.
   Transform* first = map0.transform().Find("GateRewardMoving2");
   ASSERT_NE(first, nullptr);
-  const Gate* gate = first->GetChild(0).gameObject().GetComponent<Gate>();
+  GameObject& held = ChildAt(*first, Gate::kHeldGateChild).gameObject();
+  const Gate* gate = held.GetComponent<Gate>();
   ASSERT_NE(gate, nullptr);
   EXPECT_TRUE(gate->isReward);
   EXPECT_FALSE(gate->actualImages.empty());
-  EXPECT_NE(first->GetChild(0).gameObject().GetComponent<Animator>(), nullptr);
-  EXPECT_NE(first->GetChild(1).gameObject().GetComponent<SpriteRenderer>(), nullptr);
+  EXPECT_NE(held.GetComponent<Animator>(), nullptr);
+  EXPECT_NE(ChildAt(*first, Gate::kSlideshowChild).gameObject().GetComponent<SpriteRenderer>(), nullptr);
   Transform* parent = map0.transform().Find("GateRewardMovingParent");
   ASSERT_NE(parent, nullptr);
-  GameObject& second = parent->GetChild(0).gameObject();
+  GameObject& second = ChildAt(*parent, Gate::kHeldGateChild).gameObject();
   EXPECT_FALSE(second.activeSelf());
   ASSERT_NE(second.GetComponent<Gate>(), nullptr);
   EXPECT_TRUE(second.GetComponent<Gate>()->isReward);
-  EXPECT_NE(second.transform().GetChild(1).gameObject().GetComponent<SpriteRenderer>(), nullptr);
+  EXPECT_NE(ChildAt(second.transform(), Gate::kSlideshowChild).gameObject().GetComponent<SpriteRenderer>(), nullptr);
 
   for (Transform* c : map0.transform().children()) {
     GameObject& go = c->gameObject();
     if (go.name == "Gate") {
-      EXPECT_NE(go.transform().GetChild(0).gameObject().GetComponent<TextMesh>(), nullptr);
+      EXPECT_NE(ChildAt(go.transform(), Gate::kLabelChild).gameObject().GetComponent<TextMesh>(), nullptr);
       EXPECT_GT(go.GetComponent<Gate>()->textPoint, 0);
     } else if (go.name == "Gem") {
-      EXPECT_NE(go.transform().GetChild(0).gameObject().GetComponent<MeshRenderer>(), nullptr);
+      EXPECT_NE(ChildAt(go.transform(), Gem::kMeshChild).gameObject().GetComponent<MeshRenderer>(), nullptr);
     } else if (go.name == "TrapBtn") {
       const TrapBtn* b = go.GetComponent<TrapBtn>();
       ASSERT_TRUE(b->Trap);
@@ -167,7 +170,10 @@ TEST_F(GameSceneTest, MapTemplatesCarryThePropsAndTheirLayout) {
       EXPECT_EQ(b->Trap->transform().parent(), &map0.transform()) << "its own map's trap";
     } else if (go.name == "JumpPad") {
       EXPECT_TRUE(go.GetComponent<Animator>()->HasParameter("Jump"));
-      EXPECT_NE(go.transform().GetChild(1).gameObject().GetComponent<Jump>(), nullptr);
+      // The jump trigger finds the pad's animator as its parent's.
+      const Jump* jump = go.GetComponentInChildren<Jump>(true);
+      ASSERT_NE(jump, nullptr);
+      EXPECT_EQ(jump->transform().parent(), &go.transform());
     }
     if (go.name == "Gate" || go.name == "Gem" || go.name == "Trap" || go.name == "TrapBtn" || go.name == "Finish") {
       const Collider* col = go.GetComponent<Collider>();
@@ -194,20 +200,21 @@ TEST_F(GameSceneTest, SceneHasEveryObjectTheGameRefersTo) {
   EXPECT_FALSE(ui->EndingUITwo->activeSelf());
   EXPECT_EQ(ui->EngindUI->transform().parent(), ui->canvas->transform().parent()) << "beside the canvas, not in it";
 
-  // Runner layout.
+  // What the runner's parts carry where the game reads them.
   Transform& runner = gm->player->transform();
-  GameObject& body = runner.GetChild(1).gameObject();
+  GameObject& body = ChildAt(runner, Player::kBodyChild).gameObject();
   EXPECT_EQ(body.tag, "Player");
   ASSERT_NE(body.GetComponent<Rigidbody>(), nullptr);
   EXPECT_TRUE(body.GetComponent<Rigidbody>()->isKinematic);
   ASSERT_NE(body.GetComponent<Collider>(), nullptr);
   EXPECT_TRUE(body.GetComponent<Collider>()->isTrigger);
-  Transform& holder = body.transform().GetChild(4);
-  EXPECT_NE(holder.GetChild(0).gameObject().GetComponent<RawImage>(), nullptr);
-  EXPECT_NE(holder.GetChild(1).gameObject().GetComponent<RawImage>(), nullptr);
-  EXPECT_EQ(holder.GetChild(0).gameObject().GetComponent<RawImage>()->texture, CardArt::Get().player[0][0]);
-  Transform& flames = runner.GetChild(2);
-  ASSERT_EQ(flames.childCount(), 5);
+  Transform& holder = ChildAt(body.transform(), Player::kCardHolderChild);
+  const RawImage* picture = ChildAt(holder, card_face::kPictureChild).gameObject().GetComponent<RawImage>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->texture, CardArt::Get().player[0][0]);
+  EXPECT_NE(ChildAt(holder, card_face::kFrameChild).gameObject().GetComponent<RawImage>(), nullptr);
+  Transform& flames = ChildAt(runner, Player::kFlameGroupChild);
+  ASSERT_EQ(flames.childCount(), Player::kFlameCount);
   for (Transform* f : flames.children()) EXPECT_FALSE(f->gameObject().activeSelf());
   ASSERT_TRUE(gm->player->mainCamera);
   EXPECT_EQ(&gm->player->mainCamera->transform().root(), &runner);

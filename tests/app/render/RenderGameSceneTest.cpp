@@ -181,7 +181,7 @@ TEST_F(RenderGameSceneTest, TrackGateLabelAndCardAreDrawnWhereTheCameraPutsThem)
   float best = 1e9f;
   for (GameObject* go : Engine::Get().AllObjects(false)) {
     if (!go->GetComponent<Gate>() || go->transform().childCount() == 0) continue;
-    const auto* tm = go->transform().GetChild(0).gameObject().GetComponent<TextMesh>();
+    const auto* tm = ChildAt(go->transform(), Gate::kLabelChild).gameObject().GetComponent<TextMesh>();
     if (!tm || tm->text.empty()) continue;
     const Vector3 at = tm->transform().position();
     const float z = cam->WorldToScreenPoint(at).z;
