@@ -7,11 +7,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
-#include "engine/core/Time.h"
 #include "services/ads/Ads.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 #include "services/settings/Settings.h"
@@ -48,73 +48,143 @@ struct ADMob::FormatSlot {
   // What the format logs, the texts ending in ": " followed by the error's or the response's text;
   // in `paid` the value, then the currency code. Null: the format has no such line.
   struct Texts {
-    const char* loading;
-    const char* loadFailed;
-    const char* loaded;
-    const char* paid;
-    const char* impression;
-    const char* clicked;
-    const char* opened;
-    const char* closed;
-    const char* failedToOpen;
-    const char* showing;
+    const char* loading = nullptr;
+    const char* loadFailed = nullptr;
+    const char* loaded = nullptr;
+    const char* paid = nullptr;
+    const char* impression = nullptr;
+    const char* clicked = nullptr;
+    const char* opened = nullptr;
+    const char* closed = nullptr;
+    const char* failedToOpen = nullptr;
+    const char* showing = nullptr;
   };
 
   AdFormat format;
   Texts texts;
-  std::string ADMob::*unitId;      // the working production id
-  std::string ADMob::*testUnitId;  // the id while isTestAD is set
+  std::string ADMob::*unitId = nullptr;      // the working production id
+  std::string ADMob::*testUnitId = nullptr;  // the id while isTestAD is set
   // The held full-screen ad; null for the banner, whose view is _bannerView.
-  std::shared_ptr<FullScreenAd> ADMob::*held;
-  bool ADMob::*loading;         // guard flag, set while a load is under way; null: every call loads
-  std::optional<AdType> retry;  // the _retryCount entry; none: a failed load is only logged
-  bool queued;                  // the load runs on the dispatcher, else on the calling thread
-  std::string ADMob::*keyword;  // added to every request; null: an empty request
+  std::shared_ptr<FullScreenAd> ADMob::*held = nullptr;
+  bool ADMob::*loading = nullptr;         // guard flag, set while a load is under way; null: every call loads
+  std::optional<AdType> retry;            // the _retryCount entry; none: a failed load is only logged
+  bool queued = false;                    // the load runs on the dispatcher, else on the calling thread
+  std::string ADMob::*keyword = nullptr;  // added to every request; null: an empty request
   // The show path: a shown ad closes the timed interstitial gate again (ResetTimedInterstitial), and
   // a rewarded kind starts `invoke` on the main thread once the player has earned the reward.
-  bool restartsGate;
-  Routine (ADMob::*invoke)();
+  bool restartsGate = false;
+  Routine (ADMob::*invoke)() = nullptr;
 };
 
 const ADMob::FormatSlot& ADMob::Slot(AdFormat format) {
+  // Members left out are null, false or none.
   static constexpr FormatSlot kSlots[] = {
-      {AdFormat::AppOpen,
-       {"Loading the app open ad.", "app open ad failed to load an ad with error : ",
-        "App open ad loaded with response : ", "App open ad paid {} {}.", "App open ad recorded an impression.",
-        "App open ad was clicked.", "App open ad full screen content opened.", "App open ad full screen content closed.",
-        "App open ad failed to open full screen content with error : ", "Showing app open ad."},
-       &ADMob::appopenId, &ADMob::_appOpenadTestUnitId, &ADMob::_appOpenAd, nullptr, AdType::AppOpen, true, nullptr,
-       false, nullptr},
-      {AdFormat::Banner,
-       {"Loading banner ad.", "Banner view failed to load an ad with error : ",
-        "Banner view loaded an ad with response : ", "Banner view paid {} {}.", "Banner view recorded an impression.",
-        "Banner view was clicked.", "Banner view full screen content opened.", "Banner view full screen content closed.",
-        nullptr, "Showing banner view."},
-       &ADMob::bannerId, &ADMob::_bannerAdTestUnitId, nullptr, nullptr, std::nullopt, true, nullptr, false, nullptr},
-      {AdFormat::Interstitial,
-       {"Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
-        "Interstitial ad loaded with response : ", "Interstitial ad paid {} {}.",
-        "Interstitial ad recorded an impression.", "Interstitial ad was clicked.",
-        "Interstitial ad full screen content opened.", "Interstitial ad full screen content closed.",
-        "Interstitial ad failed to open full screen content with error : ", "Showing interstitial ad."},
-       &ADMob::interId, &ADMob::_interstitialAdTestUnitId, &ADMob::_interstitialAd, &ADMob::isInterstitialLoading,
-       AdType::Interstitial, true, nullptr, true, nullptr},
-      {AdFormat::Rewarded,
-       {"Loading the rewarded ad.", "Rewarded ad failed to load an ad with error : ",
-        "Rewarded ad loaded with response : ", "Rewarded ad paid {} {}.", "Rewarded ad recorded an impression.",
-        "Rewarded ad was clicked.", "Rewarded ad full screen content opened.", "Rewarded ad full screen content closed.",
-        "Rewarded ad failed to open full screen content with error : ", nullptr},
-       &ADMob::rewardedId, &ADMob::_rewardedAdTestUnitId, &ADMob::_rewardedAd, &ADMob::isRewardedLoading,
-       AdType::Rewarded, true, nullptr, true, &ADMob::InvokeRewardAdComplete},
-      {AdFormat::RewardedInterstitial,
-       {"Loading the rewarded interstitial ad.", "rewarded interstitial ad failed to load an ad with error : ",
-        "Rewarded interstitial ad loaded with response : ", "Rewarded interstitial ad paid {} {}.",
-        "Rewarded interstitial ad recorded an impression.", "Rewarded interstitial ad was clicked.",
-        "Rewarded interstitial ad full screen content opened.", "Rewarded interstitial ad full screen content closed.",
-        "Rewarded interstitial ad failed to open full screen content with error : ", nullptr},
-       &ADMob::rewardedinterstitalId, &ADMob::_rewardedInterstitialadTestUnitId, &ADMob::_rewardedInterstitialAd,
-       nullptr, std::nullopt, false, &ADMob::rewardedInterstitialKeyword, true,
-       &ADMob::InvokeRewardedInterstitialAdComplete},
+      {
+          .format = AdFormat::AppOpen,
+          .texts =
+              {
+                  .loading = "Loading the app open ad.",
+                  .loadFailed = "app open ad failed to load an ad with error : ",
+                  .loaded = "App open ad loaded with response : ",
+                  .paid = "App open ad paid {} {}.",
+                  .impression = "App open ad recorded an impression.",
+                  .clicked = "App open ad was clicked.",
+                  .opened = "App open ad full screen content opened.",
+                  .closed = "App open ad full screen content closed.",
+                  .failedToOpen = "App open ad failed to open full screen content with error : ",
+                  .showing = "Showing app open ad.",
+              },
+          .unitId = &ADMob::appopenId,
+          .testUnitId = &ADMob::_appOpenadTestUnitId,
+          .held = &ADMob::_appOpenAd,
+          .retry = AdType::AppOpen,
+          .queued = true,
+      },
+      {
+          .format = AdFormat::Banner,
+          .texts =
+              {
+                  .loading = "Loading banner ad.",
+                  .loadFailed = "Banner view failed to load an ad with error : ",
+                  .loaded = "Banner view loaded an ad with response : ",
+                  .paid = "Banner view paid {} {}.",
+                  .impression = "Banner view recorded an impression.",
+                  .clicked = "Banner view was clicked.",
+                  .opened = "Banner view full screen content opened.",
+                  .closed = "Banner view full screen content closed.",
+                  .showing = "Showing banner view.",
+              },
+          .unitId = &ADMob::bannerId,
+          .testUnitId = &ADMob::_bannerAdTestUnitId,
+          .queued = true,
+      },
+      {
+          .format = AdFormat::Interstitial,
+          .texts =
+              {
+                  .loading = "Loading the interstitial ad.",
+                  .loadFailed = "interstitial ad failed to load an ad with error : ",
+                  .loaded = "Interstitial ad loaded with response : ",
+                  .paid = "Interstitial ad paid {} {}.",
+                  .impression = "Interstitial ad recorded an impression.",
+                  .clicked = "Interstitial ad was clicked.",
+                  .opened = "Interstitial ad full screen content opened.",
+                  .closed = "Interstitial ad full screen content closed.",
+                  .failedToOpen = "Interstitial ad failed to open full screen content with error : ",
+                  .showing = "Showing interstitial ad.",
+              },
+          .unitId = &ADMob::interId,
+          .testUnitId = &ADMob::_interstitialAdTestUnitId,
+          .held = &ADMob::_interstitialAd,
+          .loading = &ADMob::isInterstitialLoading,
+          .retry = AdType::Interstitial,
+          .queued = true,
+          .restartsGate = true,
+      },
+      {
+          .format = AdFormat::Rewarded,
+          .texts =
+              {
+                  .loading = "Loading the rewarded ad.",
+                  .loadFailed = "Rewarded ad failed to load an ad with error : ",
+                  .loaded = "Rewarded ad loaded with response : ",
+                  .paid = "Rewarded ad paid {} {}.",
+                  .impression = "Rewarded ad recorded an impression.",
+                  .clicked = "Rewarded ad was clicked.",
+                  .opened = "Rewarded ad full screen content opened.",
+                  .closed = "Rewarded ad full screen content closed.",
+                  .failedToOpen = "Rewarded ad failed to open full screen content with error : ",
+              },
+          .unitId = &ADMob::rewardedId,
+          .testUnitId = &ADMob::_rewardedAdTestUnitId,
+          .held = &ADMob::_rewardedAd,
+          .loading = &ADMob::isRewardedLoading,
+          .retry = AdType::Rewarded,
+          .queued = true,
+          .restartsGate = true,
+          .invoke = &ADMob::InvokeRewardAdComplete,
+      },
+      {
+          .format = AdFormat::RewardedInterstitial,
+          .texts =
+              {
+                  .loading = "Loading the rewarded interstitial ad.",
+                  .loadFailed = "rewarded interstitial ad failed to load an ad with error : ",
+                  .loaded = "Rewarded interstitial ad loaded with response : ",
+                  .paid = "Rewarded interstitial ad paid {} {}.",
+                  .impression = "Rewarded interstitial ad recorded an impression.",
+                  .clicked = "Rewarded interstitial ad was clicked.",
+                  .opened = "Rewarded interstitial ad full screen content opened.",
+                  .closed = "Rewarded interstitial ad full screen content closed.",
+                  .failedToOpen = "Rewarded interstitial ad failed to open full screen content with error : ",
+              },
+          .unitId = &ADMob::rewardedinterstitalId,
+          .testUnitId = &ADMob::_rewardedInterstitialadTestUnitId,
+          .held = &ADMob::_rewardedInterstitialAd,
+          .keyword = &ADMob::rewardedInterstitialKeyword,
+          .restartsGate = true,
+          .invoke = &ADMob::InvokeRewardedInterstitialAdComplete,
+      },
   };
   static_assert(std::size(kSlots) == 5);
   static_assert(kSlots[0].format == AdFormat::AppOpen && kSlots[1].format == AdFormat::Banner &&
@@ -482,8 +552,7 @@ void ADMob::LoadBannerAd() {
 void ADMob::CreateBannerView() {
   Debug::Log("Creating banner view");
   if (_bannerView) DestroyBanner();
-  _bannerView =
-      Ads::service().CreateBannerView(UnitId(Slot(AdFormat::Banner)), AdSize::Banner(), AdPosition::Bottom);
+  _bannerView = Ads::service().CreateBannerView(UnitId(Slot(AdFormat::Banner)), AdSize::Banner(), AdPosition::Bottom);
   ListenToAdEvents();
 }
 
