@@ -29,7 +29,13 @@
 
 namespace cr {
 
+const AppIdentity& Launcher::Identity() {
+  static const AppIdentity identity{"com.cardrunner.game", "cardrunner"};
+  return identity;
+}
+
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
+  Application::SetIdentifier(Identity().package);
   seed_ = options_.seed.value_or(0);
   if (options_.offline) network_ = false;
   ads_ = options_.ads;
@@ -39,7 +45,7 @@ Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
 Launcher::~Launcher() { Shutdown(); }
 
 bool Launcher::OpenStore(std::string& error) {
-  const std::string path = options_.savePath.empty() ? SaveStore::DefaultPath() : options_.savePath;
+  const std::string path = options_.savePath.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : options_.savePath;
   std::unique_ptr<SaveStore> store = SaveStore::Open(path);
   if (!store) {
     error = fmt::format("cannot open a save store at {}", path);

@@ -26,10 +26,18 @@
 
 namespace cr {
 
+// Who the game is to the platform. The engine and the services know no game's name: the launcher
+// hands these down when it is made (Application::SetIdentifier) and when it opens the default store
+// (SaveStore::DefaultPath).
+struct AppIdentity {
+  std::string package;     // the application identifier
+  std::string dataFolder;  // the folder of its data under the user's data directory
+};
+
 struct LaunchOptions {
   bool headless = false;
   std::string script;    // --script FILE
-  std::string savePath;  // --save PATH; empty: SaveStore::DefaultPath(); ":memory:" for a throw-away store
+  std::string savePath;  // --save PATH; empty: save.db in the game's data folder; ":memory:" for a throw-away store
   std::optional<std::uint64_t> seed;
   bool reset = false;    // empty the store before launching
   bool offline = false;  // network off
@@ -52,6 +60,8 @@ class Launcher {
   Launcher& operator=(const Launcher&) = delete;
 
   const LaunchOptions& options() const { return options_; }
+  // This game: "com.cardrunner.game", data in "cardrunner".
+  static const AppIdentity& Identity();
 
   // What a launch registers after the services: by default the game's types (RegisterGameTypes) and
   // its build list (RegisterScenes). Tests of the front-end put a small fixture game here.

@@ -1,5 +1,7 @@
 #include "engine/scene/Application.h"
 
+#include <utility>
+
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
 
@@ -15,10 +17,15 @@ AppState& State() {
   static AppState s;
   return s;
 }
+std::string& Identifier() {
+  static std::string id;
+  return id;
+}
 }  // namespace
 
 std::string Application::version() { return CR_VERSION; }
-std::string Application::identifier() { return "com.cardrunner.game"; }
+const std::string& Application::identifier() { return Identifier(); }
+void Application::SetIdentifier(std::string identifier) { Identifier() = std::move(identifier); }
 
 void Application::OpenURL(const std::string& url) {
   Debug::Log("Opening URL: " + url);

@@ -12,7 +12,10 @@ enum class NetworkReachability { NotReachable, ReachableViaLocalAreaNetwork };
 class Application {
  public:
   static std::string version();
-  static std::string identifier();
+  // The package identifier, as the front-end set it at start-up (empty until then). It is the
+  // application's for the whole process: an engine reset keeps it.
+  static const std::string& identifier();
+  static void SetIdentifier(std::string identifier);
   static inline int targetFrameRate = -1;
 
   // Opening a link is left to the front-end; the game only records the request.

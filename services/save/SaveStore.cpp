@@ -143,13 +143,13 @@ SaveStore::~SaveStore() {
   sqlite3_close(db_);
 }
 
-std::string SaveStore::DefaultPath() {
+std::string SaveStore::DefaultPath(const std::string& appFolder) {
   // Relative XDG values are to be ignored, as the base-directory rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "cardrunner" / "save.db").string();
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / appFolder / "save.db").string();
   const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "cardrunner" / "save.db").string();
-  return (fs::path("cardrunner") / "save.db").string();
+  if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / appFolder / "save.db").string();
+  return (fs::path(appFolder) / "save.db").string();
 }
 
 std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& path, std::string& reason, bool& notReadable) {

@@ -46,9 +46,10 @@ class SaveStore {
  public:
   // Null only when SQLite cannot even open an in-memory database.
   static std::unique_ptr<SaveStore> Open(const std::string& path);
-  // $XDG_DATA_HOME/cardrunner/save.db, else $HOME/.local/share/cardrunner/save.db, else
-  // cardrunner/save.db under the working directory.
-  static std::string DefaultPath();
+  // save.db in the application's data folder `appFolder` (a single folder name, given by the
+  // front-end): $XDG_DATA_HOME/APP/save.db, else $HOME/.local/share/APP/save.db, else APP/save.db
+  // under the working directory.
+  static std::string DefaultPath(const std::string& appFolder);
 
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;

@@ -450,11 +450,13 @@ TEST_F(SaveStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
 
   ::setenv("HOME", "/home/player", 1);
   ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(SaveStore::DefaultPath(), "/data/xdg/cardrunner/save.db");
+  EXPECT_EQ(SaveStore::DefaultPath("somegame"), "/data/xdg/somegame/save.db");
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(SaveStore::DefaultPath(), "/home/player/.local/share/cardrunner/save.db");
+  EXPECT_EQ(SaveStore::DefaultPath("somegame"), "/home/player/.local/share/somegame/save.db");
   ::unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(SaveStore::DefaultPath(), "/home/player/.local/share/cardrunner/save.db");
+  EXPECT_EQ(SaveStore::DefaultPath("somegame"), "/home/player/.local/share/somegame/save.db");
+  ::unsetenv("HOME");
+  EXPECT_EQ(SaveStore::DefaultPath("somegame"), "somegame/save.db");
 }
 
 }  // namespace
