@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/scene/Application.h"
+#include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/ResultScreenFixture.h"
-#include "game/SaveKeys.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
@@ -91,40 +92,43 @@ TEST_F(RewardedEndingTest, EpicCardPaysOnlyAfterTheAdWasWatchedToTheEnd) {
 }
 
 // An ad closed early or not there at all pays nothing: the screen stays as it was, the canvas hidden.
-TEST_F(RewardedEndingTest, AnAdClosedEarlyOrMissingPaysNothing) {
-  struct Case {
-    const char* what;
-    ShowOutcome outcome;
-    bool fill;
-    bool epic;
-  };
-  for (const Case& c : {Case{"restart, closed early", ShowOutcome::CloseEarly, true, false},
-                        Case{"epic card, closed early", ShowOutcome::CloseEarly, true, true},
-                        Case{"restart, no ad", ShowOutcome::Reward, false, false},
-                        Case{"epic card, no ad", ShowOutcome::Reward, false, true}}) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    StartWithAds(2, c.outcome, c.fill);
-    cards().cardDBs[2].currentCardLevel = 1;
-    Show("EndingUITwo");
-    const CardDB before = SavedLine(2);
-    InFrame([&] {
-      if (c.epic)
-        Screen("EndingUITwo").RequestEpicCard();
-      else
-        Screen("EndingUITwo").restart();
-    });
-    Run(3.0);
-    EXPECT_FALSE(Application::isPaused());
-    EXPECT_EQ(SceneName(), "GameScene");
-    EXPECT_TRUE(Active("EndingUITwo")) << "still the same screen";
-    EXPECT_FALSE(Obj("canvas").activeSelf());
-    EXPECT_EQ(cards().cardDBs[2].currentCardLevel, 1);
-    EXPECT_EQ(SavedLine(2), before);
-    EXPECT_EQ(Load(store(), kStageNum), 2);
-    TearDown();
-  }
+struct UnpaidCase {
+  const char* name;
+  ShowOutcome outcome;
+  bool fill;
+  bool epic;
+};
+void PrintTo(const UnpaidCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardedEndingUnpaidTest : public RewardedEndingTest, public ::testing::WithParamInterface<UnpaidCase> {};
+
+TEST_P(RewardedEndingUnpaidTest, AnAdClosedEarlyOrMissingPaysNothing) {
+  const UnpaidCase& c = GetParam();
+  StartWithAds(2, c.outcome, c.fill);
+  cards().cardDBs[2].currentCardLevel = 1;
+  Show("EndingUITwo");
+  const CardDB before = SavedLine(2);
+  InFrame([&] {
+    if (c.epic)
+      Screen("EndingUITwo").RequestEpicCard();
+    else
+      Screen("EndingUITwo").restart();
+  });
+  Run(3.0);
+  EXPECT_FALSE(Application::isPaused());
+  EXPECT_EQ(SceneName(), "GameScene");
+  EXPECT_TRUE(Active("EndingUITwo")) << "still the same screen";
+  EXPECT_FALSE(Obj("canvas").activeSelf());
+  EXPECT_EQ(cards().cardDBs[2].currentCardLevel, 1);
+  EXPECT_EQ(SavedLine(2), before);
+  EXPECT_EQ(Load(store(), kStageNum), 2);
 }
+INSTANTIATE_TEST_SUITE_P(RestartOrEpicCard, RewardedEndingUnpaidTest,
+                         ::testing::Values(UnpaidCase{"RestartClosedEarly", ShowOutcome::CloseEarly, true, false},
+                                           UnpaidCase{"EpicCardClosedEarly", ShowOutcome::CloseEarly, true, true},
+                                           UnpaidCase{"RestartNoAd", ShowOutcome::Reward, false, false},
+                                           UnpaidCase{"EpicCardNoAd", ShowOutcome::Reward, false, true}),
+                         [](const ::testing::TestParamInfo<UnpaidCase>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace cr::test

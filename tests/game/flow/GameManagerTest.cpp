@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "StageFixture.h"
 #include "game/cards/CardRecords.h"
 
@@ -61,16 +64,28 @@ TEST_F(GameManagerTest, TmpStageNumIsNotReadOnAFirstStart) {
   EXPECT_EQ(gm().StageNum, 0);
 }
 
-TEST_F(GameManagerTest, StagesCycleThroughThePlayerLines) {
-  for (int stage : {kLines - 1, kLines, kLines + 1}) {
-    SetUp();
+// A saved stage, with the fixture's catalogues saved beside it.
+class GameManagerStageTest : public StageFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SaveStage(int stage) {
     Save(store(), kStageNum, stage);
     Save(store(), kCardDB, ToJson(catalogue));
     Save(store(), kOpponentCardDB, ToJson(specialCatalogue));
-    LaunchAndStart();
-    EXPECT_EQ(gm().imageNum, stage % kLines) << "stage " << stage;
   }
+};
+std::string StageName(const ::testing::TestParamInfo<int>& p) { return "Stage" + std::to_string(p.param); }
+
+using GameManagerLinesTest = GameManagerStageTest;
+
+TEST_P(GameManagerLinesTest, StagesCycleThroughThePlayerLines) {
+  const int stage = GetParam();
+  SaveStage(stage);
+  LaunchAndStart();
+  EXPECT_EQ(gm().imageNum, stage % kLines);
 }
+INSTANTIATE_TEST_SUITE_P(AroundTheLastLine, GameManagerLinesTest,
+                         ::testing::Values(StageFixture::kLines - 1, StageFixture::kLines, StageFixture::kLines + 1),
+                         StageName);
 
 // One fixed step per frame: Frame(0.02).
 struct EvolutionCase {
@@ -78,30 +93,37 @@ struct EvolutionCase {
   int balance;
   std::vector<std::pair<int, int>> steps;  // (level, balance) after each fixed step
 };
+void PrintTo(const EvolutionCase& c, std::ostream* os) { *os << "level " << c.level << " balance " << c.balance; }
 
-TEST_F(GameManagerTest, EvolutionStepMovesOneLevelPerFixedStep) {
-  const std::vector<EvolutionCase> cases{
-      {0, 45, {{1, 25}, {2, 5}, {2, 5}}},
-      {1, -15, {{0, 5}, {0, 5}}},
-      {0, -15, {{0, -15}, {0, -15}}},
-      {2, 20, {{2, 20}}},
-      {2, -30, {{1, -10}, {0, 10}, {0, 10}}},
-      {0, 20, {{1, 0}, {1, 0}}},
-      {1, 0, {{1, 0}}},
-  };
-  for (const EvolutionCase& c : cases) {
-    SetUp();
-    LaunchAndStart();
-    gm().CarriedLine().currentCardLevel = c.level;
-    gm().gemCount = c.balance;
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-      Frame();
-      EXPECT_EQ(gm().CarriedLine().currentCardLevel, c.steps[i].first)
-          << "from " << c.level << "/" << c.balance << " step " << i;
-      EXPECT_EQ(gm().gemCount, c.steps[i].second) << "from " << c.level << "/" << c.balance << " step " << i;
-    }
+const std::vector<EvolutionCase> kEvolutionCases{
+    {0, 45, {{1, 25}, {2, 5}, {2, 5}}},
+    {1, -15, {{0, 5}, {0, 5}}},
+    {0, -15, {{0, -15}, {0, -15}}},
+    {2, 20, {{2, 20}}},
+    {2, -30, {{1, -10}, {0, 10}, {0, 10}}},
+    {0, 20, {{1, 0}, {1, 0}}},
+    {1, 0, {{1, 0}}},
+};
+
+class GameManagerEvolutionTest : public StageFixture, public ::testing::WithParamInterface<EvolutionCase> {};
+
+TEST_P(GameManagerEvolutionTest, EvolutionStepMovesOneLevelPerFixedStep) {
+  const EvolutionCase& c = GetParam();
+  LaunchAndStart();
+  gm().CarriedLine().currentCardLevel = c.level;
+  gm().gemCount = c.balance;
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    Frame();
+    EXPECT_EQ(gm().CarriedLine().currentCardLevel, c.steps[i].first) << "step " << i;
+    EXPECT_EQ(gm().gemCount, c.steps[i].second) << "step " << i;
   }
 }
+INSTANTIATE_TEST_SUITE_P(LevelAndBalance, GameManagerEvolutionTest, ::testing::ValuesIn(kEvolutionCases),
+                         [](const ::testing::TestParamInfo<EvolutionCase>& p) {
+                           const int b = p.param.balance;
+                           return "Level" + std::to_string(p.param.level) + (b < 0 ? "Minus" : "Plus") +
+                                  std::to_string(b < 0 ? -b : b);
+                         });
 
 TEST_F(GameManagerTest, ThreeGemsFromMinusFifteenStillNeedTwentyMoreForALevel) {
   LaunchAndStart();
@@ -176,18 +198,16 @@ TEST_F(GameManagerTest, BadEffectUsesTheDownSoundAndThePenaltyParticle) {
   EXPECT_FALSE(Active("BadParticle"));
 }
 
-TEST_F(GameManagerTest, OpenedCardPackHidesItsButtonAtAnyStage) {
-  for (int stage : {0, 3, 7}) {
-    SetUp();
-    Save(store(), kStageNum, stage);
-    Save(store(), kCardDB, ToJson(catalogue));
-    Save(store(), kOpponentCardDB, ToJson(specialCatalogue));
-    Save(store(), kIsCardPackOpened, true);
-    LaunchAndStart();
-    EXPECT_TRUE(gm().isCardPackOpened);
-    EXPECT_FALSE(Active("CardPackButton")) << "stage " << stage;
-  }
+using GameManagerOpenedPackTest = GameManagerStageTest;
+
+TEST_P(GameManagerOpenedPackTest, OpenedCardPackHidesItsButtonAtAnyStage) {
+  SaveStage(GetParam());
+  Save(store(), kIsCardPackOpened, true);
+  LaunchAndStart();
+  EXPECT_TRUE(gm().isCardPackOpened);
+  EXPECT_FALSE(Active("CardPackButton"));
 }
+INSTANTIATE_TEST_SUITE_P(BeforeAndFromStageThree, GameManagerOpenedPackTest, ::testing::Values(0, 3, 7), StageName);
 
 TEST_F(GameManagerTest, UnopenedCardPackOffersItsButtonFromStageThree) {
   Save(store(), kStageNum, 4);

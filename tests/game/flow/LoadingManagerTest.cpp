@@ -5,6 +5,10 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingManager.h"
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/ads/AdsFixture.h"
 
 namespace cr::test {
@@ -64,43 +68,46 @@ TEST_F(LoadingManagerTest, AtNinetyPercentTheBarFillsTheLastTenthInOneRealSecond
   EXPECT_EQ(loading->progressBar->value(), 1);
 }
 
-TEST_F(LoadingManagerTest, TheNextSceneTakesOverWhenTheBarIsFullAndAnAppOpenAdIsReadyOrAfterFiveSeconds) {
-  struct Case {
-    std::vector<std::string> appopen;
-    double earliest, latest;  // real seconds after the load reached 0.9
-    bool adShown;
-  };
-  const Case cases[] = {
-      {{"fill", "latency=0.1"}, 1.0, 1.05, true},  // ready long before the bar is full
-      {{"fill", "latency=3"}, 2.5, 3.2, true},     // ready while the bar stands full
-      {{"nofill"}, 5.0, 5.05, false},              // never ready: the five-second limit
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.appopen.front() + " " + c.appopen.back());
-    SetUp();
-    Configure("appopen", c.appopen);
-    LaunchLoadingScene();
-    Time::timeScale = 0.25f;
-    RunUntilHeld();
-    double waited = 0;
-    while (scene() == "LoadingScene" && waited < 8) {
-      Tick();
-      waited += kFrame;
-    }
-    EXPECT_EQ(scene(), "GameScene");
-    EXPECT_GE(waited, c.earliest - 0.02);
-    EXPECT_LE(waited, c.latest);
-    EXPECT_EQ(ADMob::Instance(), ads) << "the manager came along";
-    EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
-    EXPECT_EQ(Application::isPaused(), c.adShown);
-    EXPECT_EQ(SceneManager::sceneLoaded().size(), 0u) << "the handler ran once and let go";
-    // Its close is a resume, which only clears the flag; the next scene load shows nothing more.
-    RunFor(8);
-    SceneManager::LoadScene("GameScene");
-    RunFor(1);
-    EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
+struct TakeOverCase {
+  const char* name;
+  std::vector<std::string> appopen;
+  double earliest, latest;  // real seconds after the load reached 0.9
+  bool adShown;
+};
+void PrintTo(const TakeOverCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadingTakeOverTest : public LoadingManagerTest, public ::testing::WithParamInterface<TakeOverCase> {};
+
+TEST_P(LoadingTakeOverTest, TheNextSceneTakesOverWhenTheBarIsFullAndAnAppOpenAdIsReadyOrAfterFiveSeconds) {
+  const TakeOverCase& c = GetParam();
+  Configure("appopen", c.appopen);
+  LaunchLoadingScene();
+  Time::timeScale = 0.25f;
+  RunUntilHeld();
+  double waited = 0;
+  while (scene() == "LoadingScene" && waited < 8) {
+    Tick();
+    waited += kFrame;
   }
+  EXPECT_EQ(scene(), "GameScene");
+  EXPECT_GE(waited, c.earliest - 0.02);
+  EXPECT_LE(waited, c.latest);
+  EXPECT_EQ(ADMob::Instance(), ads) << "the manager came along";
+  EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
+  EXPECT_EQ(Application::isPaused(), c.adShown);
+  EXPECT_EQ(SceneManager::sceneLoaded().size(), 0u) << "the handler ran once and let go";
+  // Its close is a resume, which only clears the flag; the next scene load shows nothing more.
+  RunFor(8);
+  SceneManager::LoadScene("GameScene");
+  RunFor(1);
+  EXPECT_EQ(Count("Showing app open ad."), c.adShown ? 1 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(
+    AppOpenAd, LoadingTakeOverTest,
+    ::testing::Values(TakeOverCase{"ReadyLongBeforeTheBarIsFull", {"fill", "latency=0.1"}, 1.0, 1.05, true},
+                      TakeOverCase{"ReadyWhileTheBarStandsFull", {"fill", "latency=3"}, 2.5, 3.2, true},
+                      TakeOverCase{"NeverReadySoTheFiveSecondLimit", {"nofill"}, 5.0, 5.05, false}),
+    [](const ::testing::TestParamInfo<TakeOverCase>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace cr::test

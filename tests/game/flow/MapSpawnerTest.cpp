@@ -9,25 +9,27 @@ namespace {
 
 using MapSpawnerTest = StageFixture;
 
-TEST_F(MapSpawnerTest, StagesRunThroughTheMapsAndReuseMapZeroWithTheSecondRewardGate) {
-  for (int stage : {0, 1, 4, 5, 6, 10}) {
-    SetUp();
-    Save(store(), kStageNum, stage);
-    Save(store(), kCardDB, ToJson(catalogue));
-    Save(store(), kOpponentCardDB, ToJson(specialCatalogue));
-    LaunchAndStart();
-    ASSERT_TRUE(gm().CurrentMap) << stage;
-    EXPECT_EQ(gm().CurrentMap->name, "Map" + std::to_string(stage % kMaps)) << stage;
-    EXPECT_TRUE(gm().CurrentMap->scene() != nullptr && gm().CurrentMap->activeInHierarchy());
-    ASSERT_TRUE(gm().spline);
-    EXPECT_EQ(&gm().spline->gameObject(), gm().CurrentMap.get());
-    if (stage % kMaps == 0) {
-      const bool later = stage > 0;
-      EXPECT_EQ(Active("Map0/GateRewardMoving2"), !later) << stage;
-      EXPECT_EQ(Active("Map0/GateRewardMovingParent/GateRewardSecond"), later) << stage;
-    }
+class MapSpawnerStageTest : public StageFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MapSpawnerStageTest, StagesRunThroughTheMapsAndReuseMapZeroWithTheSecondRewardGate) {
+  const int stage = GetParam();
+  Save(store(), kStageNum, stage);
+  Save(store(), kCardDB, ToJson(catalogue));
+  Save(store(), kOpponentCardDB, ToJson(specialCatalogue));
+  LaunchAndStart();
+  ASSERT_TRUE(gm().CurrentMap);
+  EXPECT_EQ(gm().CurrentMap->name, "Map" + std::to_string(stage % kMaps));
+  EXPECT_TRUE(gm().CurrentMap->scene() != nullptr && gm().CurrentMap->activeInHierarchy());
+  ASSERT_TRUE(gm().spline);
+  EXPECT_EQ(&gm().spline->gameObject(), gm().CurrentMap.get());
+  if (stage % kMaps == 0) {
+    const bool later = stage > 0;
+    EXPECT_EQ(Active("Map0/GateRewardMoving2"), !later);
+    EXPECT_EQ(Active("Map0/GateRewardMovingParent/GateRewardSecond"), later);
   }
 }
+INSTANTIATE_TEST_SUITE_P(TwoRoundsOfTheMaps, MapSpawnerStageTest, ::testing::Values(0, 1, 4, 5, 6, 10),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Stage" + std::to_string(p.param); });
 
 TEST_F(MapSpawnerTest, RunnerTakesTheSplineAndRunsAtFortyEight) {
   Launch();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
+#include <string>
 
 #include "StageFixture.h"
 
@@ -28,72 +30,79 @@ struct StageCase {
   std::map<std::string, bool> shown;  // every object of kSwitched
 };
 
-TEST_F(UIManagerTest, EachStageShowsItsButtonsTutorialsAndReviewPanel) {
-  // Scene defaults: buttons shown, overlays and panel hidden.
-  const std::vector<StageCase> cases{
-      {0,
-       0,
-       {{"CollectionButton", false},
-        {"EpicCollectionButton", false},
-        {"CardPackButton", false},
-        {"TradeButton", false},
-        {"TutoOneUI", false},
-        {"tutoTwoUI", false},
-        {"ReviewPanel", false}}},
-      {1,
-       0,
-       {{"CollectionButton", true},
-        {"EpicCollectionButton", true},
-        {"CardPackButton", false},
-        {"TradeButton", true},
-        {"TutoOneUI", true},
-        {"tutoTwoUI", false},
-        {"ReviewPanel", false}}},
-      {1,
-       1,
-       {{"CollectionButton", true},
-        {"EpicCollectionButton", true},
-        {"CardPackButton", false},
-        {"TradeButton", false},
-        {"TutoOneUI", false},
-        {"tutoTwoUI", true},
-        {"ReviewPanel", false}}},
-      {2,
-       1,
-       {{"CollectionButton", true},
-        {"EpicCollectionButton", true},
-        {"CardPackButton", false},
-        {"TradeButton", true},
-        {"TutoOneUI", false},
-        {"tutoTwoUI", false},
-        {"ReviewPanel", true}}},
-      {3,
-       1,
-       {{"CollectionButton", true},
-        {"EpicCollectionButton", true},
-        {"CardPackButton", true},
-        {"TradeButton", true},
-        {"TutoOneUI", false},
-        {"tutoTwoUI", false},
-        {"ReviewPanel", false}}},
-      {6,
-       1,
-       {{"CollectionButton", true},
-        {"EpicCollectionButton", true},
-        {"CardPackButton", true},
-        {"TradeButton", true},
-        {"TutoOneUI", false},
-        {"tutoTwoUI", false},
-        {"ReviewPanel", true}}},
-  };
-  for (const StageCase& c : cases) {
-    SetUp();
-    SavedStage(c.stage, c.isTradeUI);
-    LaunchAndStart();
-    for (const std::string& name : kSwitched)
-      EXPECT_EQ(Active(name), c.shown.at(name)) << name << " at stage " << c.stage << " isTradeUI " << c.isTradeUI;
-  }
+// Scene defaults: buttons shown, overlays and panel hidden.
+const std::vector<StageCase> kStageCases{
+    {0,
+     0,
+     {{"CollectionButton", false},
+      {"EpicCollectionButton", false},
+      {"CardPackButton", false},
+      {"TradeButton", false},
+      {"TutoOneUI", false},
+      {"tutoTwoUI", false},
+      {"ReviewPanel", false}}},
+    {1,
+     0,
+     {{"CollectionButton", true},
+      {"EpicCollectionButton", true},
+      {"CardPackButton", false},
+      {"TradeButton", true},
+      {"TutoOneUI", true},
+      {"tutoTwoUI", false},
+      {"ReviewPanel", false}}},
+    {1,
+     1,
+     {{"CollectionButton", true},
+      {"EpicCollectionButton", true},
+      {"CardPackButton", false},
+      {"TradeButton", false},
+      {"TutoOneUI", false},
+      {"tutoTwoUI", true},
+      {"ReviewPanel", false}}},
+    {2,
+     1,
+     {{"CollectionButton", true},
+      {"EpicCollectionButton", true},
+      {"CardPackButton", false},
+      {"TradeButton", true},
+      {"TutoOneUI", false},
+      {"tutoTwoUI", false},
+      {"ReviewPanel", true}}},
+    {3,
+     1,
+     {{"CollectionButton", true},
+      {"EpicCollectionButton", true},
+      {"CardPackButton", true},
+      {"TradeButton", true},
+      {"TutoOneUI", false},
+      {"tutoTwoUI", false},
+      {"ReviewPanel", false}}},
+    {6,
+     1,
+     {{"CollectionButton", true},
+      {"EpicCollectionButton", true},
+      {"CardPackButton", true},
+      {"TradeButton", true},
+      {"TutoOneUI", false},
+      {"tutoTwoUI", false},
+      {"ReviewPanel", true}}},
+};
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage " << c.stage << " isTradeUI " << c.isTradeUI; }
+
+class UIManagerStageTest : public UIManagerTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(UIManagerStageTest, EachStageShowsItsButtonsTutorialsAndReviewPanel) {
+  const StageCase& c = GetParam();
+  SavedStage(c.stage, c.isTradeUI);
+  LaunchAndStart();
+  for (const std::string& name : kSwitched) EXPECT_EQ(Active(name), c.shown.at(name)) << name;
 }
+INSTANTIATE_TEST_SUITE_P(StagesAndTradeTutorial, UIManagerStageTest, ::testing::ValuesIn(kStageCases),
+                         [](const ::testing::TestParamInfo<StageCase>& p) {
+                           return "Stage" + std::to_string(p.param.stage) +
+                                  (p.param.isTradeUI ? "AfterTheTradeTutorial" : "");
+                         });
 
 TEST_F(UIManagerTest, StageZeroLabelReadsStageOne) {
   LaunchAndStart();
