@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "PropsFixture.h"
 
 namespace cr::test {
@@ -27,30 +30,34 @@ TEST_F(PropsTest, FinishStopsTheRunnerAndStagesTheEnding) {
 
 // The result screen opens three real-time seconds after the finish (the test stops game time to
 // show it), chosen by the level the card has then.
-TEST_F(PropsTest, FinishOpensTheResultScreenForTheLevelAfterThreeSeconds) {
-  struct Case {
-    int level;
-    const char* opens;
-    const char* staysShut;
-  };
-  for (const Case& c : {Case{0, "EndingUITwo", "EngindUI"}, Case{1, "EndingUITwo", "EngindUI"},
-                        Case{2, "EngindUI", "EndingUITwo"}, Case{3, "EngindUI", "EndingUITwo"}}) {
-    SCOPED_TRACE(c.level);
-    SetUp();
-    Load();
-    line().currentCardLevel = c.level;
-    MakeFinish();
-    FixedStep();
-    const double t0 = Now();
-    Time::timeScale = 0;
-    RunUntil(t0, 2.95);
-    EXPECT_FALSE(Active(c.opens));
-    RunUntil(t0, 3.05);
-    EXPECT_TRUE(Active(c.opens));
-    EXPECT_FALSE(Active(c.staysShut));
-    TearDown();
-  }
+struct ResultCase {
+  int level;
+  const char* opens;
+  const char* staysShut;
+};
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class FinishResultTest : public PropsTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(FinishResultTest, FinishOpensTheResultScreenForTheLevelAfterThreeSeconds) {
+  const ResultCase& c = GetParam();
+  Load();
+  line().currentCardLevel = c.level;
+  MakeFinish();
+  FixedStep();
+  const double t0 = Now();
+  Time::timeScale = 0;
+  RunUntil(t0, 2.95);
+  EXPECT_FALSE(Active(c.opens));
+  RunUntil(t0, 3.05);
+  EXPECT_TRUE(Active(c.opens));
+  EXPECT_FALSE(Active(c.staysShut));
 }
+INSTANTIATE_TEST_SUITE_P(
+    Levels, FinishResultTest,
+    ::testing::Values(ResultCase{0, "EndingUITwo", "EngindUI"}, ResultCase{1, "EndingUITwo", "EngindUI"},
+                      ResultCase{2, "EngindUI", "EndingUITwo"}, ResultCase{3, "EngindUI", "EndingUITwo"}),
+    [](const ::testing::TestParamInfo<ResultCase>& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST_F(PropsTest, BalanceReachingTwentyAtTheFinishStillCounts) {
   Load();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "PropsFixture.h"
 
 namespace cr::test {
@@ -15,34 +19,39 @@ struct ValueGateCase {
   int balanceAfterEntry;
   std::vector<std::pair<int, int>> levelAndBalancePerStep;
 };
+void PrintTo(const ValueGateCase& c, std::ostream* os) { *os << c.label; }
 
-TEST_F(PropsTest, ValueGateChangesTheBalanceAndTheEvolutionStepFollows) {
-  const ValueGateCase cases[] = {
-      {true, 15, 10, 0, "+15", 25, {{1, 5}, {1, 5}}},
-      {false, 30, 0, 2, "-30", -30, {{1, -10}, {0, 10}, {0, 10}}},
-      {true, 45, 0, 0, "+45", 45, {{1, 25}, {2, 5}, {2, 5}}},
-      {false, 5, 0, 0, "-5", -5, {{0, -5}}},
-  };
-  for (const ValueGateCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    SetUp();
-    Load();
-    gm().gemCount = c.balance;
-    line().currentCardLevel = c.level;
-    Gate& gate = ValueGate(c.positive, c.points);
+const std::vector<ValueGateCase> kValueGateCases{
+    {true, 15, 10, 0, "+15", 25, {{1, 5}, {1, 5}}},
+    {false, 30, 0, 2, "-30", -30, {{1, -10}, {0, 10}, {0, 10}}},
+    {true, 45, 0, 0, "+45", 45, {{1, 25}, {2, 5}, {2, 5}}},
+    {false, 5, 0, 0, "-5", -5, {{0, -5}}},
+};
+
+class ValueGateTest : public PropsTest, public ::testing::WithParamInterface<ValueGateCase> {};
+
+TEST_P(ValueGateTest, ValueGateChangesTheBalanceAndTheEvolutionStepFollows) {
+  const ValueGateCase& c = GetParam();
+  Load();
+  gm().gemCount = c.balance;
+  line().currentCardLevel = c.level;
+  Gate& gate = ValueGate(c.positive, c.points);
+  FixedStep();
+  EXPECT_EQ(Obj("Label").GetComponent<TextMesh>()->text, c.label);
+  EXPECT_EQ(gate.text.get(), Obj("Label").GetComponent<TextMesh>());
+  EXPECT_EQ(gm().gemCount, c.balanceAfterEntry);
+  EXPECT_EQ(level(), c.level);
+  for (const auto& [lv, balance] : c.levelAndBalancePerStep) {
     FixedStep();
-    EXPECT_EQ(Obj("Label").GetComponent<TextMesh>()->text, c.label);
-    EXPECT_EQ(gate.text.get(), Obj("Label").GetComponent<TextMesh>());
-    EXPECT_EQ(gm().gemCount, c.balanceAfterEntry);
-    EXPECT_EQ(level(), c.level);
-    for (const auto& [lv, balance] : c.levelAndBalancePerStep) {
-      FixedStep();
-      EXPECT_EQ(level(), lv);
-      EXPECT_EQ(gm().gemCount, balance);
-    }
-    TearDown();
+    EXPECT_EQ(level(), lv);
+    EXPECT_EQ(gm().gemCount, balance);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Values, ValueGateTest, ::testing::ValuesIn(kValueGateCases),
+                         [](const ::testing::TestParamInfo<ValueGateCase>& p) {
+                           return std::string(p.param.positive ? "Plus" : "Minus") + std::to_string(p.param.points) +
+                                  "AtLevel" + std::to_string(p.param.level);
+                         });
 
 TEST_F(PropsTest, ValueGateCountsEveryEntry) {
   Load();
@@ -81,29 +90,35 @@ TEST_F(PropsTest, RewardGateAtStageZeroLiftsTheCardToEpicWithoutAnAd) {
 
 // Slides change every 0.5 s in list order, on the parent's picture at stage 0 and on the gate's
 // own one later; the picture the scene gave stays until the first change.
-TEST_F(PropsTest, RewardGateSlideshowCyclesEveryInterval) {
-  struct Case {
-    int stage;
-    const char* shows;
-    const char* staysPut;
-  };
-  for (const Case& c : {Case{0, "ParentPicture", "GatePicture"}, Case{3, "GatePicture", "ParentPicture"}}) {
-    SCOPED_TRACE(c.stage);
-    SetUp();
-    stage = c.stage;
-    Load();
-    RewardGate(kFarAway);
-    const double t0 = Now();
-    std::vector<std::string> seen;
-    for (double at : {0.25, 0.75, 1.25, 1.75, 2.25, 2.75}) {
-      RunUntil(t0, at);
-      seen.push_back(Picture(c.shows));
-      EXPECT_EQ(Picture(c.staysPut), "given");
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"given", "slide0", "slide1", "slide2", "slide0", "slide1"}));
-    TearDown();
+struct SlideshowCase {
+  int stage;
+  const char* shows;
+  const char* staysPut;
+};
+void PrintTo(const SlideshowCase& c, std::ostream* os) { *os << "stage " << c.stage; }
+
+class SlideshowTest : public PropsTest, public ::testing::WithParamInterface<SlideshowCase> {};
+
+TEST_P(SlideshowTest, RewardGateSlideshowCyclesEveryInterval) {
+  const SlideshowCase& c = GetParam();
+  stage = c.stage;
+  Load();
+  RewardGate(kFarAway);
+  const double t0 = Now();
+  std::vector<std::string> seen;
+  for (double at : {0.25, 0.75, 1.25, 1.75, 2.25, 2.75}) {
+    RunUntil(t0, at);
+    seen.push_back(Picture(c.shows));
+    EXPECT_EQ(Picture(c.staysPut), "given");
   }
+  EXPECT_EQ(seen, (std::vector<std::string>{"given", "slide0", "slide1", "slide2", "slide0", "slide1"}));
 }
+INSTANTIATE_TEST_SUITE_P(Stages, SlideshowTest,
+                         ::testing::Values(SlideshowCase{0, "ParentPicture", "GatePicture"},
+                                           SlideshowCase{3, "GatePicture", "ParentPicture"}),
+                         [](const ::testing::TestParamInfo<SlideshowCase>& p) {
+                           return p.param.stage == 0 ? "StageZeroOnTheHolder" : "LaterOnTheGate";
+                         });
 
 TEST_F(PropsTest, RewardGateWithoutSlidesKeepsItsPicture) {
   Load();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "PropsFixture.h"
 #include "engine/scene/Application.h"
@@ -61,30 +62,35 @@ struct RewardGateAdTest : PropsTest {
   }
 };
 
-TEST_F(RewardGateAdTest, EpicCardOnlyAfterTheAdWasWatchedToTheEnd) {
-  struct Case {
-    ShowOutcome outcome;
-    int level;
-  };
-  for (const Case& c : {Case{ShowOutcome::Reward, 3}, Case{ShowOutcome::CloseEarly, 0}}) {
-    SCOPED_TRACE(c.level);
-    SetUp();
-    UseRewarded(c.outcome);
-    LoadWithAds();
-    RewardGate();
-    FixedStep();
-    // Nothing before the ad: it is on screen and the game stands.
-    EXPECT_TRUE(Application::isPaused());
-    EXPECT_EQ(level(), 0);
-    Ticks(8);
-    EXPECT_FALSE(Application::isPaused());
-    EXPECT_EQ(level(), c.level);
-    EXPECT_EQ(gm().isActualImage, c.level == 3);
-    EXPECT_EQ(CardPicture().texture, LineTex(c.level));
-    EXPECT_EQ(AudioSource::PlayCount("money"), c.level == 3 ? 1 : 0);
-    TearDown();
-  }
+struct WatchCase {
+  const char* name;
+  ShowOutcome outcome;
+  int level;
+};
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardGateWatchTest : public RewardGateAdTest, public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(RewardGateWatchTest, EpicCardOnlyAfterTheAdWasWatchedToTheEnd) {
+  const WatchCase& c = GetParam();
+  UseRewarded(c.outcome);
+  LoadWithAds();
+  RewardGate();
+  FixedStep();
+  // Nothing before the ad: it is on screen and the game stands.
+  EXPECT_TRUE(Application::isPaused());
+  EXPECT_EQ(level(), 0);
+  Ticks(8);
+  EXPECT_FALSE(Application::isPaused());
+  EXPECT_EQ(level(), c.level);
+  EXPECT_EQ(gm().isActualImage, c.level == 3);
+  EXPECT_EQ(CardPicture().texture, LineTex(c.level));
+  EXPECT_EQ(AudioSource::PlayCount("money"), c.level == 3 ? 1 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(AdOutcomes, RewardGateWatchTest,
+                         ::testing::Values(WatchCase{"WatchedToTheEnd", ShowOutcome::Reward, 3},
+                                           WatchCase{"ClosedEarly", ShowOutcome::CloseEarly, 0}),
+                         [](const ::testing::TestParamInfo<WatchCase>& p) { return p.param.name; });
 
 // The reward comes frames after the gate asked for it; a gate that is gone by then does nothing
 // (and touches nothing that is gone).

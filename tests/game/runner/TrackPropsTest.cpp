@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PropsFixture.h"
 #include "engine/physics/Physics.h"
 
@@ -34,26 +36,31 @@ TEST_F(PropsTest, GemPaysOnlyOnce) {
   EXPECT_EQ(AudioSource::PlayCount("money"), 1);
 }
 
-TEST_F(PropsTest, TrapTakesTenAndStays) {
-  struct Case {
-    int level, balance, balanceAfterEntry, levelAfterStep, balanceAfterStep;
-  };
-  for (const Case& c : {Case{1, 5, -5, 0, 15}, Case{0, 0, -10, 0, -10}}) {
-    SCOPED_TRACE(c.level);
-    SetUp();
-    Load();
-    line().currentCardLevel = c.level;
-    gm().gemCount = c.balance;
-    Trap& trap = MakeTrap();
-    FixedStep();
-    EXPECT_EQ(gm().gemCount, c.balanceAfterEntry);
-    FixedStep();
-    EXPECT_EQ(level(), c.levelAfterStep);
-    EXPECT_EQ(gm().gemCount, c.balanceAfterStep);
-    EXPECT_TRUE(trap.gameObject().activeSelf());
-    TearDown();
-  }
+struct TrapCase {
+  const char* name;
+  int level, balance, balanceAfterEntry, levelAfterStep, balanceAfterStep;
+};
+void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.name; }
+
+class TrapTest : public PropsTest, public ::testing::WithParamInterface<TrapCase> {};
+
+TEST_P(TrapTest, TrapTakesTenAndStays) {
+  const TrapCase& c = GetParam();
+  Load();
+  line().currentCardLevel = c.level;
+  gm().gemCount = c.balance;
+  Trap& trap = MakeTrap();
+  FixedStep();
+  EXPECT_EQ(gm().gemCount, c.balanceAfterEntry);
+  FixedStep();
+  EXPECT_EQ(level(), c.levelAfterStep);
+  EXPECT_EQ(gm().gemCount, c.balanceAfterStep);
+  EXPECT_TRUE(trap.gameObject().activeSelf());
 }
+INSTANTIATE_TEST_SUITE_P(Levels, TrapTest,
+                         ::testing::Values(TrapCase{"DropsALevel", 1, 5, -5, 0, 15},
+                                           TrapCase{"AtLevelZeroOnlyTheBalance", 0, 0, -10, 0, -10}),
+                         [](const ::testing::TestParamInfo<TrapCase>& p) { return p.param.name; });
 
 TEST_F(PropsTest, TrapButtonDisarmsItsTrap) {
   Load();
