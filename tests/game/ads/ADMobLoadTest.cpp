@@ -1,5 +1,6 @@
 // Start-up, load guards, retries with a growing random delay, the stuck-retry reset, unit ids.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "AdsFixture.h"
@@ -49,36 +50,39 @@ TEST_F(ADMobLoadTest, OnlyTheGuardedFormatsIgnoreALoadWhileOneIsUnderWay) {
   EXPECT_TRUE(ads->CanShowAppOpenAd()) << "the last app-open load holds its ad";
 }
 
-TEST_F(ADMobLoadTest, FourFailedLoadsEndTheRetriesWithDelaysInTheirRanges) {
+// The parameter: the scripted random draw r of every retry.
+class ADMobRetryTest : public ADMobLoadTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ADMobRetryTest, FourFailedLoadsEndTheRetriesWithDelaysInTheirRanges) {
   // Each retry waits 0.5*2^n * (1 + r); the scripted draws put r at both ends of [0, 1).
-  for (double r : {0.0, 0.5, 0.999}) {
-    SCOPED_TRACE(r);
-    SetUp();
-    Configure("interstitial", {"nofill"});
-    Random::Script({r, r, r});
-    Launch();
-    std::vector<double> requestedAt;
-    int seen = 0;
-    for (double t = 0; t < 30; t += kFrame) {
-      Tick();
-      if (net->loadRequests(AdFormat::Interstitial) != seen) {
-        seen = net->loadRequests(AdFormat::Interstitial);
-        requestedAt.push_back(Time::time);
-      }
+  const double r = GetParam();
+  Configure("interstitial", {"nofill"});
+  Random::Script({r, r, r});
+  Launch();
+  std::vector<double> requestedAt;
+  int seen = 0;
+  for (double t = 0; t < 30; t += kFrame) {
+    Tick();
+    if (net->loadRequests(AdFormat::Interstitial) != seen) {
+      seen = net->loadRequests(AdFormat::Interstitial);
+      requestedAt.push_back(Time::time);
     }
-    ASSERT_EQ(requestedAt.size(), 4u) << "the first load and three retries";
-    EXPECT_EQ(ads->_retryCount[AdType::Interstitial], 3);
-    for (int n = 1; n <= 3; ++n) {
-      const double delay = 0.5 * std::pow(2, n) * (1 + r);
-      const double waited = requestedAt[n] - requestedAt[n - 1] - kLatency;
-      EXPECT_GE(waited, delay - 1e-4) << "retry " << n;
-      EXPECT_LT(waited, delay + 4 * kFrame) << "retry " << n;
-      EXPECT_LT(delay, 0.5 * std::pow(2, n) * 2) << "inside [" << std::pow(2, n - 1) << ", " << std::pow(2, n) << ")";
-    }
-    EXPECT_EQ(Count("interstitial ad failed to load an ad with error : Code: 3, Message: No fill.", LogLevel::Error),
-              4);
   }
+  ASSERT_EQ(requestedAt.size(), 4u) << "the first load and three retries";
+  EXPECT_EQ(ads->_retryCount[AdType::Interstitial], 3);
+  for (int n = 1; n <= 3; ++n) {
+    const double delay = 0.5 * std::pow(2, n) * (1 + r);
+    const double waited = requestedAt[n] - requestedAt[n - 1] - kLatency;
+    EXPECT_GE(waited, delay - 1e-4) << "retry " << n;
+    EXPECT_LT(waited, delay + 4 * kFrame) << "retry " << n;
+    EXPECT_LT(delay, 0.5 * std::pow(2, n) * 2) << "inside [" << std::pow(2, n - 1) << ", " << std::pow(2, n) << ")";
+  }
+  EXPECT_EQ(Count("interstitial ad failed to load an ad with error : Code: 3, Message: No fill.", LogLevel::Error), 4);
 }
+INSTANTIATE_TEST_SUITE_P(Draws, ADMobRetryTest, ::testing::Values(0.0, 0.5, 0.999),
+                         [](const ::testing::TestParamInfo<double>& p) {
+                           return p.param == 0.0 ? "Lowest" : p.param == 0.5 ? "Middle" : "Highest";
+                         });
 
 TEST_F(ADMobLoadTest, RetryDelaysCountScaledGameTime) {
   Configure("rewarded", {"nofill", "fill"});
@@ -139,32 +143,31 @@ TEST_F(ADMobLoadTest, ARetryStillPendingAfterAStuckResetKeepsTheAdThatResetLoade
   EXPECT_TRUE(ads->IsRewardedAdLoaded());
 }
 
-TEST_F(ADMobLoadTest, TheStuckResetNeedsAllThreeRetriesUsed) {
-  struct Case {
-    int used;
-    bool reset;
-  };
-  for (Case c : {Case{2, false}, Case{3, true}}) {
-    SCOPED_TRACE(c.used);
-    SetUp();
-    Configure("interstitial", {"nofill"});
-    Configure("rewarded", {"nofill"});
-    Launch();
-    RunFor(0.5);
-    ads->StopAllCoroutines();  // no automatic retry in the way
-    ads->_retryCount[AdType::Rewarded] = c.used;
-    ads->_retryCount[AdType::Interstitial] = c.used;
-    Debug::Clear();
-    ads->ShowRewardedAd();
-    ads->ShowInterstitialAd();
-    RunFor(0.05);
-    EXPECT_EQ(Logged("Reward AD Deadlock Clear"), c.reset);
-    EXPECT_EQ(Count("Interstitial ad is not ready yet.", LogLevel::Error), 1);
-    EXPECT_EQ(Count("Deadlock"), c.reset ? 1 : 0) << "the interstitial's reset has no log line";
-    EXPECT_EQ(net->loadRequests(AdFormat::Rewarded), c.reset ? 2 : 1);
-    EXPECT_EQ(net->loadRequests(AdFormat::Interstitial), c.reset ? 2 : 1);
-  }
+// The parameter: retries used before the show; only all three make the format count as stuck.
+class ADMobStuckResetTest : public ADMobLoadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ADMobStuckResetTest, TheStuckResetNeedsAllThreeRetriesUsed) {
+  const int used = GetParam();
+  const bool reset = used == 3;
+  Configure("interstitial", {"nofill"});
+  Configure("rewarded", {"nofill"});
+  Launch();
+  RunFor(0.5);
+  ads->StopAllCoroutines();  // no automatic retry in the way
+  ads->_retryCount[AdType::Rewarded] = used;
+  ads->_retryCount[AdType::Interstitial] = used;
+  Debug::Clear();
+  ads->ShowRewardedAd();
+  ads->ShowInterstitialAd();
+  RunFor(0.05);
+  EXPECT_EQ(Logged("Reward AD Deadlock Clear"), reset);
+  EXPECT_EQ(Count("Interstitial ad is not ready yet.", LogLevel::Error), 1);
+  EXPECT_EQ(Count("Deadlock"), reset ? 1 : 0) << "the interstitial's reset has no log line";
+  EXPECT_EQ(net->loadRequests(AdFormat::Rewarded), reset ? 2 : 1);
+  EXPECT_EQ(net->loadRequests(AdFormat::Interstitial), reset ? 2 : 1);
 }
+INSTANTIATE_TEST_SUITE_P(RetriesUsed, ADMobStuckResetTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "Used"; });
 
 TEST_F(ADMobLoadTest, AStuckAppOpenFormatStaysUnloaded) {
   Configure("appopen", {"nofill"});
@@ -223,25 +226,27 @@ TEST_F(ADMobLoadTest, UnitIdsComeFromTheSettingsAndTheTestSwitchActsAtTheNextLoa
   EXPECT_EQ(net->lastUnitId(AdFormat::Interstitial), "from-settings/test-interstitial");
 }
 
-TEST_F(ADMobLoadTest, TheDispatcherIsDrainedOncePerFrameWithOrWithoutTheFrontEndsDrain) {
-  for (bool frontEndDrains : {true, false}) {
-    SCOPED_TRACE(frontEndDrains);
-    SetUp();
-    if (!frontEndDrains) Engine::Get().RemoveFrameStartAction(drainAction);
-    LaunchAndLoad();
-    EXPECT_TRUE(ads->IsRewardedAdLoaded()) << "the loads went through the dispatcher";
-    // An action queued by a drained action waits for the next frame's drain.
-    int step = 0;
-    MainThreadDispatcher::Instance().Enqueue([&] {
-      step = 1;
-      MainThreadDispatcher::Instance().Enqueue([&] { step = 2; });
-    });
-    Tick();
-    EXPECT_EQ(step, 1);
-    Tick();
-    EXPECT_EQ(step, 2);
-  }
+// The parameter: the front-end drains the dispatcher at each frame start too.
+class ADMobDrainTest : public ADMobLoadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ADMobDrainTest, TheDispatcherIsDrainedOncePerFrameWithOrWithoutTheFrontEndsDrain) {
+  if (!GetParam()) Engine::Get().RemoveFrameStartAction(drainAction);
+  LaunchAndLoad();
+  EXPECT_TRUE(ads->IsRewardedAdLoaded()) << "the loads went through the dispatcher";
+  // An action queued by a drained action waits for the next frame's drain.
+  int step = 0;
+  MainThreadDispatcher::Instance().Enqueue([&] {
+    step = 1;
+    MainThreadDispatcher::Instance().Enqueue([&] { step = 2; });
+  });
+  Tick();
+  EXPECT_EQ(step, 1);
+  Tick();
+  EXPECT_EQ(step, 2);
 }
+INSTANTIATE_TEST_SUITE_P(FrontEnd, ADMobDrainTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
+  return p.param ? "AlsoDrains" : "DoesNotDrain";
+});
 
 TEST_F(ADMobLoadTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
   LaunchAndLoad();

@@ -1,4 +1,7 @@
 // Interstitials behind the timed gate, the app-open ad, the resume rule, failures to open, expiry.
+#include <ostream>
+#include <string>
+
 #include "AdsFixture.h"
 
 namespace cr::test {
@@ -14,27 +17,35 @@ struct ADMobShowTest : AdsFixture {
   }
 };
 
-TEST_F(ADMobShowTest, TheInterstitialWaitsForTheTimedGate) {
-  struct Case {
-    bool timed;
-    double playSeconds;
-    bool shown;
-  };
-  for (Case c : {Case{true, 10, false}, Case{true, 19.5, false}, Case{true, 20.2, true}, Case{false, 1, true}}) {
-    SCOPED_TRACE(::testing::Message() << "timed " << c.timed << ", after " << c.playSeconds << " s");
-    SetUp();
-    Launch();
-    ads->EnableTimedInterstitalAds = c.timed;
-    RunFor(c.playSeconds);
-    ASSERT_NE(ads->_interstitialAd, nullptr) << "loaded in every case";
-    ads->ShowInterstitialAd();
-    EXPECT_EQ(Application::isPaused(), c.shown);
-    EXPECT_EQ(Logged("Showing interstitial ad."), c.shown);
-    EXPECT_EQ(Count("Interstitial ad is not ready yet.", LogLevel::Error), c.shown ? 0 : 1);
-    EXPECT_EQ(ads->isADShowing, c.shown);
-    EXPECT_FALSE(panelShown()) << "an interstitial never shows the panel";
-  }
+struct GateCase {
+  const char* name;
+  bool timed;
+  double playSeconds;
+  bool shown;
+};
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+
+class ADMobGateTest : public ADMobShowTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(ADMobGateTest, TheInterstitialWaitsForTheTimedGate) {
+  const GateCase& c = GetParam();
+  Launch();
+  ads->EnableTimedInterstitalAds = c.timed;
+  RunFor(c.playSeconds);
+  ASSERT_NE(ads->_interstitialAd, nullptr) << "loaded in every case";
+  ads->ShowInterstitialAd();
+  EXPECT_EQ(Application::isPaused(), c.shown);
+  EXPECT_EQ(Logged("Showing interstitial ad."), c.shown);
+  EXPECT_EQ(Count("Interstitial ad is not ready yet.", LogLevel::Error), c.shown ? 0 : 1);
+  EXPECT_EQ(ads->isADShowing, c.shown);
+  EXPECT_FALSE(panelShown()) << "an interstitial never shows the panel";
 }
+INSTANTIATE_TEST_SUITE_P(PlayTime, ADMobGateTest,
+                         ::testing::Values(GateCase{"TimedAfterTenSeconds", true, 10, false},
+                                           GateCase{"TimedJustBeforeTwentySeconds", true, 19.5, false},
+                                           GateCase{"TimedJustAfterTwentySeconds", true, 20.2, true},
+                                           GateCase{"UntimedAtOnce", false, 1, true}),
+                         [](const ::testing::TestParamInfo<GateCase>& p) { return p.param.name; });
 
 TEST_F(ADMobShowTest, TheGateCountsScaledPlayTime) {
   Launch();
@@ -45,23 +56,25 @@ TEST_F(ADMobShowTest, TheGateCountsScaledPlayTime) {
   EXPECT_TRUE(ads->FlagInterstitial);
 }
 
-TEST_F(ADMobShowTest, ResetOnADShowedDecidesWhetherARewardedAdClosesTheGate) {
-  for (bool reset : {true, false}) {
-    SCOPED_TRACE(reset);
-    SetUp();
-    Launch();
-    ads->ResetOnADShowed = reset;
-    RunFor(21);
-    ASSERT_TRUE(ads->FlagInterstitial);
-    ads->ShowRewardedAd();
-    EXPECT_EQ(ads->FlagInterstitial, !reset);
-    ASSERT_TRUE(RunUntilResumed());
-    RunFor(0.5);
-    ads->ShowInterstitialAd();
-    EXPECT_EQ(Application::isPaused(), !reset);
-    EXPECT_EQ(Logged("Interstitial ad is not ready yet."), reset);
-  }
+// The parameter: ADMob::ResetOnADShowed.
+class ADMobResetOnShowTest : public ADMobShowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ADMobResetOnShowTest, ResetOnADShowedDecidesWhetherARewardedAdClosesTheGate) {
+  const bool reset = GetParam();
+  Launch();
+  ads->ResetOnADShowed = reset;
+  RunFor(21);
+  ASSERT_TRUE(ads->FlagInterstitial);
+  ads->ShowRewardedAd();
+  EXPECT_EQ(ads->FlagInterstitial, !reset);
+  ASSERT_TRUE(RunUntilResumed());
+  RunFor(0.5);
+  ads->ShowInterstitialAd();
+  EXPECT_EQ(Application::isPaused(), !reset);
+  EXPECT_EQ(Logged("Interstitial ad is not ready yet."), reset);
 }
+INSTANTIATE_TEST_SUITE_P(ResetOnADShowed, ADMobResetOnShowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "On" : "Off"; });
 
 TEST_F(ADMobShowTest, WithResetOnADShowedEachInterstitialClosesTheGateForAnotherDuration) {
   Launch();
@@ -79,22 +92,25 @@ TEST_F(ADMobShowTest, WithResetOnADShowedEachInterstitialClosesTheGateForAnother
   EXPECT_TRUE(ads->FlagInterstitial);
 }
 
-TEST_F(ADMobShowTest, ClosingARewardedAdReloadsItWhetherOrNotItPaid) {
-  for (const char* outcome : {"reward", "close-early"}) {
-    SCOPED_TRACE(outcome);
-    SetUp();
-    Configure("rewarded", {outcome});
-    LaunchAndLoad();
-    ASSERT_EQ(net->loadRequests(AdFormat::Rewarded), 1);
-    ads->ShowRewardedAd();
-    ASSERT_TRUE(RunUntilResumed());
-    RunFor(0.3);
-    EXPECT_TRUE(Logged("Rewarded ad full screen content closed."));
-    EXPECT_EQ(net->loadRequests(AdFormat::Rewarded), 2);
-    EXPECT_TRUE(ads->IsRewardedAdLoaded());
-    EXPECT_FALSE(ads->isADShowing) << "the resume at the close cleared it";
-  }
+// The parameter: how the simulated player ends the rewarded ad.
+class ADMobRewardedCloseTest : public ADMobShowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ADMobRewardedCloseTest, ClosingARewardedAdReloadsItWhetherOrNotItPaid) {
+  Configure("rewarded", {GetParam()});
+  LaunchAndLoad();
+  ASSERT_EQ(net->loadRequests(AdFormat::Rewarded), 1);
+  ads->ShowRewardedAd();
+  ASSERT_TRUE(RunUntilResumed());
+  RunFor(0.3);
+  EXPECT_TRUE(Logged("Rewarded ad full screen content closed."));
+  EXPECT_EQ(net->loadRequests(AdFormat::Rewarded), 2);
+  EXPECT_TRUE(ads->IsRewardedAdLoaded());
+  EXPECT_FALSE(ads->isADShowing) << "the resume at the close cleared it";
 }
+INSTANTIATE_TEST_SUITE_P(Outcomes, ADMobRewardedCloseTest, ::testing::Values("reward", "close-early"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param) == "reward" ? "Paid" : "ClosedEarly";
+                         });
 
 TEST_F(ADMobShowTest, AShownAdLogsItsEventsInOrder) {
   LaunchAndLoad();
