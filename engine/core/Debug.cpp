@@ -1,11 +1,27 @@
 #include "engine/core/Debug.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <unordered_map>
 
 namespace cr {
 namespace {
+
+// Distinct warning and error texts whose repeats are counted, and whose first occurrence is kept
+// past the ring. Past these bounds a new text is simply logged (a flood of distinct texts is rare,
+// and memory stays bounded).
+constexpr std::size_t kMaxCounted = 1024;
+constexpr std::size_t kMaxFirsts = 512;
+
+struct Repeat {
+  LogLevel level = LogLevel::Info;
+  std::uint64_t count = 0;
+  std::uint64_t said = 0;  // the count when it was last said
+};
 
 struct LogRing {
   std::mutex mutex;
@@ -13,6 +29,10 @@ struct LogRing {
   std::size_t capacity = 8192;
   std::uint64_t seq = 0;
   bool echo = true;
+  bool verbose = true;
+  std::vector<LogEntry> firsts;  // first occurrence of each counted warning or error
+  std::unordered_map<std::string, Repeat> repeats;
+  std::FILE* file = nullptr;
 };
 
 LogRing& Ring() {
@@ -20,16 +40,75 @@ LogRing& Ring() {
   return ring;
 }
 
+const char* Prefix(LogLevel level) {
+  return level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
+}
+
+// Where a line is said: stderr (warnings and errors always, info when verbose) and the file.
+void Say(LogRing& r, LogLevel level, std::string_view text, std::string_view suffix) {
+  if (r.echo && (level != LogLevel::Info || r.verbose)) {
+    std::fprintf(stderr, "%s%.*s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data(),
+                 static_cast<int>(suffix.size()), suffix.data());
+  }
+  if (r.file) {
+    std::fprintf(r.file, "%s%.*s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data(),
+                 static_cast<int>(suffix.size()), suffix.data());
+    if (level != LogLevel::Info) std::fflush(r.file);
+  }
+}
+
+bool PowerOfTen(std::uint64_t n) {
+  while (n >= 10 && n % 10 == 0) n /= 10;
+  return n == 1;
+}
+
 void Write(LogLevel level, std::string_view text) {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
   LogEntry e{++r.seq, level, std::string(text)};
-  if (r.echo) {
-    std::fprintf(stderr, "%s%s\n", level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: "),
-                 e.text.c_str());
+  bool said = false;
+  if (level != LogLevel::Info) {
+    auto it = r.repeats.find(e.text);
+    if (it == r.repeats.end() && r.repeats.size() < kMaxCounted) {
+      it = r.repeats.emplace(e.text, Repeat{level, 0, 0}).first;
+      if (r.firsts.size() < kMaxFirsts) r.firsts.push_back(e);
+    }
+    if (it != r.repeats.end()) {
+      Repeat& rep = it->second;
+      ++rep.count;
+      if (rep.count == 1) {
+        Say(r, level, text, {});
+        rep.said = 1;
+      } else if (PowerOfTen(rep.count)) {
+        Say(r, level, text, fmt::format(" ({} times so far)", rep.count));
+        rep.said = rep.count;
+      }
+      said = true;
+    }
   }
+  if (!said) Say(r, level, text, {});
   r.lines.push_back(std::move(e));
   while (r.lines.size() > r.capacity) r.lines.pop_front();
+}
+
+// The kept first occurrences that have left the ring, then the ring, for lines after `after`.
+template <typename F>
+void Walk(const LogRing& r, std::uint64_t after, F&& visit) {
+  const std::uint64_t ringStart = r.lines.empty() ? r.seq + 1 : r.lines.front().seq;
+  for (const LogEntry& e : r.firsts)
+    if (e.seq > after && e.seq < ringStart && !visit(e)) return;
+  for (const LogEntry& e : r.lines)
+    if (e.seq > after && !visit(e)) return;
+}
+
+void FlushLocked(LogRing& r) {
+  for (auto& [text, rep] : r.repeats) {
+    if (rep.count > rep.said && rep.count > 1) {
+      Say(r, rep.level, text, fmt::format(" ({} times in all)", rep.count));
+      rep.said = rep.count;
+    }
+  }
+  if (r.file) std::fflush(r.file);
 }
 
 }  // namespace
@@ -42,8 +121,10 @@ std::vector<LogEntry> Debug::Since(std::uint64_t after) {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
   std::vector<LogEntry> out;
-  for (const LogEntry& e : r.lines)
-    if (e.seq > after) out.push_back(e);
+  Walk(r, after, [&](const LogEntry& e) {
+    out.push_back(e);
+    return true;
+  });
   return out;
 }
 
@@ -56,15 +137,21 @@ std::uint64_t Debug::LastSeq() {
 bool Debug::Contains(std::string_view needle, std::uint64_t after) {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
-  for (const LogEntry& e : r.lines)
-    if (e.seq > after && e.text.find(needle) != std::string::npos) return true;
-  return false;
+  bool found = false;
+  Walk(r, after, [&](const LogEntry& e) {
+    found = e.text.find(needle) != std::string::npos;
+    return !found;
+  });
+  return found;
 }
 
 void Debug::Clear() {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
+  FlushLocked(r);
   r.lines.clear();
+  r.firsts.clear();
+  r.repeats.clear();
   r.seq = 0;
 }
 
@@ -74,11 +161,60 @@ void Debug::SetEcho(bool echo) {
   r.echo = echo;
 }
 
+void Debug::SetVerbose(bool verbose) {
+  LogRing& r = Ring();
+  std::lock_guard lock(r.mutex);
+  r.verbose = verbose;
+}
+
 void Debug::SetCapacity(std::size_t lines) {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
   r.capacity = lines == 0 ? 1 : lines;
   while (r.lines.size() > r.capacity) r.lines.pop_front();
+}
+
+bool Debug::OpenFile(const std::string& path, int keep, std::string& error) {
+  LogRing& r = Ring();
+  std::lock_guard lock(r.mutex);
+  if (r.file) {
+    std::fclose(r.file);
+    r.file = nullptr;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  // The runs before this one move one place back; the oldest beyond `keep` goes.
+  for (int i = keep; i >= 1; --i) {
+    const fs::path from = i == 1 ? fs::path(path) : fs::path(path + "." + std::to_string(i - 1));
+    const fs::path to = path + "." + std::to_string(i);
+    if (fs::exists(from, ec)) fs::rename(from, to, ec);
+  }
+  if (keep <= 0) fs::remove(path, ec);
+  r.file = std::fopen(path.c_str(), "w");
+  if (!r.file) {
+    error = fmt::format("cannot write the log file {}", path);
+    return false;
+  }
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  std::fprintf(r.file, "log opened %s\n", stamp);
+  return true;
+}
+
+void Debug::CloseFile() {
+  LogRing& r = Ring();
+  std::lock_guard lock(r.mutex);
+  FlushLocked(r);
+  if (r.file) std::fclose(r.file);
+  r.file = nullptr;
+}
+
+void Debug::Flush() {
+  LogRing& r = Ring();
+  std::lock_guard lock(r.mutex);
+  FlushLocked(r);
 }
 
 const char* ToString(LogLevel level) {

@@ -1,6 +1,13 @@
 #pragma once
-// The engine's log: every line goes to stderr (unless muted) and into a ring buffer that tests and
-// scenario scripts read back. Safe to call from any thread; lines keep the order they were logged in.
+// The engine's log. Every line goes into a ring buffer that tests and scenario scripts read back.
+// Warnings and errors also reach the person running the game: stderr, one line each, and the log
+// file when one is open; info lines reach stderr only when verbose. Safe to call from any thread;
+// lines keep the order they were logged in.
+//
+// A flood of one warning or error (a component throwing every frame) is said once; later repeats
+// are counted and said again at 10, 100, 1000... repeats and at Flush(). The first occurrence of
+// each warning or error stays readable through Since() and Contains() even after a flood of other
+// lines has pushed it out of the ring.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,15 +35,28 @@ class Debug {
     Log(fmt::format(f, std::forward<Args>(args)...));
   }
 
-  // Lines with a sequence number above `after` still in the ring (oldest first).
+  // Lines with a sequence number above `after` still in the ring (oldest first), with the first
+  // occurrence of every warning and error since the last Clear().
   static std::vector<LogEntry> Since(std::uint64_t after = 0);
   static std::uint64_t LastSeq();
   // True when a line after `after` contains `needle`.
   static bool Contains(std::string_view needle, std::uint64_t after = 0);
+  // Empties the ring and forgets the repeat counts (the log file stays open).
   static void Clear();
-  // stderr echo; tests and headless runs may turn it off. The ring always records.
+  // stderr at all; tests turn it off. The ring (and the log file) always record.
   static void SetEcho(bool echo);
+  // Info lines on stderr too (the command line's --verbose). On by default, so a test or tool that
+  // echoes sees everything; the game's front-ends set it from the command line.
+  static void SetVerbose(bool verbose);
   static void SetCapacity(std::size_t lines);
+
+  // Appends every line (info included) to `path`, after moving the runs before aside: path.1 is
+  // the previous run, up to path.`keep`. False with `error` when the file cannot be opened; the log
+  // then goes on without a file.
+  static bool OpenFile(const std::string& path, int keep, std::string& error);
+  static void CloseFile();
+  // Says how often each repeated warning or error came since it was last said, and flushes the file.
+  static void Flush();
 };
 
 const char* ToString(LogLevel level);
