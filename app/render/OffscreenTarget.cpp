@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <SDL_image.h>
+#include "app/render/ImageFile.h"
 
 namespace cr {
 
@@ -55,11 +55,7 @@ bool OffscreenTarget::SavePng(const std::string& file, std::string& error) const
     error = error_;
     return false;
   }
-  if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-    error = std::string("could not write ") + file + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return SaveImage(surface_, file, error);
 }
 
 }  // namespace cr

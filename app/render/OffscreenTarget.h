@@ -31,6 +31,7 @@ class OffscreenTarget {
   // the picture: transparent black.
   Color Pixel(int x, int y) const;
   Color Pixel(Vector2 screen) const;
+  // Writes the picture in the format its name says (ImageFile.h); the name is historical.
   bool SavePng(const std::string& file, std::string& error) const;
 
   SDL_Surface* surface() const { return surface_; }

@@ -12,6 +12,7 @@
 #include "app/Launcher.h"
 #include "app/audio/AudioMixer.h"
 #include "app/render/FrameRenderer.h"
+#include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
@@ -267,10 +268,7 @@ bool GameWindow::SaveWindowPicture(const std::string& file, std::string& error) 
   }
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (!ok) error = std::string("could not read the window's pixels: ") + SDL_GetError();
-  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
-    ok = false;
-    error = std::string("could not write ") + file + ": " + IMG_GetError();
-  }
+  if (ok) ok = SaveImage(s, file, error);
   SDL_FreeSurface(s);
   return ok;
 }
