@@ -51,7 +51,7 @@ std::optional<AdsSetting> AdsSetting::Parse(std::string_view format, std::string
     } else if (item.substr(0, 8) == "latency=") {
       auto d = Duration::Parse(item.substr(8));
       if (!d) {
-        error = fmt::format("bad latency '{}' (a duration: 2s, 250ms, 30f)", item.substr(8));
+        error = fmt::format("bad latency '{}' (a duration: {})", item.substr(8), Duration::kForms);
         return std::nullopt;
       }
       setting.outcomes.push_back(fmt::format("latency={}", d->seconds));
@@ -73,7 +73,7 @@ std::optional<AdsSetting> AdsSetting::Parse(std::string_view format, std::string
 std::optional<AdsSetting> AdsSetting::ParseOption(std::string_view setting, std::string& error) {
   const std::size_t colon = setting.find(':');
   if (colon == std::string_view::npos) {
-    error = fmt::format("--ads wants FORMAT:OUTCOME,... (e.g. rewarded:nofill,latency=2s), got '{}'", setting);
+    error = fmt::format("'{}' is not FORMAT:OUTCOME,... (e.g. rewarded:nofill,latency=2s)", setting);
     return std::nullopt;
   }
   return Parse(setting.substr(0, colon), setting.substr(colon + 1), error);

@@ -42,6 +42,19 @@ bool Comparison(const std::vector<ScriptToken>& rest, const char* what, Conditio
 
 }  // namespace
 
+bool CheckPathIndices(std::string_view path, std::string& error) {
+  for (std::size_t open = path.find('['); open != std::string_view::npos; open = path.find('[', open + 1)) {
+    const std::size_t close = path.find(']', open);
+    const std::string_view digits = path.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    // No list in the game comes near a billion entries; longer numbers would not fit the index.
+    if (digits.size() > 9 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+      error = fmt::format("index [{}] in {} is too large", digits, path);
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<ScriptToken> SplitOperator(const std::vector<ScriptToken>& tokens) {
   for (const ScriptToken& t : tokens)
     if (!t.quoted && ScriptValue::ParseOp(t.text)) return tokens;
@@ -94,7 +107,7 @@ std::optional<Condition> Condition::Parse(const std::vector<ScriptToken>& tokens
     }
   } else if (head == "save") {
     c.kind = Kind::Save;
-    ok = Comparison(rest, "save KEY", c, error);
+    ok = Comparison(rest, "save KEY", c, error) && CheckPathIndices(c.subject, error);
   } else if (head == "nosave") {
     c.kind = Kind::NoSave;
     ok = OneName(rest, "nosave", c.subject, error);
@@ -116,7 +129,7 @@ std::optional<Condition> Condition::Parse(const std::vector<ScriptToken>& tokens
           t[0].text);
       ok = false;
     } else {
-      ok = Comparison(tokens, "PATH", c, error);
+      ok = Comparison(tokens, "PATH", c, error) && CheckPathIndices(c.subject, error);
     }
   }
   if (!ok) return std::nullopt;

@@ -40,6 +40,8 @@ struct Condition {
                                         std::string& error);
 };
 
+// False with `error` when a [N] in a field or save path has more digits than any list can hold.
+bool CheckPathIndices(std::string_view path, std::string& error);
 // Splits the first operator glued to a word ("gemCount>=20" -> "gemCount", ">=", "20") unless an
 // operator already stands alone.
 std::vector<ScriptToken> SplitOperator(const std::vector<ScriptToken>& tokens);

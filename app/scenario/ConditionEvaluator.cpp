@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Scene.h"
+#include "engine/core/JsonText.h"
 #include "engine/ui/Inspect.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
@@ -172,7 +173,7 @@ ConditionOutcome ConditionEvaluator::Evaluate(const Condition& c, const Context&
       const std::string* label = Inspect::Label(*go);
       if (!label) return {false, fmt::format("\"{}\" has no text label", c.subject)};
       const bool same = *label == c.valueText;
-      return {c.op == CompareOp::Eq ? same : !same, fmt::format("text {}", Json(*label).dump())};
+      return {c.op == CompareOp::Eq ? same : !same, fmt::format("text {}", SafeDump(Json(*label)))};
     }
     case Kind::Save: {
       std::string error;

@@ -1,5 +1,6 @@
 #include "app/scenario/Duration.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -8,9 +9,10 @@
 namespace cr {
 
 Duration Duration::Seconds(double s) {
+  s = std::clamp(s, 0.0, kMaxSeconds);  // a NaN passes through and gives no frames below
   // A hair of tolerance so 0.1 s stays 6 frames though 0.1 * 60 is not exact in binary.
   const double frames = std::ceil(s * kFramesPerSecond - 1e-7);
-  return {static_cast<long long>(std::max(0.0, frames)), s};
+  return {std::isfinite(frames) ? static_cast<long long>(std::max(0.0, frames)) : 0, s};
 }
 
 std::optional<Duration> Duration::Parse(std::string_view text) {
@@ -30,13 +32,15 @@ std::optional<Duration> Duration::Parse(std::string_view text) {
   if (unit == "f") {
     long long frames = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frames);
-    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (ec != std::errc() || end != number.data() + number.size() || frames > kMaxFrames) return std::nullopt;
     return Frames(frames);
   }
   double value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-  return Seconds(unit == "ms" ? value / 1000.0 : value);
+  const double seconds = unit == "ms" ? value / 1000.0 : value;
+  if (!(seconds <= kMaxSeconds)) return std::nullopt;
+  return Seconds(seconds);
 }
 
 std::string Duration::ToString() const { return fmt::format("{}s", seconds); }

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonText.h"
+
 namespace cr {
 namespace {
 
@@ -68,7 +70,7 @@ bool OnOff(const Tokens& args, const char* command, bool& on, std::string& error
 bool ParseDuration(const ScriptToken& t, Duration& out, std::string& error) {
   auto d = t.quoted ? std::nullopt : Duration::Parse(t.text);
   if (!d) {
-    error = fmt::format("'{}' is not a duration (2s, 250ms, 30f)", t.text);
+    error = fmt::format("'{}' is not a duration ({})", t.text, Duration::kForms);
     return false;
   }
   out = *d;
@@ -100,9 +102,10 @@ bool ParseSaveSet(std::string_view line, const Tokens& all, ScenarioCommand& c, 
   if (type == "json") {
     c.saveType = ScenarioCommand::SaveType::Json;
     const std::string_view text = Rest(line, all, 3);
-    c.value = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    c.value = ParseJsonText(text, why);
     if (c.value.is_discarded()) {
-      error = fmt::format("not valid JSON: {}", text);
+      error = fmt::format("not valid JSON ({}): {}", why, text);
       return false;
     }
     return true;
@@ -148,6 +151,11 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
                                std::string& error) {
   Tokens tokens;
   empty = false;
+  if (std::size_t bad = 0; !ValidUtf8(line, &bad)) {
+    error = fmt::format("not valid UTF-8 text (byte 0x{:02X} at column {})",
+                        static_cast<unsigned char>(line[bad]), bad + 1);
+    return false;
+  }
   if (!ScriptLexer::Split(line, tokens, error)) return false;
   if (tokens.empty()) {
     empty = true;
@@ -259,7 +267,7 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
         return false;
       }
       c.key = t[0].text;
-      return ScriptValue::FromToken(t[2], c.value, error);
+      return CheckPathIndices(c.key, error) && ScriptValue::FromToken(t[2], c.value, error);
     }
     case Kind::Screenshot:
       if (!Args(args, 1, "screenshot FILE", error)) return false;

@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/JsonText.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -168,7 +169,7 @@ struct ScenarioRunner::State {
       }
       const Json fields = Registry::Dump(c.key);
       if (fields.is_null()) return Fail(c, fmt::format("{} has no live instance", c.key));
-      text = fields.dump(2) + "\n";
+      text = SafeDump(fields, 2) + "\n";
     }
     Print(fmt::format("--- dump {} ({}:{})\n", c.key, owner.fileName_, c.line));
     Print(text);

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonText.h"
+
 namespace cr {
 namespace {
 
@@ -63,9 +65,10 @@ bool ScriptValue::FromToken(const ScriptToken& token, Json& out, std::string& er
   }
   if (ParseNumber(s, out)) return true;
   if (!s.empty() && (s[0] == '[' || s[0] == '{')) {
-    out = Json::parse(s, nullptr, false);
+    std::string why;
+    out = ParseJsonText(s, why);
     if (out.is_discarded()) {
-      error = "not valid JSON: " + s;
+      error = "not valid JSON (" + why + "): " + s;
       return false;
     }
     return true;
@@ -148,7 +151,7 @@ std::string ScriptValue::Show(const Json& v) {
     if (std::isfinite(d) && static_cast<double>(f) == d) return fmt::format("{}", f);
     return fmt::format("{}", d);
   }
-  return v.dump();
+  return SafeDump(v);
 }
 
 }  // namespace cr

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonText.h"
 
 namespace cr {
 
@@ -61,7 +63,12 @@ bool ParsePath(const std::string& path, std::vector<Step>& steps, std::string& e
         error = "bad index [" + num + "] in " + path;
         return false;
       }
-      steps.push_back({"", std::stol(num)});
+      long index = 0;
+      if (std::from_chars(num.data(), num.data() + num.size(), index).ec != std::errc()) {
+        error = "index [" + num + "] is too large in " + path;
+        return false;
+      }
+      steps.push_back({"", index});
       i = close + 1;
       continue;
     }
@@ -213,7 +220,7 @@ bool Registry::Write(const std::string& path, const Json& value, std::string& er
     *slot = value;
   }
   if (!field->set(cur.object, whole)) {
-    error = fmt::format("{}: the value {} does not fit", path, value.dump());
+    error = fmt::format("{}: the value {} does not fit", path, SafeDump(value));
     return false;
   }
   return true;

@@ -22,6 +22,10 @@ TEST(ScenarioParserTest, DurationsBecomeWholeFrames) {
   }
   for (const char* bad : {"2", "s", "ms", "2m", "-1s", "1.5f", "abc", "2 s", "1e400s", ""})
     EXPECT_FALSE(Duration::Parse(bad)) << bad;
+  // Bounded at a day: longer ones would overflow the frame count or run for hours.
+  EXPECT_EQ(Duration::Parse("86400s")->frames, Duration::kMaxFrames);
+  for (const char* tooLong : {"86401s", "1e300s", "4294967297ms", "5184001f", "99999999999999999999f"})
+    EXPECT_FALSE(Duration::Parse(tooLong)) << tooLong;
 }
 
 ScenarioCommand One(const std::string& line) {
@@ -153,6 +157,13 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
            Case{"seed -4", "not a seed"},
            Case{"set GameManager.gemCount 3", "usage: set PATH = VALUE"},
            Case{"dump GameManager.gemCount", "cannot dump 'GameManager.gemCount'"},
+           Case{"run 1e300s", "'1e300s' is not a duration (2s, 250ms, 30f; at most 86400s)"},
+           Case{"until scene X within 4294967297ms", "not a duration"},
+           Case{"set Counter.speed = \"caf\xC3\"", "not valid UTF-8 text (byte 0xC3 at column 25)"},
+           Case{"tap \xFF", "not valid UTF-8"},
+           Case{"expect Counter.list[99999999999999999999] = 1", "index [99999999999999999999] in Counter.list"},
+           Case{"set Counter.list[99999999999999999999] = 1", "is too large"},
+           Case{"expect save CardDB[12345678901].currentCardLevel = 0", "is too large"},
        }) {
     ScenarioCommand cmd;
     bool empty = false;
@@ -160,6 +171,21 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
     EXPECT_FALSE(ScenarioParser::ParseLine(c.line, 1, cmd, empty, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " gave: " << error;
   }
+}
+
+TEST(ScenarioParserTest, DeepJsonIsRefusedBeforeItIsBuilt) {
+  // A value nested this deep used to overflow the stack when the command was copied.
+  const std::string deep(100000, '[');
+  for (const std::string& line : {"save-set CardDB json " + deep + std::string(100000, ']'),
+                                  "expect Counter.list = " + deep + std::string(100000, ']'),
+                                  "set Counter.list = " + deep + std::string(100000, ']')}) {
+    ScenarioCommand cmd;
+    bool empty = false;
+    std::string error;
+    EXPECT_FALSE(ScenarioParser::ParseLine(line, 1, cmd, empty, error)) << line.substr(0, 30);
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error.substr(0, 200);
+  }
+  EXPECT_TRUE(One("save-set CardDB json " + std::string(64, '[') + std::string(64, ']')).value.is_array());
 }
 
 TEST(ScenarioParserTest, ScriptKeepsLineNumbersAndSkipsComments) {
