@@ -1,11 +1,13 @@
 #include "app/Launcher.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 
 #include "app/Features.h"
 #include "app/headless/HeadlessLoop.h"
+#include "app/render/ImageFile.h"
 #include "app/scenario/Duration.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "content/Scenes.h"
@@ -159,32 +162,58 @@ void Launcher::Tick(double seconds, const std::function<void()>& render, double*
 
 // ---- the executable ----
 
+namespace {
+
+constexpr int kMaxStages = 1000000;
+
+int UsageError(const std::string& message) {
+  std::cerr << "cardrunner: " << message << "\nRun with --help for more information.\n";
+  return 2;
+}
+
+// An option's value that is another option ("--stages --headless") is a missing value, not a value.
+bool LooksLikeOption(const std::string& v) { return v.size() > 1 && v[0] == '-' && v[1] == '-'; }
+
+}  // namespace
+
 int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   CLI::App app{
       "cardrunner: a one-finger card runner. With no arguments: a window when a display is there, "
       "otherwise a headless autopilot run of a few stages.",
       "cardrunner"};
-  std::uint64_t seed = 0;
+  std::string seed, stages, at;
   std::vector<std::string> ads;
-  std::string at;
   bool version = false;
-  app.add_flag("--headless", out.headless, "run without a window");
-  app.add_option("--script", out.script, "run a scenario script; exit 0 when every expectation held, 1 otherwise");
-  app.add_option("--save", out.savePath, "save store file (:memory: for a throw-away store)");
-  auto* seedOption = app.add_option("--seed", seed, "seed of the random generator");
+  app.add_flag("--headless", out.headless, "run without a window (frames of 1/60 s that never wait)");
+  auto* script = app.add_option("--script", out.script, "run a scenario script; exit 0 when every expectation held, 1 otherwise")
+                     ->type_name("FILE");
+  auto* save = app.add_option("--save", out.savePath,
+                              fmt::format("the save store (default {}; :memory: for a throw-away store)",
+                                          SaveStore::DefaultPath()))
+                   ->type_name("FILE");
+  auto* seedOption = app.add_option("--seed", seed, "seed of the random generator (a whole number, 0 or more)")
+                         ->type_name("N");
   app.add_flag("--reset", out.reset, "empty the save store first");
   app.add_flag("--offline", out.offline, "start with the network off");
   app.add_flag("--autoplay", out.autoplay, "the autopilot plays");
-  app.add_option("--stages", out.stages, "stages the headless autopilot run plays (default 3)")
-      ->check(CLI::Range(1, 1000));
-  app.add_option("--ads", ads, "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  auto* stagesOption =
+      app.add_option("--stages", stages, "headless: the autopilot plays N stages (default 3), one line each and a summary")
+          ->type_name("N");
+  app.add_option("--ads", ads,
+                                   "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
+                        ->type_name("SPEC")
+                        ->expected(1)
+                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--mute", out.mute, "no sound");
-  auto* shot = app.add_option("--screenshot", out.screenshot, "save a picture of the game to this PNG file");
-  app.add_option("--at", at, "when to take the --screenshot (a duration: 2s, 250ms, 30f)")->needs(shot);
-  app.add_flag("--fps", out.fps, "show the frame rate");
-  app.add_flag("--verbose", out.verbose, "echo the game's log to stderr");
+  auto* shot = app.add_option("--screenshot", out.screenshot,
+                              "save a picture after --at (at once without it) to FILE (.png, .jpg or .bmp); the game "
+                              "goes on, and a run whose picture was not written exits 1")
+                   ->type_name("FILE");
+  auto* atOption = app.add_option("--at", at, "when to take the --screenshot: a duration of play (2s, 250ms, 30f)")
+                       ->type_name("DURATION")
+                       ->needs(shot);
+  app.add_flag("--fps", out.fps, "print frame times (the window: once a second; headless: a summary at the end)");
+  app.add_flag("--verbose", out.verbose, "print the game's info lines too (warnings and errors are always printed)");
   app.add_flag("--version", version, "print the version and exit");
   try {
     app.parse(argc, argv);
@@ -192,29 +221,51 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "cardrunner: " << e.what() << "\nRun with --help for more information.\n";
-    return 2;
+    return UsageError(e.what());
   }
   if (version) {
     std::cout << "cardrunner " << CR_VERSION << "\n";
     return 0;
   }
-  if (*seedOption) out.seed = seed;
+  for (auto [option, value] : {std::pair{script, &out.script}, std::pair{save, &out.savePath},
+                               std::pair{seedOption, &seed}, std::pair{stagesOption, &stages},
+                               std::pair{shot, &out.screenshot}, std::pair{atOption, &at}}) {
+    if (*option && LooksLikeOption(*value))
+      return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
+  }
+  for (const std::string& a : ads)
+    if (LooksLikeOption(a)) return UsageError(fmt::format("--ads needs a value, but the next word is the option {}", a));
+
+  if (*seedOption) {
+    std::uint64_t n = 0;
+    auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);
+    if (seed.empty() || ec != std::errc() || p != seed.data() + seed.size())
+      return UsageError(fmt::format("--seed: '{}' is not a seed (a whole number from 0 to {})", seed,
+                                    std::numeric_limits<std::uint64_t>::max()));
+    out.seed = n;
+  }
+  if (*stagesOption) {
+    long long n = 0;
+    auto [p, ec] = std::from_chars(stages.data(), stages.data() + stages.size(), n);
+    if (stages.empty() || p != stages.data() + stages.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+      return UsageError(fmt::format("--stages: '{}' is not a number", stages));
+    if (ec == std::errc::result_out_of_range || n < 1 || n > kMaxStages)
+      return UsageError(fmt::format("--stages: {} is out of range (1 to {})", stages, kMaxStages));
+    out.stages = static_cast<int>(n);
+  }
   for (const std::string& a : ads) {
     std::string error;
     auto setting = AdsSetting::ParseOption(a, error);
-    if (!setting) {
-      std::cerr << "cardrunner: --ads: " << error << "\n";
-      return 2;
-    }
+    if (!setting) return UsageError("--ads: " + error);
     out.ads.push_back(*setting);
   }
-  if (!at.empty()) {
+  if (*shot) {
+    std::string error;
+    if (!CheckImageName(out.screenshot, error)) return UsageError("--screenshot: " + error);
+  }
+  if (*atOption) {
     auto d = Duration::Parse(at);
-    if (!d) {
-      std::cerr << "cardrunner: --at: '" << at << "' is not a duration (2s, 250ms, 30f)\n";
-      return 2;
-    }
+    if (!d) return UsageError(fmt::format("--at: '{}' is not a duration ({})", at, Duration::kForms));
     out.screenshotAt = d->seconds;
     out.screenshotAtFrames = d->frames;
   }
@@ -233,7 +284,18 @@ int Launcher::Main(int argc, char** argv) {
   InstallFeatures();
   LaunchOptions o;
   if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
-  Debug::SetEcho(o.verbose);
+  // Warnings and errors always reach the person; info lines only when asked for.
+  Debug::SetVerbose(o.verbose);
+  const std::string savePath = o.savePath.empty() ? SaveStore::DefaultPath() : o.savePath;
+  if (savePath != ":memory:") {
+    // The log of the last few runs, beside the save they played on.
+    std::string error;
+    const std::string logPath = (std::filesystem::path(savePath).parent_path() / "cardrunner.log").string();
+    if (!Debug::OpenFile(logPath, 3, error)) std::cerr << "cardrunner: " << error << "\n";
+  }
+  struct FlushLog {
+    ~FlushLog() { Debug::CloseFile(); }
+  } flushLog;
 
   const Features& f = GetFeatures();
   auto unavailable = [](const char* what) {

@@ -77,5 +77,36 @@ TEST(ScenarioCommandLineTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(Parse({"--version"}, o), 0);
 }
 
+TEST(ScenarioCommandLineTest, UsageErrorsSayWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--stages", "abc"}, "--stages: 'abc' is not a number"},
+           {{"--stages", "0"}, "--stages: 0 is out of range (1 to 1000000)"},
+           {{"--stages", "99999999999999999999"}, "is out of range"},
+           {{"--stages", "--headless"}, "--stages needs a value, but the next word is the option --headless"},
+           {{"--save", "--reset"}, "--save needs a value"},
+           {{"--seed", "-3"}, "--seed: '-3' is not a seed"},
+           {{"--ads", "rewarded"}, "cardrunner: --ads: 'rewarded' is not FORMAT:OUTCOME"},
+           {{"--screenshot", ""}, "--screenshot: no file name given"},
+           {{"--screenshot", "shot.gif"}, "'shot.gif' is not a picture name we write (.png, .jpg, .jpeg or .bmp)"},
+           {{"--screenshot", "a.png", "--at", "1e300s"}, "--at: '1e300s' is not a duration"},
+       }) {
+    LaunchOptions o;
+    testing::internal::CaptureStderr();
+    const int code = Parse(c.args, o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << c.args.front();
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.args.front() << " said: " << said;
+  }
+  // Pictures in the format their name says.
+  for (const char* name : {"a.png", "b.JPG", "c.jpeg", "d.bmp"}) {
+    LaunchOptions o;
+    EXPECT_EQ(Parse({"--screenshot", name}, o), -1) << name;
+  }
+}
+
 }  // namespace
 }  // namespace cr::test
