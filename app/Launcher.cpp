@@ -19,6 +19,7 @@
 #include "app/render/ImageFile.h"
 #include "app/scenario/Duration.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "content/ContentCheck.h"
 #include "content/Scenes.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
@@ -296,6 +297,12 @@ int Launcher::Main(int argc, char** argv) {
   struct FlushLog {
     ~FlushLog() { Debug::CloseFile(); }
   } flushLog;
+  // The data files are read once and checked before anything starts: a broken file is named, with
+  // the key and what was expected, instead of a game that plays nothing.
+  if (std::string error; !CheckContent(error)) {
+    std::cerr << "cardrunner: cannot start, a data file is broken: " << error << "\n";
+    return 2;
+  }
 
   const Features& f = GetFeatures();
   auto unavailable = [](const char* what) {

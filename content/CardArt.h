@@ -23,6 +23,9 @@ class CardArt {
  public:
   static constexpr int kWidth = 96;
   static constexpr int kHeight = 144;
+  // The motifs a line's look may name (the catalogue is checked against them).
+  static inline const std::vector<std::string> kMotifs{"bubbles", "flames", "leaves", "stars", "rays",
+                                                       "diamonds", "crowns", "stripes", "waves"};
 
   static const CardArtSet& Get();
   // One picture of a line at a level (0 to 3); `special` lines get a dark, ornate background.

@@ -3,41 +3,59 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "content/CardArt.h"
+#include "content/ContentCheck.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonCheck.h"
+#include "engine/core/JsonText.h"
+#include "services/settings/Settings.h"
 
 namespace cr {
 namespace {
 
-bool ParseLine(const nlohmann::json& j, CatalogueLine& line, std::string& error) {
-  if (!j.is_object()) {
-    error = "a line is not an object";
-    return false;
-  }
-  line.name = j.value("name", std::string());
-  if (auto look = j.find("look"); look != j.end() && look->is_object()) {
-    line.look.hue = look->value("hue", 0.0f);
-    line.look.motif = look->value("motif", std::string("bubbles"));
-  }
-  for (auto [key, list] : {std::pair{"power", &line.power}, std::pair{"amount", &line.amount}}) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != Catalogue::kLevels) {
-      error = fmt::format("line \"{}\": \"{}\" needs {} whole numbers", line.name, key, Catalogue::kLevels);
+constexpr std::size_t kMaxLines = 64;
+constexpr int kMaxPower = 1000000;  // a trade sums a handful of cards: far from the int range
+constexpr int kMaxStartingCopies = 1000;
+
+bool ParseLine(JsonCheck& check, const nlohmann::json& j, const std::string& path, CatalogueLine& line) {
+  if (!check.Object(&j, path) || !check.Text(j, path, "name", 1, 32, line.name, JsonCheck::kRequired)) return false;
+  if (const nlohmann::json* look = check.Get(j, path, "look")) {
+    const std::string lookPath = JsonCheck::Key(path, "look");
+    line.look.motif = "bubbles";
+    if (!check.Object(look, lookPath) || !check.Number(*look, lookPath, "hue", 0, 360, line.look.hue) ||
+        !check.OneOf(*look, lookPath, "motif", CardArt::kMotifs,
+                     line.look.motif))
       return false;
-    }
-    list->clear();
-    for (const auto& v : *it) {
-      if (!v.is_number_integer()) {
-        error = fmt::format("line \"{}\": \"{}\" needs whole numbers", line.name, key);
-        return false;
-      }
-      list->push_back(v.get<int>());
-    }
+  }
+  for (auto [key, list, most] : {std::tuple{"power", &line.power, kMaxPower},
+                                 std::tuple{"amount", &line.amount, kMaxStartingCopies}}) {
+    const std::string listPath = JsonCheck::Key(path, key);
+    const nlohmann::json* values = check.Get(j, path, key, JsonCheck::kRequired);
+    if (!check.Array(values, listPath, Catalogue::kLevels, Catalogue::kLevels)) return false;
+    list->assign(Catalogue::kLevels, 0);
+    for (std::size_t i = 0; i < values->size(); ++i)
+      if (!check.IntValue((*values)[i], JsonCheck::Index(listPath, i), 0, most, (*list)[i])) return false;
   }
   return true;
+}
+
+struct LoadedCatalogue {
+  Catalogue catalogue;
+  std::string error;
+};
+
+const LoadedCatalogue& Loaded() {
+  static const LoadedCatalogue loaded = [] {
+    LoadedCatalogue out;
+    Catalogue::Load(Catalogue::DataDir() + "/catalogue.json", out.catalogue, out.error);
+    return out;
+  }();
+  return loaded;
 }
 
 }  // namespace
@@ -55,45 +73,53 @@ std::vector<OpponentCardDB> Catalogue::OpponentCardDBs() const {
 }
 
 bool Catalogue::Parse(const std::string& text, Catalogue& out, std::string& error) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+  const nlohmann::json j = ParseJsonText(text, error);
+  if (j.is_discarded()) {
+    error = "not valid JSON: " + error;
     return false;
   }
+  JsonCheck check;
   Catalogue c;
-  for (auto [key, lines] : {std::pair{"playerLines", &c.playerLines}, std::pair{"specialLines", &c.specialLines}}) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) {
-      error = fmt::format("\"{}\" is missing", key);
-      return false;
+  if (check.Object(&j, "")) {
+    for (auto [key, lines] : {std::pair{"playerLines", &c.playerLines}, std::pair{"specialLines", &c.specialLines}}) {
+      const nlohmann::json* list = check.Get(j, "", key, JsonCheck::kRequired);
+      if (!check.Array(list, key, 1, kMaxLines)) break;
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        CatalogueLine line;
+        if (!ParseLine(check, (*list)[i], JsonCheck::Index(key, i), line)) break;
+        lines->push_back(std::move(line));
+      }
     }
-    for (const auto& e : *it) {
-      CatalogueLine line;
-      if (!ParseLine(e, line, error)) return false;
-      lines->push_back(std::move(line));
-    }
+  }
+  if (!check.ok()) {
+    error = check.error();
+    return false;
   }
   out = std::move(c);
   return true;
 }
 
-std::string Catalogue::DataDir() {
-  if (const char* dir = std::getenv("CR_DATA_DIR"); dir && *dir) return dir;
-  return std::string(CR_SOURCE_DIR) + "/content/data";
+bool Catalogue::Load(const std::string& path, Catalogue& out, std::string& error) {
+  std::string text, why;
+  if (!ReadContentFile(path, text, why) || !Parse(text, out, why)) {
+    error = fmt::format("{}: {}", path, why);
+    out = Catalogue{};
+    return false;
+  }
+  return true;
 }
 
+std::string Catalogue::DataDir() { return Settings::DataDir(); }
+
 const Catalogue& Catalogue::Get() {
-  static const Catalogue catalogue = [] {
-    const std::string path = DataDir() + "/catalogue.json";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    Catalogue c;
-    std::string error = in ? "" : "cannot be read";
-    if (!in || !Parse(text.str(), c, error)) Debug::LogError(fmt::format("Card catalogue {}: {}", path, error));
-    return c;
-  }();
-  return catalogue;
+  const LoadedCatalogue& loaded = Loaded();
+  // The front-ends check the files before they start (and say why they do not); anyone else who
+  // reads a broken catalogue is told here, once.
+  static const bool logged = !loaded.error.empty() && (Debug::LogError("Card catalogue " + loaded.error), true);
+  (void)logged;
+  return loaded.catalogue;
 }
+
+const std::string& Catalogue::LoadError() { return Loaded().error; }
 
 }  // namespace cr

@@ -32,12 +32,18 @@ struct Catalogue {
   std::vector<CardDB> CardDBs() const;
   std::vector<OpponentCardDB> OpponentCardDBs() const;
 
-  // Parses the catalogue file's JSON; false with `error` when a line lacks its four powers and
-  // counts or a list is missing.
+  // Parses the catalogue file's JSON; false with `error` ("playerLines[2].power[1]: expected a whole
+  // number from 0 to 1000000, found -5") unless both lists hold 1 to 64 lines, each with a name of 1
+  // to 32 characters, an optional look (hue 0..360, a known motif) and four powers (0..1000000) and
+  // four starting counts (0..1000).
   static bool Parse(const std::string& text, Catalogue& out, std::string& error);
-  // The shipped catalogue, read on first use. A missing or broken file is a build defect: it is
-  // logged as an error and the game goes on with an empty catalogue.
+  // The shipped catalogue, read on first use. A missing or broken file leaves it empty, logs an
+  // error and sets LoadError() ("PATH: KEYPATH: expected ..."); the front-ends refuse to start on it
+  // (ContentCheck.h).
   static const Catalogue& Get();
+  static const std::string& LoadError();
+  // Reads and parses one catalogue file; false with `error` ("PATH: why") and `out` empty.
+  static bool Load(const std::string& path, Catalogue& out, std::string& error);
   // Folder of the game's data files: $CR_DATA_DIR when set, else content/data of the source tree.
   static std::string DataDir();
 };

@@ -9,34 +9,36 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogue.h"
+#include "content/ContentCheck.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonCheck.h"
+#include "engine/core/JsonText.h"
 
 namespace cr {
 namespace {
 
 using nlohmann::json;
 
-bool Place(const json& j, MapPlace& p, std::string& error) {
-  if (!j.is_object() || !j.contains("d") || !j["d"].is_number()) {
-    error = "an object without a distance \"d\": " + j.dump();
-    return false;
-  }
-  p.d = j["d"].get<float>();
-  p.x = j.value("x", 0.0f);
-  return true;
+constexpr std::size_t kMaxObjects = 10000;  // of one kind on one map
+constexpr double kMaxCoordinate = 100000;
+constexpr int kMaxGateValue = 1000;  // so no sum of a stage's gates comes near the int range
+constexpr int kMaxConfetti = 50;
+
+// A placed object: its distance along the track and its sideways offset on the road.
+bool Place(JsonCheck& check, const json& j, const std::string& path, float length, float width, MapPlace& p) {
+  return check.Object(&j, path) && check.Number(j, path, "d", 0, length, p.d, JsonCheck::kRequired) &&
+         check.Number(j, path, "x", -width / 2, width / 2, p.x);
 }
 
 template <typename T, typename F>
-bool List(const json& j, const char* key, std::vector<T>& out, std::string& error, F extra) {
-  auto it = j.find(key);
-  if (it == j.end()) return true;
-  if (!it->is_array()) {
-    error = fmt::format("\"{}\" is not a list", key);
-    return false;
-  }
-  for (const json& e : *it) {
+bool List(JsonCheck& check, const json& j, const char* key, float length, float width, std::vector<T>& out, F extra) {
+  const json* list = check.Get(j, "", key);
+  if (!list) return check.ok();
+  if (!check.Array(list, key, 0, kMaxObjects)) return false;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string path = JsonCheck::Index(key, i);
     T item;
-    if (!Place(e, item, error) || !extra(e, item)) return false;
+    if (!Place(check, (*list)[i], path, length, width, item) || !extra((*list)[i], path, item)) return false;
     out.push_back(std::move(item));
   }
   return true;
@@ -45,105 +47,150 @@ bool List(const json& j, const char* key, std::vector<T>& out, std::string& erro
 }  // namespace
 
 bool MapData::Parse(const std::string& text, MapData& out, std::string& error) {
-  const json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+  const json j = ParseJsonText(text, error);
+  if (j.is_discarded()) {
+    error = "not valid JSON: " + error;
     return false;
   }
+  JsonCheck check;
   MapData m;
-  m.name = j.value("name", std::string("Map"));
-  const json track = j.value("track", json::object());
-  m.width = track.value("width", 40.0f);
-  for (const json& p : track.value("points", json::array())) {
-    if (!p.is_array() || p.size() != 3) {
-      error = "a track point is not [x, y, z]";
-      return false;
-    }
-    m.points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-  }
-  if (m.points.size() < 2) {
-    error = "the track needs at least two points";
-    return false;
-  }
-  auto none = [](const json&, auto&) { return true; };
-  const bool ok = List(j, "valueGates", m.valueGates, error,
-                       [&](const json& e, ValueGate& g) {
-                         if (!e.contains("value") || !e["value"].is_number_integer() || e["value"].get<int>() == 0) {
-                           error = "a value gate needs a non-zero whole \"value\": " + e.dump();
-                           return false;
-                         }
-                         g.value = e["value"].get<int>();
-                         return true;
-                       }) &&
-                  List(j, "gems", m.gems, error, none) &&
-                  List(j, "traps", m.traps, error,
-                       [](const json& e, Trap& t) {
-                         t.id = e.value("id", std::string());
-                         return true;
-                       }) &&
-                  List(j, "trapButtons", m.trapButtons, error,
-                       [](const json& e, TrapButton& b) {
-                         b.trap = e.value("trap", std::string());
-                         return true;
-                       }) &&
-                  List(j, "jumpPads", m.jumpPads, error, none) &&
-                  List(j, "rewardGates", m.rewardGates, error, [&](const json& e, RewardGate& g) {
-                    g.name = e.value("name", std::string("GateReward"));
-                    g.interval = e.value("interval", 0.5f);
-                    const std::string kind = e.value("kind", std::string("plain"));
-                    if (kind == "plain") {
-                      g.kind = RewardKind::Plain;
-                    } else if (kind == "moving") {
-                      g.kind = RewardKind::Moving;
-                    } else if (kind == "movingParent") {
-                      g.kind = RewardKind::MovingParent;
-                    } else {
-                      error = "unknown reward gate kind \"" + kind + "\"";
-                      return false;
-                    }
-                    return true;
-                  });
-  if (!ok) return false;
-  std::set<std::string> ids;
-  for (const Trap& t : m.traps) ids.insert(t.id);
-  for (const TrapButton& b : m.trapButtons) {
-    if (!ids.count(b.trap)) {
-      error = "trap button for unknown trap \"" + b.trap + "\"";
-      return false;
+  m.name = "Map";
+  const json* track = nullptr;
+  const json* points = nullptr;
+  if (check.Object(&j, "") && check.Text(j, "", "name", 1, 64, m.name) &&
+      (track = check.Get(j, "", "track", JsonCheck::kRequired)) && check.Object(track, "track") &&
+      check.Number(*track, "track", "width", 4, 200, m.width) &&
+      (points = check.Get(*track, "track", "points", JsonCheck::kRequired)) &&
+      check.Array(points, "track.points", 2, kMaxObjects)) {
+    for (std::size_t i = 0; i < points->size() && check.ok(); ++i) {
+      const std::string path = JsonCheck::Index("track.points", i);
+      const json& p = (*points)[i];
+      Vector3 v;
+      if (check.Array(&p, path, 3, 3) &&
+          check.NumberValue(p[0], JsonCheck::Index(path, 0), -kMaxCoordinate, kMaxCoordinate, v.x) &&
+          check.NumberValue(p[1], JsonCheck::Index(path, 1), -kMaxCoordinate, kMaxCoordinate, v.y) &&
+          check.NumberValue(p[2], JsonCheck::Index(path, 2), -kMaxCoordinate, kMaxCoordinate, v.z))
+        m.points.push_back(v);
     }
   }
-  const json finish = j.value("finish", json::object());
-  if (!finish.contains("d") || !finish["d"].is_number()) {
-    error = "the finish needs a distance \"d\"";
+  // The curve runs through its points, so it is at least as long as the line joining them: that
+  // bounds every distance on the map.
+  float length = 0;
+  for (std::size_t i = 1; i < m.points.size(); ++i) length += glm::length(m.points[i] - m.points[i - 1]);
+  if (check.ok() && length <= 0) check.Fail("track.points", "points that make a track of some length", points);
+
+  auto none = [](const json&, const std::string&, auto&) { return true; };
+  const float w = m.width;
+  check.ok() &&
+      List(check, j, "valueGates", length, w, m.valueGates,
+           [&](const json& e, const std::string& path, ValueGate& g) {
+             if (!check.Int(e, path, "value", -kMaxGateValue, kMaxGateValue, g.value, JsonCheck::kRequired)) return false;
+             return g.value != 0 || check.Fail(JsonCheck::Key(path, "value"), "a value other than 0", &e["value"]);
+           }) &&
+      List(check, j, "gems", length, w, m.gems, none) &&
+      List(check, j, "traps", length, w, m.traps,
+           [&](const json& e, const std::string& path, Trap& t) { return check.Text(e, path, "id", 0, 64, t.id); }) &&
+      List(check, j, "trapButtons", length, w, m.trapButtons,
+           [&](const json& e, const std::string& path, TrapButton& b) {
+             return check.Text(e, path, "trap", 0, 64, b.trap);
+           }) &&
+      List(check, j, "jumpPads", length, w, m.jumpPads, none) &&
+      List(check, j, "rewardGates", length, w, m.rewardGates, [&](const json& e, const std::string& path, RewardGate& g) {
+        std::string kind = "plain";
+        if (!check.Text(e, path, "name", 1, 64, g.name) || !check.Number(e, path, "interval", 0.05, 60, g.interval) ||
+            !check.OneOf(e, path, "kind", {"plain", "moving", "movingParent"}, kind))
+          return false;
+        g.kind = kind == "plain" ? RewardKind::Plain : kind == "moving" ? RewardKind::Moving : RewardKind::MovingParent;
+        return true;
+      });
+  if (check.ok()) {
+    std::set<std::string> ids;
+    for (const Trap& t : m.traps) ids.insert(t.id);
+    for (std::size_t i = 0; i < m.trapButtons.size(); ++i) {
+      if (!ids.count(m.trapButtons[i].trap)) {
+        check.Fail(JsonCheck::Key(JsonCheck::Index("trapButtons", i), "trap"), "the id of one of the map's traps",
+                   &j["trapButtons"][i]["trap"]);
+        break;
+      }
+    }
+  }
+  if (const json* finish = check.ok() ? check.Get(j, "", "finish", JsonCheck::kRequired) : nullptr) {
+    check.Object(finish, "finish") && check.Number(*finish, "finish", "d", 1, length, m.finishD, JsonCheck::kRequired) &&
+        check.Int(*finish, "finish", "confetti", 0, kMaxConfetti, m.confetti);
+  }
+  if (!check.ok()) {
+    error = check.error();
     return false;
   }
-  m.finishD = finish["d"].get<float>();
-  m.confetti = finish.value("confetti", 3);
   out = std::move(m);
   return true;
 }
 
-const std::vector<MapData>& MapData::All() {
-  static const std::vector<MapData> maps = [] {
-    std::vector<MapData> out;
-    for (int i = 0;; ++i) {
-      const std::string path = fmt::format("{}/maps/map{}.json", Catalogue::DataDir(), i);
-      if (!std::filesystem::exists(path)) break;
-      std::ifstream in(path);
-      std::stringstream text;
-      text << in.rdbuf();
-      MapData m;
-      std::string error;
-      if (!Parse(text.str(), m, error)) {
-        Debug::LogError(fmt::format("Map {}: {}", path, error));
-        continue;
-      }
-      out.push_back(std::move(m));
-    }
-    if (out.empty()) Debug::LogError("No map templates under " + Catalogue::DataDir() + "/maps");
+namespace {
+
+struct LoadedMaps {
+  std::vector<MapData> maps;
+  std::string error;  // the first problem, with the file's path
+};
+
+const LoadedMaps& Loaded() {
+  static const LoadedMaps loaded = [] {
+    LoadedMaps out;
+    MapData::LoadFolder((std::filesystem::path(Catalogue::DataDir()) / "maps").string(), out.maps, out.error);
     return out;
   }();
-  return maps;
+  return loaded;
+}
+
+}  // namespace
+
+const std::vector<MapData>& MapData::All() {
+  const LoadedMaps& loaded = Loaded();
+  static const bool logged = [&] {
+    if (!loaded.error.empty()) Debug::LogError("Map templates: " + loaded.error);
+    return true;
+  }();
+  (void)logged;
+  return loaded.maps;
+}
+
+const std::string& MapData::LoadError() { return Loaded().error; }
+
+bool MapData::LoadFolder(const std::string& folder, std::vector<MapData>& maps, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path dir(folder);
+  maps.clear();
+  // Every mapN.json of the folder: they are played in order, so a gap is a missing file, not the end.
+  std::set<int> numbers;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.rfind("map", 0) == 0 && name.substr(name.size() - 5) == ".json") {
+      const std::string digits = name.substr(3, name.size() - 8);
+      if (!digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos)
+        numbers.insert(std::stoi(digits));
+    }
+  }
+  if (numbers.empty()) {
+    error = fmt::format("{}: no map files (map0.json, map1.json, ...)", dir.string());
+    return false;
+  }
+  for (int i = 0; i <= *numbers.rbegin(); ++i) {
+    const std::string path = (dir / fmt::format("map{}.json", i)).string();
+    if (!numbers.count(i)) {
+      error = fmt::format("{}: missing (maps are played in order, and map{}.json comes after it)", path,
+                          *numbers.upper_bound(i));
+      return false;
+    }
+    std::string text, why;
+    MapData m;
+    if (!ReadContentFile(path, text, why) || !Parse(text, m, why)) {
+      error = fmt::format("{}: {}", path, why);
+      return false;
+    }
+    maps.push_back(std::move(m));
+  }
+  return true;
 }
 
 }  // namespace cr

@@ -48,12 +48,20 @@ struct MapData {
   float finishD = 0;
   int confetti = 3;
 
-  // False with `error` for a malformed file, a trap button naming no trap, or a finish that is not
-  // on the track.
+  // False with `error` ("valueGates[3].x: expected a number from -20 to 20, found \"left\"") when
+  // the file does not have the shape and ranges below. Distances run from 0 to the track's length
+  // (at least the length of the line through its points), sideways offsets stay on the road
+  // (within half its width), gate values are whole numbers from -1000 to 1000 other than 0, a trap
+  // button names one of the map's traps, and the finish is on the track.
   static bool Parse(const std::string& text, MapData& out, std::string& error);
-  // Every map file of the data folder, in order (map0.json, map1.json, ... up to the first gap);
-  // read once per process. A broken file is logged as an error and skipped.
+  // Every map file of the data folder, in order (map0.json, map1.json, ...); read once per process.
+  // At the first missing or broken file the maps stop there: LoadError() says which and why (it is
+  // logged as an error too), and the game refuses to start (ContentCheck.h).
   static const std::vector<MapData>& All();
+  static const std::string& LoadError();
+  // Reads the map files of `folder` as All() does; false with `error` ("PATH: why") at the first
+  // missing or broken one, with the maps before it in `maps`.
+  static bool LoadFolder(const std::string& folder, std::vector<MapData>& maps, std::string& error);
 };
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "services/settings/Settings.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace cr {
 namespace {
@@ -62,9 +64,10 @@ Settings Settings::Defaults() {
 
 Settings Settings::FromJsonText(const std::string& text, std::string& error) {
   Settings s = Defaults();
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  const nlohmann::json doc = ParseJsonText(text, why);
   if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+    error = doc.is_discarded() ? "not valid JSON: " + why : "not a JSON object";
     return s;
   }
   if (auto ads = doc.find("ads"); ads != doc.end()) {
@@ -111,7 +114,12 @@ const Settings& Settings::Get() {
 
 void Settings::Set(Settings settings) { Current() = std::move(settings); }
 
-std::string Settings::DefaultPath() { return std::string(CR_SOURCE_DIR) + "/content/data/settings.json"; }
+std::string Settings::DataDir() {
+  if (const char* dir = std::getenv("CR_DATA_DIR"); dir && *dir) return dir;
+  return std::string(CR_SOURCE_DIR) + "/content/data";
+}
+
+std::string Settings::DefaultPath() { return DataDir() + "/settings.json"; }
 
 void Settings::Reset() { Current().reset(); }
 

@@ -5,7 +5,7 @@
 // missing file or a missing key still gives a working game; a file that is not valid JSON, or a
 // value of the wrong type, is reported with a warning and the default is kept.
 //
-// Settings::Get() loads DefaultPath() on first use. Main thread only.
+// Settings::Get() loads DefaultPath() (settings.json of the data folder) on first use. Main thread only.
 #include <string>
 
 namespace cr {
@@ -41,8 +41,11 @@ class Settings {
   // Parses a settings document over the defaults; unknown keys are ignored.
   static Settings FromJsonText(const std::string& text, std::string& error);
   static void Set(Settings settings);
-  // content/data/settings.json of this build.
+  // settings.json of the data folder.
   static std::string DefaultPath();
+  // Folder of the game's data files (settings, catalogue, maps): $CR_DATA_DIR when set, else
+  // content/data of the source tree.
+  static std::string DataDir();
   // Forgets the loaded settings; the next Get() loads the file again.
   static void Reset();
 };
