@@ -5,15 +5,26 @@
 namespace cr {
 
 namespace {
-std::vector<Haptics::Event>& Log() {
-  static std::vector<Haptics::Event> events;
+std::deque<Haptics::Event>& Log() {
+  static std::deque<Haptics::Event> events;
   return events;
+}
+std::size_t& Total() {
+  static std::size_t total = 0;
+  return total;
 }
 }  // namespace
 
-void Haptics::LightImpact() { Log().push_back({HapticPreset::LightImpact, Time::frameCount}); }
-std::size_t Haptics::count() { return Log().size(); }
-const std::vector<Haptics::Event>& Haptics::events() { return Log(); }
-void Haptics::Reset() { Log().clear(); }
+void Haptics::LightImpact() {
+  Log().push_back({HapticPreset::LightImpact, Time::frameCount});
+  if (Log().size() > kEventLogSize) Log().pop_front();
+  ++Total();
+}
+std::size_t Haptics::count() { return Total(); }
+const std::deque<Haptics::Event>& Haptics::events() { return Log(); }
+void Haptics::Reset() {
+  Log().clear();
+  Total() = 0;
+}
 
 }  // namespace cr

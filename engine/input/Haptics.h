@@ -1,8 +1,9 @@
 #pragma once
 // Haptic feedback presets. The device front-end plays them; the engine records each request so that
-// tests and scripts can read what was asked for.
+// tests and scripts can read what was asked for: the last kEventLogSize requests (a long run's
+// memory stays flat) and the count of them all.
 #include <cstddef>
-#include <vector>
+#include <deque>
 
 namespace cr {
 
@@ -11,12 +12,13 @@ enum class HapticPreset { LightImpact };
 class Haptics {
  public:
   static void LightImpact();
-  static std::size_t count();  // requests since the last Reset
+  static constexpr std::size_t kEventLogSize = 4096;
+  static std::size_t count();  // requests since the last Reset, also those that left the log
   struct Event {
     HapticPreset preset;
     long long frame;  // Time::frameCount when it was asked for
   };
-  static const std::vector<Event>& events();
+  static const std::deque<Event>& events();  // the last kEventLogSize, oldest first
   static void Reset();
 };
 

@@ -7,13 +7,18 @@
 namespace cr {
 
 namespace {
-std::vector<AudioPlay>& Log() {
-  static std::vector<AudioPlay> log;
+std::deque<AudioPlay>& Log() {
+  static std::deque<AudioPlay> log;
   return log;
+}
+int& Total() {
+  static int total = 0;
+  return total;
 }
 }  // namespace
 
-const std::vector<AudioPlay>& AudioSource::playLog() { return Log(); }
+const std::deque<AudioPlay>& AudioSource::playLog() { return Log(); }
+int AudioSource::playCount() { return Total(); }
 
 int AudioSource::PlayCount(const std::string& clipName) {
   int n = 0;
@@ -21,7 +26,10 @@ int AudioSource::PlayCount(const std::string& clipName) {
   return n;
 }
 
-void AudioSource::ClearPlayLog() { Log().clear(); }
+void AudioSource::ClearPlayLog() {
+  Log().clear();
+  Total() = 0;
+}
 
 bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
   if (!isActiveAndEnabled()) {
@@ -29,6 +37,8 @@ bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
     return false;
   }
   Log().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, mute});
+  if (Log().size() > kPlayLogSize) Log().pop_front();
+  ++Total();
   if (!c) return false;
   if (onPlay) onPlay(*this, *c, mute ? 0.0f : vol);
   return true;

@@ -4,9 +4,12 @@
 // (Time::realtimeSinceStartup), or until Stop(). A muted source plays silently: it still counts as
 // playing and is logged, and the mixer gets it with `mute` set.
 //
-// Every start is recorded in a process-wide play log (tests read it) and handed to `onPlay`, which
+// Every start is recorded in a process-wide play log (tests read it; it keeps the last kPlayLogSize
+// starts, so a long run's memory stays flat, and counts them all) and handed to `onPlay`, which
 // the window sets to mix the sound; `onStop` is told when a source is stopped early. Playing a source
 // that is disabled or on an inactive object does nothing but warn, as a game engine does.
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,9 +49,12 @@ class AudioSource : public Component {
   static inline std::function<void(const AudioSource&, const AudioClip&, float volume)> onPlay;
   static inline std::function<void(const AudioSource&)> onStop;
 
-  static const std::vector<AudioPlay>& playLog();
-  static int playCount() { return static_cast<int>(playLog().size()); }
-  // Plays of a clip by name since the last ClearPlayLog().
+  static constexpr std::size_t kPlayLogSize = 4096;
+  // The last kPlayLogSize starts, oldest first.
+  static const std::deque<AudioPlay>& playLog();
+  // Every start since the last ClearPlayLog(), also those that left the log.
+  static int playCount();
+  // Plays of a clip by name among those still in the log.
   static int PlayCount(const std::string& clipName);
   static void ClearPlayLog();
 

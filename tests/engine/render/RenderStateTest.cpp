@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Probe.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
@@ -126,6 +127,24 @@ TEST_F(RenderStateTest, AudioPlaysForTheClipLengthAndIsLogged) {
   EXPECT_TRUE(AudioSource::playLog()[1].mute);
   EXPECT_EQ(mixed, (std::vector<std::pair<std::string, float>>{{"upSound", 0.8f}, {"upSound", 0.0f}}));
   EXPECT_EQ(stops, 1);
+}
+
+TEST_F(RenderStateTest, PlayAndHapticRecordsStayBoundedOverALongRun) {
+  // Both records used to grow by every sound and buzz of every stage (about 5 KB a stage).
+  GameObject& go = GameObject::Create("Player");
+  AudioSource& src = go.AddComponent<AudioSource>(AudioClip::Create("upSound", 0.5f));
+  Haptics::Reset();
+  const int n = static_cast<int>(AudioSource::kPlayLogSize) + 500;
+  for (int i = 0; i < n; ++i) {
+    src.Play();
+    Haptics::LightImpact();
+  }
+  EXPECT_EQ(AudioSource::playLog().size(), AudioSource::kPlayLogSize);
+  EXPECT_EQ(AudioSource::playCount(), n);
+  EXPECT_EQ(Haptics::events().size(), Haptics::kEventLogSize);
+  EXPECT_EQ(Haptics::count(), static_cast<std::size_t>(n));
+  Haptics::Reset();
+  EXPECT_EQ(Haptics::count(), 0u);
 }
 
 TEST_F(RenderStateTest, ParticleBurstPlaysOnActivationAndEndsAfterItsDuration) {
