@@ -16,9 +16,12 @@ namespace cr {
 
 struct LaunchOptions;
 
+constexpr int kNoDisplay = -1;
+
 struct Features {
   // ---- front-ends ----
-  // Runs the desktop window until it closes; returns the process exit code.
+  // Runs the desktop window until it closes; returns the process exit code, or kNoDisplay when the
+  // display cannot be reached (the caller then plays headless).
   std::function<int(const LaunchOptions&)> runWindow;
 
   // ---- launch ----

@@ -336,8 +336,12 @@ int Launcher::Main(int argc, char** argv) {
     o.seed = std::random_device{}();
   }
   if (!o.headless && DisplayAvailable()) {
-    if (f.runWindow) return f.runWindow(o);
-    std::cout << "cardrunner: this build has no window yet; running headless\n";
+    if (!f.runWindow) {
+      std::cout << "cardrunner: this build has no window yet; running headless\n";
+    } else if (const int code = f.runWindow(o); code != kNoDisplay) {
+      return code;
+    }
+    o.headless = true;  // said why; the run goes on as without a display
   }
   return HeadlessLoop::RunGame(o, std::cout);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/QuietStderr.h"
 #include "app/audio/ClipSynth.h"
 #include "engine/core/Debug.h"
 #include "engine/render/AudioClip.h"
@@ -17,10 +18,19 @@ AudioMixer::~AudioMixer() {
 
 bool AudioMixer::Open() {
   if (device_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Debug::Log(fmt::format("No sound: {}", SDL_GetError()));
-    return false;
+  bool ok = false;
+  {
+    // The sound libraries print their own lines while they look for a device (nine of them on a
+    // machine without one); the game says one line instead.
+    QuietStderr quiet;
+    ok = OpenDevice();
   }
+  if (!ok) Debug::LogWarning(fmt::format("No sound device ({}): the game plays silently", SDL_GetError()));
+  return ok;
+}
+
+bool AudioMixer::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystem_ = true;
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -31,8 +41,9 @@ bool AudioMixer::Open() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
-    Debug::Log(fmt::format("No sound: {}", SDL_GetError()));
+    const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetError("%s", why.c_str());
     subsystem_ = false;
     have_ = SDL_AudioSpec{};
     return false;

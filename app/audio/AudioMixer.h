@@ -30,7 +30,8 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // Opens the default output. False (logged once, "No sound: ...") when there is none.
+  // Opens the default output. False (one warning, "No sound device (...): the game plays silently")
+  // when there is none; what the sound libraries print while they look is kept off the terminal.
   bool Open();
   void Close();
   bool isOpen() const { return device_ != 0; }
@@ -48,6 +49,7 @@ class AudioMixer {
   void Mix(float* out, int frames, int channels, int frequency);
 
  private:
+  bool OpenDevice();
   struct Voice {
     const void* source;
     std::string clip;

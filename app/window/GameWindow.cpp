@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/Launcher.h"
+#include "app/QuietStderr.h"
 #include "app/audio/AudioMixer.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/ImageFile.h"
@@ -51,6 +53,33 @@ Vector2 GameWindow::ToScreen(float x, float y, int windowW, int windowH, int pix
   const float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
   const float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
   return Vector2(x * sx, static_cast<float>(pixelH) - y * sy);
+}
+
+bool GameWindow::ProbeDisplay(std::string& why) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string display = x && *x ? fmt::format("DISPLAY={}", x)
+                              : wayland && *wayland ? fmt::format("WAYLAND_DISPLAY={}", wayland)
+                                                    : std::string("the display");
+  int rc = 0;
+  {
+    QuietStderr quiet;  // each video back-end SDL tries may print why it did not fit
+    rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (rc != 0) {
+    why = fmt::format("{} cannot be opened ({})", display, SDL_GetError());
+    return false;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver.empty() || driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    why = fmt::format("{} cannot be reached (the video layer fell back to its '{}' driver, which shows nothing)",
+                      display, driver.empty() ? "none" : driver);
+    return false;
+  }
+  return true;
 }
 
 bool GameWindow::Open(std::string& error) {

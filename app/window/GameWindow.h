@@ -41,6 +41,10 @@ class GameWindow {
   // Opens the window and plays until it is closed; the process exit code (2 when no window could
   // be opened or the save store could not be).
   int Run();
+  // Whether the display the environment names can be reached. A stale DISPLAY (an old SSH session)
+  // makes the video layer fall back quietly to an off-screen driver, which would give an invisible
+  // window running for ever: false with `why` then, unless that driver was asked for by name.
+  static bool ProbeDisplay(std::string& why);
 
   // Window coordinates (points, origin top-left) to screen pixels (origin bottom-left).
   static Vector2 ToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH);

@@ -1,5 +1,6 @@
 #include "app/window/WindowFeatures.h"
 
+#include <iostream>
 #include <memory>
 
 #include "app/Features.h"
@@ -25,7 +26,14 @@ bool SaveScreenshot(const std::string& file, std::string& error) {
 }
 
 void InstallWindowFeatures(Features& f) {
-  f.runWindow = [](const LaunchOptions& options) { return GameWindow(options).Run(); };
+  f.runWindow = [](const LaunchOptions& options) {
+    std::string why;
+    if (!GameWindow::ProbeDisplay(why)) {
+      std::cerr << "cardrunner: " << why << "; playing headless instead\n";
+      return kNoDisplay;
+    }
+    return GameWindow(options).Run();
+  };
   f.screenshot = [](const std::string& file, std::string& error) { return SaveScreenshot(file, error); };
 }
 
