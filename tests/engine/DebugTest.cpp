@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace cr::test {
 namespace {
