@@ -190,7 +190,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
                      ->type_name("FILE");
   auto* save = app.add_option("--save", out.savePath,
                               fmt::format("the save store (default {}; :memory: for a throw-away store)",
-                                          SaveStore::DefaultPath()))
+                                          SaveStore::DefaultPath(Identity().dataFolder)))
                    ->type_name("FILE");
   auto* seedOption = app.add_option("--seed", seed, "seed of the random generator (a whole number, 0 or more)")
                          ->type_name("N");
@@ -287,7 +287,7 @@ int Launcher::Main(int argc, char** argv) {
   if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
   // Warnings and errors always reach the person; info lines only when asked for.
   Debug::SetVerbose(o.verbose);
-  const std::string savePath = o.savePath.empty() ? SaveStore::DefaultPath() : o.savePath;
+  const std::string savePath = o.savePath.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : o.savePath;
   if (savePath != ":memory:") {
     // The log of the last few runs, beside the save they played on.
     std::string error;
