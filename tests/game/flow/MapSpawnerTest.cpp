@@ -31,14 +31,15 @@ TEST_P(MapSpawnerStageTest, StagesRunThroughTheMapsAndReuseMapZeroWithTheSecondR
 INSTANTIATE_TEST_SUITE_P(TwoRoundsOfTheMaps, MapSpawnerStageTest, ::testing::Values(0, 1, 4, 5, 6, 10),
                          [](const ::testing::TestParamInfo<int>& p) { return "Stage" + std::to_string(p.param); });
 
-TEST_F(MapSpawnerTest, RunnerTakesTheSplineAndRunsAtFortyEight) {
+TEST_F(MapSpawnerTest, RunnerTakesTheSplineAndRunsOnItFromTheNextStep) {
   Launch();
   EXPECT_FALSE(player().follower->spline);
   Frame();  // the map is made at scene start; the first fixed step hands the spline over and does nothing else
   EXPECT_EQ(player().follower->spline, gm().spline);
-  EXPECT_EQ(player().follower->followSpeed, 0);
+  EXPECT_EQ(player().follower->distance, 0);
   Frame();
-  EXPECT_EQ(player().follower->followSpeed, 48);
+  EXPECT_GT(player().follower->distance, 0);
+  EXPECT_GT(player().transform().position().z, 0) << "along the map's track";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A small "GameScene" for the track props: GameManager + UIManager on one object, a catalogue of
-// one player line, and the game's runner, whose layout the props rely on (child 0 camera, child 1
-// the body tagged "Player" with a trigger box and a kinematic body, its child 4 the card holder). The
+// one player line, and the game's runner, whose layout the props rely on (its body tagged "Player"
+// with a trigger box and a kinematic body, the card holder on the body: Player's child slots). The
 // runner has no spline, so it stands still at the origin: a prop made overlapping the body is
 // entered on the next fixed step. An "Intruder" (another collider, untagged) hangs under the
 // runner at x = 100, for the bodies that must pass without effect.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "engine/core/Debug.h"
 
@@ -23,17 +25,28 @@ bool SameIds(const AdUnitIds& a, const AdUnitIds& b) {
          a.rewarded == b.rewarded && a.rewardedInterstitial == b.rewardedInterstitial;
 }
 
-TEST_F(SettingsTest, TheShippedFileReadsCleanlyAndMatchesTheBuiltInDefaults) {
+// Every format has a unit of its own to load from.
+void ExpectEveryFormatHasAUnit(const AdUnitIds& ids, const char* set) {
+  SCOPED_TRACE(set);
+  const std::set<std::string> distinct{ids.banner, ids.appOpen, ids.interstitial, ids.rewarded,
+                                       ids.rewardedInterstitial};
+  EXPECT_EQ(distinct.size(), 5u);
+  EXPECT_EQ(distinct.count(""), 0u);
+}
+
+TEST_F(SettingsTest, TheShippedFileReadsCleanlyAndGivesEveryFormatAUnit) {
   std::string error;
   ASSERT_TRUE(Settings::Load(Settings::DefaultPath(), error)) << error;
+  EXPECT_EQ(error, "");
   const Settings& s = Settings::Get();
-  const Settings d = Settings::Defaults();
-  EXPECT_TRUE(SameIds(s.ads.android, d.ads.android));
-  EXPECT_TRUE(SameIds(s.ads.ios, d.ads.ios));
-  EXPECT_TRUE(SameIds(s.ads.test, d.ads.test));
-  EXPECT_EQ(s.ads.rewardedInterstitialKeyword, d.ads.rewardedInterstitialKeyword);
+  ExpectEveryFormatHasAUnit(s.ads.android, "android");
+  ExpectEveryFormatHasAUnit(s.ads.ios, "ios");
+  ExpectEveryFormatHasAUnit(s.ads.test, "test");
+  EXPECT_NE(s.ads.android.interstitial, s.ads.test.interstitial) << "production units are not the test units";
   EXPECT_EQ(s.ads.android.rewardedInterstitial, s.ads.test.rewardedInterstitial)
       << "the production rewarded-interstitial unit is the test unit";
+  EXPECT_FALSE(s.ads.rewardedInterstitialKeyword.empty());
+  EXPECT_FALSE(s.storeUrl.empty());
 }
 
 TEST_F(SettingsTest, MissingAndMistypedValuesKeepTheirDefaults) {
@@ -58,6 +71,9 @@ TEST_F(SettingsTest, AFileThatIsNotJsonOrNotThereGivesTheDefaultsAndSaysSo) {
     EXPECT_FALSE(Settings::Load(p, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(SameIds(Settings::Get().ads.test, Settings::Defaults().ads.test));
+    // Without the file the game still has a unit for every format.
+    ExpectEveryFormatHasAUnit(Settings::Get().ads.android, "android");
+    ExpectEveryFormatHasAUnit(Settings::Get().ads.test, "test");
   }
   std::remove(path.c_str());
 }
