@@ -14,11 +14,12 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "app/Features.h"
+#include "app/StagesReport.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/ImageFile.h"
 #include "app/scenario/Duration.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/window/GameWindow.h"
 #include "content/ContentCheck.h"
 #include "content/Scenes.h"
 #include "engine/scene/Application.h"
@@ -28,10 +29,20 @@
 #include "engine/scene/Scene.h"
 #include "game/GameTypes.h"
 #include "services/Services.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 #include "services/save/SaveStore.h"
 
 namespace cr {
+namespace {
+
+void SetReachability(bool reachable) {
+  Application::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
+}
+
+}  // namespace
 
 const AppIdentity& Launcher::Identity() {
   static const AppIdentity identity{"com.cardrunner.game", "cardrunner"};
@@ -41,7 +52,7 @@ const AppIdentity& Launcher::Identity() {
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   Application::SetIdentifier(Identity().package);
   seed_ = options_.seed.value_or(0);
-  if (options_.offline) network_ = false;
+  network_ = !options_.offline;
   ads_ = options_.ads;
   autopilot_ = options_.autoplay;
 }
@@ -64,8 +75,7 @@ bool Launcher::OpenStore(std::string& error) {
 }
 
 void Launcher::Launch() {
-  Features& f = GetFeatures();
-  if (engineLive_ && f.stopServices) f.stopServices();
+  if (engineLive_) StopServices();
   Engine::Reset();
   // A relaunch is a new process: nothing the old one queued for the main thread survives it.
   MainThreadDispatcher::Instance();
@@ -75,21 +85,14 @@ void Launcher::Launch() {
   Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
   ++launches_;
   ApplySettings();
-  if (f.startServices) f.startServices(options_);
-  if (f.configureAds) {
-    for (const AdsSetting& setting : ads_) {
-      std::string error;
-      if (!f.configureAds(setting.format, setting.outcomes, error))
-        Debug::LogError(fmt::format("ads {}: {}", setting.format, error));
-    }
-  }
+  StartServices();
   if (content_) {
     content_();
   } else {
     RegisterGameTypes();
     RegisterScenes();
   }
-  if (autopilot_ && f.setAutopilot) f.setAutopilot(true);
+  if (autopilot_) bot_.SetOn(true);
   SceneManager::LoadScene(0);
 }
 
@@ -97,16 +100,36 @@ void Launcher::ApplySettings() {
   Random::Reset();
   Random::InitState(seed_);
   if (!pendingRandom_.empty()) Random::Script(std::exchange(pendingRandom_, {}));
-  Features& f = GetFeatures();
-  const bool reachable = network_ ? *network_ : (f.machineOnline ? f.machineOnline() : true);
-  if (f.setNetwork) f.setNetwork(reachable);
+  SetReachability(network_);
+}
+
+void Launcher::StartServices() {
+  // A fresh ad network at every launch, with every setting made so far.
+  Ads::Reset();
+  adNetwork_ = std::make_shared<SimulatedAdNetwork>();
+  Ads::SetService(adNetwork_);
+  for (const AdsSetting& setting : ads_) {
+    std::string error;
+    if (!adNetwork_->Configure(setting.format, setting.outcomes, error))
+      Debug::LogError(fmt::format("ads {}: {}", setting.format, error));
+  }
+  if (report_) {
+    Engine::Get().AddFrameStartAction([report = report_.get()] { report->Observe(); });
+  }
+}
+
+void Launcher::StopServices() {
+  // The network's worker is joined before the world it answers into goes.
+  Ads::Reset();
+  adNetwork_.reset();
+  if (report_) report_->Finish();
 }
 
 void Launcher::Shutdown() {
   if (!engineLive_) return;
-  // The bot is process-wide: it stops with the game it played, so the next launch counts afresh.
-  if (autopilot_ && GetFeatures().setAutopilot) GetFeatures().setAutopilot(false);
-  if (GetFeatures().stopServices) GetFeatures().stopServices();
+  // The bot stops with the game it played, so a later launch counts afresh.
+  if (autopilot_) bot_.SetOn(false);
+  StopServices();
   Engine::Reset();
   engineLive_ = false;
 }
@@ -126,36 +149,26 @@ void Launcher::ScriptRandom(std::vector<double> values) {
 
 void Launcher::SetNetwork(bool reachable) {
   network_ = reachable;
-  if (launched() && GetFeatures().setNetwork) GetFeatures().setNetwork(reachable);
+  if (launched()) SetReachability(reachable);
 }
 
 bool Launcher::AddAds(const AdsSetting& setting, std::string& error) {
-  Features& f = GetFeatures();
-  if (!f.configureAds) {
-    error = "ads: not available yet (the ad simulation is not in this build)";
-    return false;
-  }
   ads_.push_back(setting);
-  if (!launched()) return true;
-  return f.configureAds(setting.format, setting.outcomes, error);
+  if (!adNetwork_) return true;
+  return adNetwork_->Configure(setting.format, setting.outcomes, error);
 }
 
-bool Launcher::SetAutopilot(bool on, std::string& error) {
-  Features& f = GetFeatures();
-  if (!f.setAutopilot || !f.autopilotTick) {
-    error = "autopilot: not available yet (the autopilot is not in this build)";
-    return false;
-  }
+void Launcher::SetAutopilot(bool on) {
   autopilot_ = on;
-  if (launched()) f.setAutopilot(on);
-  return true;
+  if (launched()) bot_.SetOn(on);
 }
+
+void Launcher::ReportStages(std::ostream& out, int stages) { report_ = std::make_unique<StagesReport>(out, stages); }
 
 void Launcher::Tick(double seconds, const std::function<void()>& render, double* beforeFrameSeconds) {
   const auto start = std::chrono::steady_clock::now();
-  Features& f = GetFeatures();
-  if (f.pumpServices) f.pumpServices(seconds);
-  if (autopilot_ && f.autopilotTick && launched()) f.autopilotTick();
+  if (adNetwork_) adNetwork_->Advance(seconds);
+  if (autopilot_ && launched()) bot_.Tick();
   if (beforeFrameSeconds)
     *beforeFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Engine::Get().Frame(seconds, render);
@@ -282,7 +295,6 @@ bool Launcher::DisplayAvailable() {
 }
 
 int Launcher::Main(int argc, char** argv) {
-  InstallFeatures();
   LaunchOptions o;
   if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
   // Warnings and errors always reach the person; info lines only when asked for.
@@ -303,15 +315,6 @@ int Launcher::Main(int argc, char** argv) {
     std::cerr << "cardrunner: cannot start, a data file is broken: " << error << "\n";
     return 2;
   }
-
-  const Features& f = GetFeatures();
-  auto unavailable = [](const char* what) {
-    std::cerr << "cardrunner: " << what << " is not available yet in this build\n";
-    return 2;
-  };
-  if (!o.ads.empty() && !f.configureAds) return unavailable("--ads (the ad simulation)");
-  if (!o.screenshot.empty() && !f.screenshot) return unavailable("--screenshot");
-  if (o.autoplay && !(f.setAutopilot && f.autopilotTick)) return unavailable("--autoplay (the autopilot)");
 
   if (!o.script.empty()) {
     std::error_code ec;
@@ -336,11 +339,9 @@ int Launcher::Main(int argc, char** argv) {
     o.seed = std::random_device{}();
   }
   if (!o.headless && DisplayAvailable()) {
-    if (!f.runWindow) {
-      std::cout << "cardrunner: this build has no window yet; running headless\n";
-    } else if (const int code = f.runWindow(o); code != kNoDisplay) {
-      return code;
-    }
+    std::string why;
+    if (GameWindow::ProbeDisplay(why)) return GameWindow(o).Run();
+    std::cerr << "cardrunner: " << why << "; playing headless instead\n";
     o.headless = true;  // said why; the run goes on as without a display
   }
   return HeadlessLoop::RunGame(o, std::cout);

@@ -10,21 +10,28 @@
 //   launcher.Launch();
 //   each tick: launcher.Tick(dt, render);
 //   launcher.Shutdown();
-// A tick's service pump runs also while the application is paused (the engine then runs no frame),
-// so the services' simulated clocks keep going.
+// The launcher holds the front-end's parts: the simulated ad network of the current launch (its
+// clock advanced every tick, also while the application is paused and the engine runs no frame, so
+// a shown ad closes after its time), the autopilot, and the plain headless run's stage report.
 //
 // Settings made through the launcher (seed, scripted draws, network, ads, autopilot) hold across
 // relaunches, which start the game again on the same store as a player reopening the app.
-// Main thread only; one launcher at a time (the engine, the services and the hooks are process-wide).
+// Main thread only; one launcher at a time (the engine and the services are process-wide).
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autopilot/Autopilot.h"
 #include "app/scenario/AdsSetting.h"
 
 namespace cr {
+
+class SimulatedAdNetwork;
+class StagesReport;
 
 // Who the game is to the platform. The engine and the services know no game's name: the launcher
 // hands these down when it is made (Application::SetIdentifier) and when it opens the default store
@@ -72,7 +79,8 @@ class Launcher {
 
   // Launches the game, or relaunches it when it runs: services stopped, the engine torn down,
   // pending main-thread actions dropped; then a fresh engine with the kept store, the seed, the
-  // network and ad settings, the services, the game types and build list, and build index 0 loaded.
+  // network, a fresh ad network with every ad setting made so far, the game types and build list,
+  // and build index 0 loaded.
   void Launch();
   bool launched() const { return launches_ > 0; }
   int launches() const { return launches_; }
@@ -86,11 +94,16 @@ class Launcher {
   // The next draws of Random (queued until launch when the game is not running yet).
   void ScriptRandom(std::vector<double> values);
   void SetNetwork(bool reachable);
-  // False with `error` when the ad simulation is not in this build or refuses the setting.
+  // The ad network from now on, and at every relaunch. Before the first launch the setting is kept
+  // for it; while running, false with `error` when the network refuses it.
   bool AddAds(const AdsSetting& setting, std::string& error);
-  // False with `error` when the autopilot is not in this build.
-  bool SetAutopilot(bool on, std::string& error);
+  void SetAutopilot(bool on);
   bool autopilot() const { return autopilot_; }
+  // Stages the autopilot finished since it was switched on.
+  int autopilotStagesDone() const { return bot_.stagesDone(); }
+  // The plain headless run's report (StagesReport): one line per stage to `out` until `stages`
+  // stages are done, and a summary at the end of the run. Asked for before the first launch.
+  void ReportStages(std::ostream& out, int stages);
 
   // One tick of every front-end's loop (window, headless, scenario runner, benchmarks): the service
   // pump and the autopilot, then one engine frame of `seconds` with `render` as its picture step
@@ -105,22 +118,28 @@ class Launcher {
   // A display to open a window on: DISPLAY or WAYLAND_DISPLAY set, and SDL not told to use its
   // dummy or off-screen video driver.
   static bool DisplayAvailable();
-  // main(): installs the features, parses, and runs the script, the window or the headless game.
+  // main(): parses, and runs the script, the window or the headless game.
   static int Main(int argc, char** argv);
 
  private:
   void ApplySettings();
+  void StartServices();
+  void StopServices();
 
   LaunchOptions options_;
   int launches_ = 0;
   std::uint64_t launchLogSeq_ = 0;
   std::uint64_t seed_ = 0;
   std::vector<double> pendingRandom_;
-  std::optional<bool> network_;
+  bool network_ = true;
   std::vector<AdsSetting> ads_;
   bool autopilot_ = false;
   bool engineLive_ = false;
   std::function<void()> content_;
+
+  std::shared_ptr<SimulatedAdNetwork> adNetwork_;  // the current launch's
+  Autopilot bot_;
+  std::unique_ptr<StagesReport> report_;
 };
 
 }  // namespace cr

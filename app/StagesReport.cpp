@@ -1,14 +1,11 @@
 #include "app/StagesReport.h"
 
-#include <iostream>
+#include <ostream>
 #include <map>
-#include <memory>
 #include <numeric>
 
 #include <fmt/format.h>
 
-#include "app/Features.h"
-#include "app/Launcher.h"
 #include "content/Catalogue.h"
 #include "engine/scene/Engine.h"
 #include "engine/core/Time.h"
@@ -136,27 +133,6 @@ void StagesReport::Finish() {
   for (const auto& [level, count] : levels) spread += fmt::format(" level {}: {}", level, count);
   out_ << fmt::format("  copies earned {};{}\n", copies, spread.empty() ? " no stage finished" : spread);
   out_.flush();
-}
-
-void InstallStagesReport(Features& f) {
-  // One report per process; each launch (a fresh engine) registers its frame observer again.
-  static std::unique_ptr<StagesReport> report;
-  auto start = f.startServices;
-  f.startServices = [start](const LaunchOptions& o) {
-    if (start) start(o);
-    // Only the plain headless run prints it (not scripts, not the window).
-    const bool window = !o.headless && Launcher::DisplayAvailable() && GetFeatures().runWindow;
-    if (!o.script.empty() || window) return;
-    if (!report) report = std::make_unique<StagesReport>(std::cout, o.stages);
-    Engine::Get().AddFrameStartAction([] {
-      if (report) report->Observe();
-    });
-  };
-  auto stop = f.stopServices;
-  f.stopServices = [stop] {
-    if (stop) stop();
-    if (report) report->Finish();
-  };
 }
 
 }  // namespace cr

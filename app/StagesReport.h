@@ -6,7 +6,8 @@
 // with the speed-up over real time.
 //
 // It watches the game from the front-end as a spectator: it reads the live GameManager, UIManager
-// and CardManager once a frame and changes nothing. Scripts and the window do not print it.
+// and CardManager once a frame and changes nothing. The launcher holds it when the run asks for it
+// (Launcher::ReportStages); scripts and the window do not.
 #include <chrono>
 #include <iosfwd>
 #include <string>
@@ -16,7 +17,6 @@
 
 namespace cr {
 
-struct Features;
 class GameManager;
 
 class StagesReport {
@@ -59,9 +59,5 @@ class StagesReport {
   Clock::time_point wallStart_;
   std::vector<Stage> done_;
 };
-
-// Adds the report to the plain headless run. Wraps startServices and stopServices: keep its line
-// after the lines that install those hooks.
-void InstallStagesReport(Features& f);
 
 }  // namespace cr

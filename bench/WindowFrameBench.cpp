@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/Features.h"
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/OffscreenTarget.h"
@@ -58,7 +57,6 @@ class Game {
  public:
   explicit Game(bool autopilot = true) {
     Debug::SetEcho(false);
-    InstallFeatures();
     Screen::width = 720;
     Screen::height = 1280;
     LaunchOptions o;
@@ -70,7 +68,7 @@ class Game {
     if (auto setting = AdsSetting::Parse("appopen", "nofill", error)) o.ads.push_back(*setting);
     launcher_ = std::make_unique<Launcher>(o);
     launcher_->OpenStore(error);
-    if (autopilot) launcher_->SetAutopilot(true, error);
+    if (autopilot) launcher_->SetAutopilot(true);
     Relaunch();
   }
   ~Game() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Features.h"
 #include "engine/scene/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Inspect.h"
@@ -56,20 +55,9 @@ bool Judge(const GameObject& go, float& value, float& halfWidth) {
 
 }  // namespace
 
-void Autopilot::Install(Features& f) {
-  f.setAutopilot = [](bool on) { Get().SetOn(on); };
-  f.autopilotTick = [] { Get().Tick(); };
-  f.autopilotStagesDone = [] { return Get().stagesDone(); };
-}
-
-Autopilot& Autopilot::Get() {
-  static Autopilot bot = [] {
-    Autopilot b;
-    b.AddScreenRule("EngindUI", "EngindUI/Continue");
-    b.AddScreenRule("EndingUITwo", "EndingUITwo/Continue");
-    return b;
-  }();
-  return bot;
+Autopilot::Autopilot() {
+  AddScreenRule("EngindUI", "EngindUI/Continue");
+  AddScreenRule("EndingUITwo", "EndingUITwo/Continue");
 }
 
 void Autopilot::AddScreenRule(std::string screenPath, std::string buttonPath) {

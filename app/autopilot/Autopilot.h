@@ -15,7 +15,8 @@
 // run that stops at that count has its last stage saved); once the runner, having run, stands still
 // (the finish stops it), the bot lets go of the track.
 //
-// Main thread; Tick() once per front-end tick, before the frame.
+// Each launcher holds one (Launcher::SetAutopilot). Main thread; Tick() once per front-end tick,
+// before the frame.
 #include <string>
 #include <vector>
 
@@ -24,15 +25,15 @@
 
 namespace cr {
 
-struct Features;
 class GameObject;
 
 class Autopilot {
  public:
-  // Installs the setAutopilot / autopilotTick / autopilotStagesDone hooks on the one bot.
-  static void Install(Features& f);
-  static Autopilot& Get();
+  // Off, with the game's result screens in its table.
+  Autopilot();
 
+  // Switched on from off, it counts stages from zero; off, it lifts its finger. Either way it forgets
+  // what it saw (a relaunch switches it on again while on: the old world is gone).
   void SetOn(bool on);
   bool on() const { return on_; }
   void Tick();

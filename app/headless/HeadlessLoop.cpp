@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/Features.h"
 #include "app/Launcher.h"
+#include "app/render/Screenshot.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
@@ -26,7 +26,6 @@ void HeadlessLoop::Run(long long frames) {
 
 int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   constexpr long long kFramesPerStage = 5 * 60 * 60;  // a stuck bot gives up after five minutes a stage
-  constexpr long long kUnattendedFrames = 60 * 60;
 
   Launcher launcher(options);
   std::string error;
@@ -34,15 +33,9 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     out << "cardrunner: " << error << "\n";
     return 2;
   }
-  const Features& f = GetFeatures();
-  const bool bot = f.setAutopilot && f.autopilotTick;
-  auto stagesDone = [&f] { return f.autopilotStagesDone ? f.autopilotStagesDone() : 0; };
-  if (bot && !launcher.SetAutopilot(true, error)) {
-    out << "cardrunner: " << error << "\n";
-    return 2;
-  }
+  launcher.SetAutopilot(true);
+  launcher.ReportStages(out, options.stages);
   out << fmt::format("cardrunner headless: seed {}, save {}\n", launcher.seed(), Services::save().Path());
-  if (!bot) out << "the autopilot is not in this build yet: the game runs a minute with nobody playing\n";
 
   launcher.Launch();
   HeadlessLoop loop(launcher);
@@ -57,7 +50,7 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     if (shotTaken || loop.ticks() < options.screenshotAtFrames) return;
     shotTaken = true;
     std::string why;
-    if (f.screenshot(options.screenshot, why)) {
+    if (SaveScreenshot(options.screenshot, why)) {
       out << fmt::format("  {:7.2f}s  screenshot {}\n", loop.seconds(), options.screenshot);
     } else {
       shotFailed = true;
@@ -66,23 +59,14 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   };
 
   int exitCode = 0;
-  if (bot) {
-    const long long limit = kFramesPerStage * options.stages;
-    while (stagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested()) {
-      loop.Tick();
-      maybeShot();
-    }
-    const int done = stagesDone();
-    out << fmt::format("played {} of {} stages in {:.1f}s of game time\n", done, options.stages, loop.seconds());
-    if (done < options.stages) exitCode = 1;
-  } else {
-    while (loop.ticks() < std::max(kUnattendedFrames, options.screenshotAtFrames + 1)) {
-      loop.Tick();
-      maybeShot();
-    }
-    out << fmt::format("ran {:.1f}s of game time; now in scene {}\n", loop.seconds(),
-                       SceneManager::GetActiveScene().name);
+  const long long limit = kFramesPerStage * options.stages;
+  while (launcher.autopilotStagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested()) {
+    loop.Tick();
+    maybeShot();
   }
+  const int done = launcher.autopilotStagesDone();
+  out << fmt::format("played {} of {} stages in {:.1f}s of game time\n", done, options.stages, loop.seconds());
+  if (done < options.stages) exitCode = 1;
   if (!shotTaken)
     out << fmt::format("no screenshot {}: the run ended at {:.2f}s, before --at\n", options.screenshot, loop.seconds());
   if (!shotTaken || shotFailed) exitCode = 1;

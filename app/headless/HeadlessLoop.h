@@ -24,10 +24,9 @@ class HeadlessLoop {
   double seconds() const { return static_cast<double>(ticks_) * kFrameSeconds; }
 
   // The plain headless run (no script): the autopilot plays options.stages stages (exit 0 when it
-  // did, 1 when it got stuck); without the autopilot in this build the game runs a minute of game
-  // time with nobody playing. Either way it reports what happened to `out`. 1 also when a
-  // --screenshot was asked for and not written (it failed, or the run ended before --at); 2 when the
-  // store cannot be opened.
+  // did, 1 when it got stuck) and it reports to `out` what happened, stage by stage (StagesReport).
+  // 1 also when a --screenshot was asked for and not written (it failed, or the run ended before
+  // --at); 2 when the store cannot be opened.
   static int RunGame(const LaunchOptions& options, std::ostream& out);
 
  private:

@@ -6,8 +6,8 @@
 //            reward | close-early | fail-open   how shows end
 //            latency=DURATION                   how long the network takes to answer (2s, 250ms, 30f)
 //            thread=main | thread=worker        where the answers come from
-// The outcomes are checked here and handed to the ads hook (Features::configureAds) normalised:
-// latency as a decimal number of seconds ("latency=0.25").
+// The outcomes are checked here and handed to the launcher's ad network (Launcher::AddAds,
+// SimulatedAdNetwork::Configure) normalised: latency as a decimal number of seconds ("latency=0.25").
 #include <optional>
 #include <string>
 #include <string_view>

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/Features.h"
 #include "app/headless/HeadlessLoop.h"
+#include "app/render/Screenshot.h"
 #include "app/scenario/ConditionEvaluator.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/TreeDump.h"
@@ -230,9 +230,7 @@ struct ScenarioRunner::State {
         Application::Resume();
         break;
       case Kind::Relaunch: Launch(); break;
-      case Kind::Autopilot:
-        if (!launcher.SetAutopilot(c.on, error)) Fail(c, error);
-        break;
+      case Kind::Autopilot: launcher.SetAutopilot(c.on); break;
       case Kind::Set:
         EnsureLaunched();
         if (!Registry::Write(c.key, c.value, error)) Fail(c, error);
@@ -241,16 +239,10 @@ struct ScenarioRunner::State {
         windowStart = Debug::LastSeq();
         windowFromMark = true;
         break;
-      case Kind::Screenshot: {
-        const auto& shot = GetFeatures().screenshot;
-        if (!shot) {
-          Fail(c, "screenshot: not available yet (no renderer in this build)");
-          break;
-        }
+      case Kind::Screenshot:
         EnsureLaunched();
-        if (!shot(c.key, error)) Fail(c, error);
+        if (!SaveScreenshot(c.key, error)) Fail(c, error);
         break;
-      }
       case Kind::Dump: Dump(c); break;
     }
   }

@@ -346,7 +346,6 @@ int GameWindow::Run() {
   mixer_ = std::make_unique<AudioMixer>();
   if (!options_.mute) mixer_->Open();
   mixer_->Install();
-  if (options_.autoplay && !launcher.SetAutopilot(true, error)) std::cerr << "cardrunner: " << error << "\n";
   std::cout << fmt::format("cardrunner: seed {}; drag to steer, Esc pauses, F12 saves a picture\n", launcher.seed());
 
   launcher.Launch();

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/Launcher.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
 #include "services/Services.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
 #include "services/save/SaveStore.h"
 
 namespace cr::test {
@@ -41,6 +46,48 @@ TEST(LauncherTest, TheGamesIdentityReachesTheEngineAndTheDefaultStore) {
   }
   Services::Reset();
   fs::remove_all(dir);
+}
+
+// Every launch plays against a fresh ad network of its own that has every ad setting made so far
+// (options, before the launch, while running); the network's clock goes on while the application is
+// paused, so a shown ad can end and resume it.
+TEST(LauncherTest, EachLaunchHasItsAdNetworkWithEverySettingAndItsClockRunsWhilePaused) {
+  Debug::SetEcho(false);
+  std::string error;
+  auto setting = [&error](const char* option) { return *AdsSetting::ParseOption(option, error); };
+  LaunchOptions o;
+  o.savePath = ":memory:";
+  o.ads.push_back(setting("interstitial:nofill"));
+  Launcher launcher(o);
+  launcher.SetContent([] { SceneManager::SetBuildList({{"Boot", [] {}}}); });
+  ASSERT_TRUE(launcher.OpenStore(error)) << error;
+  ASSERT_TRUE(launcher.AddAds(setting("rewarded:nofill,latency=2s"), error)) << error;
+  EXPECT_EQ(Ads::simulated(), nullptr) << "no network before the launch";
+
+  auto expectAll = [](bool banner) {
+    SimulatedAdNetwork* net = Ads::simulated();
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->format(AdFormat::Interstitial).fills, std::vector<bool>{false});
+    EXPECT_EQ(net->format(AdFormat::Rewarded).fills, std::vector<bool>{false});
+    EXPECT_EQ(net->format(AdFormat::Rewarded).latency, 2);
+    EXPECT_EQ(net->format(AdFormat::Banner).thread == AnswerThread::Main, banner);
+  };
+  launcher.Launch();
+  expectAll(false);
+  ASSERT_TRUE(launcher.AddAds(setting("banner:thread=main"), error)) << error;
+  expectAll(true);
+
+  Application::Pause();
+  for (int i = 0; i < 60; ++i) launcher.Tick(1.0 / 60);
+  EXPECT_NEAR(Ads::simulated()->now(), 1.0, 1e-9);
+  Application::Resume();
+
+  launcher.Launch();
+  EXPECT_EQ(Ads::simulated()->now(), 0) << "a relaunch starts a new network";
+  expectAll(true);
+  launcher.Shutdown();
+  EXPECT_EQ(Ads::simulated(), nullptr);
+  Services::Reset();
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/Features.h"
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
 #include "engine/core/Debug.h"
@@ -21,7 +20,6 @@ namespace {
 
 TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
   Debug::SetEcho(false);
-  InstallFeatures();
   Screen::Reset();
   for (const int stages : {1, 2}) {
     LaunchOptions o;
@@ -40,7 +38,6 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
 // A picture that was asked for and not written is a failed run, not a quiet success.
 TEST(HeadlessRunTest, AScreenshotNotWrittenFailsTheRun) {
   Debug::SetEcho(false);
-  InstallFeatures();
   Screen::Reset();
   struct Case {
     const char* file;

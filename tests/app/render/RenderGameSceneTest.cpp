@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/Features.h"
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/AnimatorPose.h"
@@ -37,8 +36,7 @@ class RenderGameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Debug::SetEcho(false);
-    InstallFeatures();
-    Screen::Reset();
+      Screen::Reset();
     LaunchOptions o;
     o.savePath = ":memory:";
     o.seed = 7;

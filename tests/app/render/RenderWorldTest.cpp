@@ -8,7 +8,7 @@
 
 #include "RenderFixture.h"
 #include "app/render/AnimatorPose.h"
-#include "app/window/WindowFeatures.h"
+#include "app/render/Screenshot.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 

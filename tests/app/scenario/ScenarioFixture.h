@@ -3,15 +3,16 @@
 //   build index 0 "Loading": logs "loading done" and loads index 1 on its third frame;
 //   build index 1 "GameScene": a canvas with the buttons "Menu/Continue" (counts taps), "Off"
 //   (inactive), "Hidden" (covered by "Cover"), a label "StageText" ("STAGE 1"), and the object
-//   "Counter" (class-wide instance "Counter": taps, frames, movedX, maxTouches, speed, list, target).
+//   "Counter" (class-wide instance "Counter": taps, frames, movedX, maxTouches, online, speed, list,
+//   target).
 // Counter logs one random draw when it starts ("draw N"), so a seed shows in `dump log`.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/Features.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,7 @@ class Counter : public MonoBehaviour {
   int frames = 0;
   float movedX = 0;
   int maxTouches = 0;
+  bool online = false;  // the network as the game saw it on the last frame
   float speed = 0.1f;
   std::vector<int> list{4, 5, 6};
   Ref<GameObject> target;
@@ -45,6 +47,7 @@ class Counter : public MonoBehaviour {
   void Start() override { Debug::Logf("draw {}", Random::Range(0, 1000000)); }
   void Update() override {
     ++frames;
+    online = Application::internetReachability() != NetworkReachability::NotReachable;
     maxTouches = std::max(maxTouches, Input::touchCount());
     if (Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Moved)
       movedX += Input::GetTouch(0).deltaPosition.x;
@@ -57,6 +60,7 @@ class Counter : public MonoBehaviour {
     CR_FIELD(f, frames);
     CR_FIELD(f, movedX);
     CR_FIELD(f, maxTouches);
+    CR_FIELD(f, online);
     CR_FIELD(f, speed);
     CR_FIELD(f, list);
     CR_FIELD(f, target);
@@ -109,16 +113,8 @@ struct ScenarioTest : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
     Debug::SetEcho(false);
-    // Only the defaults: no other module's services or bot in these runs.
-    InstallFeatures();
-    auto network = GetFeatures().setNetwork;
-    GetFeatures() = Features{};
-    GetFeatures().setNetwork = network;
   }
-  void TearDown() override {
-    InstallFeatures();
-    Engine::Reset();
-  }
+  void TearDown() override { Engine::Reset(); }
   static ScenarioResult Run(const std::string& script, LaunchOptions options = {}) {
     options.savePath = ":memory:";
     ScenarioRunner runner(options, "test.scn");

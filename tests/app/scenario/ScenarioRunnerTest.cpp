@@ -136,9 +136,7 @@ TEST_F(ScenarioTest, DragAndPinchMoveFingersOverTheirFrames) {
   EXPECT_EQ(r.failures, 0) << r.output;
 }
 
-TEST_F(ScenarioTest, PausedGameRunsNoFramesButTheServicesGoOn) {
-  int pumped = 0;
-  GetFeatures().pumpServices = [&pumped](double) { ++pumped; };
+TEST_F(ScenarioTest, PausedGameRunsNoFrames) {
   const ScenarioResult r =
       Run("until scene GameScene\n"
           "set Counter.frames = 0\n"
@@ -149,13 +147,13 @@ TEST_F(ScenarioTest, PausedGameRunsNoFramesButTheServicesGoOn) {
           "run 10f\n"
           "expect Counter.frames = 10\n");
   EXPECT_EQ(r.failures, 0) << r.output;
-  EXPECT_GE(pumped, 70);
 }
 
 TEST_F(ScenarioTest, RelaunchKeepsTheStoreAndStartsAtTheLoadingScene) {
   const ScenarioResult r =
       Run("save-set StageNum int 2\n"
           "until scene GameScene\n"
+      "run 1f\n"
           "set Counter.taps = 7\n"
           "mark\n"
           "expect nolog \"loading done\"\n"
@@ -164,6 +162,7 @@ TEST_F(ScenarioTest, RelaunchKeepsTheStoreAndStartsAtTheLoadingScene) {
           "expect save StageNum = 2\n"
           "until log \"loading done\" within 1s\n"  // a relaunch starts a new log window
           "until scene GameScene\n"
+      "run 1f\n"
           "expect Counter.taps = 0\n"
           "reset\n"  // empties the store and relaunches
           "expect scene Loading\n"
@@ -175,6 +174,7 @@ TEST_F(ScenarioTest, SameScriptAndSeedGiveTheSameOutput) {
   const std::string script =
       "seed 42\n"
       "until scene GameScene\n"
+      "run 1f\n"
       "tap Continue\n"
       "drag 50 0\n"
       "relaunch\n"
@@ -215,54 +215,36 @@ TEST_F(ScenarioTest, LinesThatDoNotParseStopTheScriptBeforeItRuns) {
   EXPECT_FALSE(Services::save().HasKey("StageNum"));
 }
 
-TEST_F(ScenarioTest, FeaturesNotInTheBuildFailTheirLine) {
-  const ScenarioResult r =
-      Run("ads rewarded nofill\n"
-          "autopilot on\n"
-          "screenshot shot.png\n"
-          "run 1f\n");
-  EXPECT_EQ(r.failures, 3) << r.output;
-  EXPECT_THAT(r.output, HasSubstr("test.scn:1: ads rewarded nofill \u2014 ads: not available yet"));
-  EXPECT_THAT(r.output, HasSubstr("test.scn:2: autopilot on \u2014 autopilot: not available yet"));
-  EXPECT_THAT(r.output, HasSubstr("test.scn:3: screenshot shot.png \u2014 screenshot: not available yet"));
-}
-
-TEST_F(ScenarioTest, AdsSettingsReachTheHookAndSurviveARelaunch) {
-  std::vector<std::string> seen;
-  GetFeatures().configureAds = [&seen](const std::string& format, const std::vector<std::string>& outcomes,
-                                       std::string&) {
-    std::string line = format;
-    for (const std::string& o : outcomes) line += " " + o;
-    seen.push_back(line);
-    return true;
-  };
-  LaunchOptions options;
-  std::string error;
-  options.ads.push_back(*AdsSetting::ParseOption("interstitial:fill", error));
-  const ScenarioResult r =
-      Run("ads rewarded nofill,close-early,latency=2s\n"
-          "run 1f\n"
-          "ads banner thread=main\n"
-          "relaunch\n",
-          options);
-  EXPECT_EQ(r.failures, 0) << r.output;
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "interstitial fill", "rewarded nofill close-early latency=2",                        // at launch
-                      "banner thread=main",                                                                // at once
-                      "interstitial fill", "rewarded nofill close-early latency=2", "banner thread=main",  // relaunch
-                  }));
-}
-
 TEST_F(ScenarioTest, NetworkFollowsTheScriptAndTheOfflineOptionAcrossRelaunches) {
-  std::vector<bool> states;
-  GetFeatures().setNetwork = [&states](bool on) { states.push_back(on); };
   LaunchOptions offline;
   offline.offline = true;
-  Run("run 1f\nnetwork on\nrelaunch\n", offline);
-  EXPECT_EQ(states, (std::vector<bool>{false, true, true}));
-  states.clear();
-  Run("network off\nrun 1f\nrelaunch\nnetwork on\n");
-  EXPECT_EQ(states, (std::vector<bool>{false, false, true}));
+  ScenarioResult r = Run(
+      "until scene GameScene\n"
+      "run 1f\n"
+      "expect Counter.online = false\n"
+      "network on\n"
+      "run 1f\n"
+      "expect Counter.online = true\n"
+      "relaunch\n"
+      "until scene GameScene\n"
+      "run 1f\n"
+      "expect Counter.online = true\n",
+      offline);
+  EXPECT_EQ(r.failures, 0) << r.output;
+  r = Run(
+      "network off\n"
+      "until scene GameScene\n"
+      "run 1f\n"
+      "expect Counter.online = false\n"
+      "relaunch\n"
+      "until scene GameScene\n"
+      "run 1f\n"
+      "expect Counter.online = false\n"
+      "network on\n"
+      "run 1f\n"
+      "expect Counter.online = true\n");
+  EXPECT_EQ(r.failures, 0) << r.output;
+  EXPECT_EQ(Run("until scene GameScene\nrun 1f\nexpect Counter.online = true\n").failures, 0) << "on by default";
 }
 
 }  // namespace

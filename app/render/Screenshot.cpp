@@ -1,12 +1,8 @@
-#include "app/window/WindowFeatures.h"
+#include "app/render/Screenshot.h"
 
-#include <iostream>
 #include <memory>
 
-#include "app/Features.h"
-#include "app/Launcher.h"
 #include "app/render/OffscreenTarget.h"
-#include "app/window/GameWindow.h"
 #include "engine/input/Input.h"
 
 namespace cr {
@@ -23,18 +19,6 @@ bool SaveScreenshot(const std::string& file, std::string& error) {
   }
   target->Render();
   return target->SavePng(file, error);
-}
-
-void InstallWindowFeatures(Features& f) {
-  f.runWindow = [](const LaunchOptions& options) {
-    std::string why;
-    if (!GameWindow::ProbeDisplay(why)) {
-      std::cerr << "cardrunner: " << why << "; playing headless instead\n";
-      return kNoDisplay;
-    }
-    return GameWindow(options).Run();
-  };
-  f.screenshot = [](const std::string& file, std::string& error) { return SaveScreenshot(file, error); };
 }
 
 }  // namespace cr
