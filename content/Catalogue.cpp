@@ -19,7 +19,6 @@ namespace cr {
 namespace {
 
 constexpr std::size_t kMaxLines = 64;
-constexpr int kMaxPower = 1000000;  // a trade sums a handful of cards: far from the int range
 constexpr int kMaxStartingCopies = 1000;
 
 bool ParseLine(JsonCheck& check, const nlohmann::json& j, const std::string& path, CatalogueLine& line) {
@@ -32,7 +31,7 @@ bool ParseLine(JsonCheck& check, const nlohmann::json& j, const std::string& pat
                      line.look.motif))
       return false;
   }
-  for (auto [key, list, most] : {std::tuple{"power", &line.power, kMaxPower},
+  for (auto [key, list, most] : {std::tuple{"power", &line.power, kMaxCardPower},
                                  std::tuple{"amount", &line.amount, kMaxStartingCopies}}) {
     const std::string listPath = JsonCheck::Key(path, key);
     const nlohmann::json* values = check.Get(j, path, key, JsonCheck::kRequired);

@@ -12,6 +12,11 @@ namespace cr {
 inline constexpr int kTopOrdinaryLevel = 2;
 inline constexpr int kEpicLevel = 3;
 
+// Bounds of a saved or catalogue value, far from the int range: no copy count, level change or
+// trade sum the game makes with them can overflow.
+inline constexpr int kMaxCardCopies = 1000000000;
+inline constexpr int kMaxCardPower = 1000000;
+
 struct CardDB {
   int currentCardLevel = 0;
   std::vector<int> currentCardPower;

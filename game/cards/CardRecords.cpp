@@ -34,9 +34,11 @@ std::vector<int> ReconcileLevels(const Json* saved, const std::vector<int>& cata
       problems.push_back(fmt::format("{}[{}] is not a whole number", where, i));
       continue;
     }
-    if (isCount && v < 0) {
+    // Bounded as the catalogue is, so that no copy count or trade sum made with it can overflow.
+    const int most = isCount ? kMaxCardCopies : kMaxCardPower;
+    if (v < 0 || v > most) {
       problems.push_back(fmt::format("{}[{}] was {}", where, i, v));
-      v = 0;
+      v = std::clamp(v, 0, most);
     }
     out[i] = v;
   }

@@ -7,7 +7,18 @@
 //
 // Supported types are those of SaveStore: int, bool, float and nlohmann::json (lists of records go
 // through JSON). Any other T does not compile.
+//
+// An int or float key may name the range its value must lie in; a saved value outside it (a store
+// edited by hand, or by an older build) is read as the nearest bound, with a warning, so no sum the
+// game makes with it can overflow:
+//
+//   inline constexpr SaveKey<int> kStageNum{"StageNum", 0, 0, 100000000};
+#include <limits>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
 
 #include "services/save/SaveStore.h"
 
@@ -17,16 +28,33 @@ template <class T>
 struct SaveKey {
   const char* name;
   T def;
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
 };
+
+namespace detail {
+template <class T>
+T InRange(const SaveKey<T>& key, T value) {
+  if (!(static_cast<double>(value) < key.lo) && !(static_cast<double>(value) > key.hi)) return value;
+  const T bound = static_cast<double>(value) < key.lo ? static_cast<T>(key.lo) : static_cast<T>(key.hi);
+  Debug::LogWarning(fmt::format("Saved \"{}\" was {}, outside {} to {}: read as {}", key.name, value, key.lo, key.hi, bound));
+  return bound;
+}
+}  // namespace detail
 
 template <class T>
 bool Has(const SaveStore& store, const SaveKey<T>& key) {
   return store.HasKey(key.name);
 }
 
-inline int Load(const SaveStore& store, const SaveKey<int>& key) { return store.LoadInt(key.name, key.def); }
+inline int Load(const SaveStore& store, const SaveKey<int>& key) {
+  return detail::InRange(key, store.LoadInt(key.name, key.def));
+}
 inline bool Load(const SaveStore& store, const SaveKey<bool>& key) { return store.LoadBool(key.name, key.def); }
-inline float Load(const SaveStore& store, const SaveKey<float>& key) { return store.LoadFloat(key.name, key.def); }
+inline float Load(const SaveStore& store, const SaveKey<float>& key) {
+  const float v = store.LoadFloat(key.name, key.def);
+  return v != v ? key.def : detail::InRange(key, v);  // a NaN reads as the default
+}
 inline nlohmann::json Load(const SaveStore& store, const SaveKey<nlohmann::json>& key) {
   return store.LoadJson(key.name, key.def);
 }
