@@ -70,6 +70,10 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   backdrop->color = kBackdrop;
   backdrop->raycastTarget = true;
 
+  // The game scene's stage label sits under the title: a see-through backdrop let it show through
+  // the headline, so the band behind the title and subtitle is opaque.
+  GameObject& band = ui::Panel("TitleBand", screen, {0.5f, 1}, {0, -100}, {720, 200}, Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 1});
+  band.GetComponent<Image>()->raycastTarget = false;
   Caption("Title", screen, headline, 565, {660, 96}, 64, kGold).bold = true;
   Caption("Subtitle", screen, subline, 500, {660, 52}, 30, Color{1, 1, 1, 1});
 

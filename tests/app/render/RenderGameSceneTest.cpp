@@ -25,6 +25,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/UIManager.h"
 #include "game/runner/Gate.h"
 
 namespace cr::test {
@@ -196,6 +198,31 @@ TEST_F(RenderGameSceneTest, TrackGateLabelAndCardAreDrawnWhereTheCameraPutsThem)
           0.15f)
         ++inked;
   EXPECT_GT(inked, 15) << "label '" << label->text << "' at " << centre.x << "," << centre.y;
+}
+
+TEST_F(RenderGameSceneTest, TheStageLabelDoesNotShowThroughTheResultScreensTitle) {
+  GameObject* label = Engine::Get().FindIncludingInactive("StageText");
+  ASSERT_NE(label, nullptr);
+  Text* text = label->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(UIManager::Instance(), nullptr);
+  for (Ref<GameObject> screen : {UIManager::Instance()->EngindUI, UIManager::Instance()->EndingUITwo}) {
+    ASSERT_TRUE(screen);
+    screen->SetActive(true);
+    RunSeconds(0.5);
+    // The same picture with and without the label's text: under the screen they must not differ.
+    const std::string shown = text->text;
+    target->Render();
+    const std::vector<std::uint8_t> with = Snapshot();
+    text->text = "";
+    target->Render();
+    const std::vector<std::uint8_t> without = Snapshot();
+    text->text = shown;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < with.size(); i += 4) differ += std::memcmp(&with[i], &without[i], 4) != 0;
+    EXPECT_EQ(differ, 0u) << screen->name << ": the label \"" << shown << "\" shows through";
+    screen->SetActive(false);
+  }
 }
 
 TEST_F(RenderGameSceneTest, TwoMomentsOfTheRunDiffer) {
