@@ -122,7 +122,7 @@ void Launcher::StopServices() {
   // The network's worker is joined before the world it answers into goes.
   Ads::Reset();
   adNetwork_.reset();
-  if (report_) report_->Finish();
+  if (report_) report_->Finish(0);
 }
 
 void Launcher::Shutdown() {
@@ -163,7 +163,10 @@ void Launcher::SetAutopilot(bool on) {
   if (launched()) bot_.SetOn(on);
 }
 
-void Launcher::ReportStages(std::ostream& out, int stages) { report_ = std::make_unique<StagesReport>(out, stages); }
+StagesReport& Launcher::ReportStages(std::ostream& out, int stages, std::function<double()> clock) {
+  report_ = std::make_unique<StagesReport>(out, stages, std::move(clock));
+  return *report_;
+}
 
 void Launcher::Tick(double seconds, const std::function<void()>& render, double* beforeFrameSeconds) {
   const auto start = std::chrono::steady_clock::now();

@@ -103,7 +103,9 @@ class Launcher {
   int autopilotStagesDone() const { return bot_.stagesDone(); }
   // The plain headless run's report (StagesReport): one line per stage to `out` until `stages`
   // stages are done, and a summary at the end of the run. Asked for before the first launch.
-  void ReportStages(std::ostream& out, int stages);
+  // `clock` is the run's game time (the headless loop's). The report stays the launcher's; the run
+  // may Finish() it before Shutdown, which otherwise does.
+  StagesReport& ReportStages(std::ostream& out, int stages, std::function<double()> clock);
 
   // One tick of every front-end's loop (window, headless, scenario runner, benchmarks): the service
   // pump and the autopilot, then one engine frame of `seconds` with `render` as its picture step

@@ -1,14 +1,13 @@
 #include "app/StagesReport.h"
 
-#include <ostream>
 #include <map>
 #include <numeric>
+#include <ostream>
 
 #include <fmt/format.h>
 
 #include "content/Catalogue.h"
 #include "engine/scene/Engine.h"
-#include "engine/core/Time.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapSpawner.h"
@@ -28,17 +27,16 @@ int Sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 
 
 }  // namespace
 
-StagesReport::StagesReport(std::ostream& out, int stages) : out_(out), target_(stages) {}
+StagesReport::StagesReport(std::ostream& out, int stages, std::function<double()> clock)
+    : out_(out), target_(stages), clock_(std::move(clock)) {}
+
+std::string StagesReport::ScreenName(bool top) { return top ? "level 2+ screen" : "level 0-1 screen"; }
 
 void StagesReport::Observe() {
-  if (finished_) return;
-  const double now = Time::realtimeSinceStartup;
-  if (runGameStart_ < 0) {
-    runGameStart_ = now;
-    runWallStart_ = Clock::now();
-  }
+  if (finished_ || complete()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->cardManager) return;
+  const double now = clock_();
 
   if (stageOwner_.get() != gm) {
     // A new load of the game scene: a stage begins (its records were just read from the store).
@@ -58,51 +56,53 @@ void StagesReport::Observe() {
 
   reported_ = true;
   Stage s;
-  s.stage = gm->StageNum;
-  s.line = gm->imageNum;
-  s.lineName = LineName(s.line);
+  s.stage = gm->StageNum + 1;
+  s.lineName = LineName(gm->imageNum);
   if (GameObject* spawner = Engine::Get().FindIncludingInactive("MapSpawner")) {
-    if (auto* ms = spawner->GetComponent<MapSpawner>(); ms && !ms->Maps.empty())
-      s.map = s.stage % static_cast<int>(ms->Maps.size());
+    if (auto* ms = spawner->GetComponent<MapSpawner>(); ms && !ms->Maps.empty()) {
+      s.maps = static_cast<int>(ms->Maps.size());
+      s.map = gm->StageNum % s.maps + 1;
+    }
   }
   if (gm->CurrentMap) s.mapName = gm->CurrentMap->name;
   const auto& lines = gm->cardManager->cardDBs;
-  if (s.line >= 0 && s.line < static_cast<int>(lines.size())) {
-    const CardDB& line = lines[static_cast<std::size_t>(s.line)];
-    s.level = line.currentCardLevel;
-    const std::size_t i = static_cast<std::size_t>(s.line);
-    s.copies = Sum(line.currentCardAmount) - (i < amountsAtStart_.size() ? Sum(amountsAtStart_[i]) : 0);
+  if (gm->imageNum >= 0 && gm->imageNum < static_cast<int>(lines.size())) {
+    const std::size_t i = static_cast<std::size_t>(gm->imageNum);
+    s.level = lines[i].currentCardLevel;
+    s.copies = Sum(lines[i].currentCardAmount) - (i < amountsAtStart_.size() ? Sum(amountsAtStart_[i]) : 0);
   }
-  s.screen = top ? "EngindUI" : "EndingUITwo";
+  s.screen = ScreenName(top);
   s.gameSeconds = now - gameStart_;
   s.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart_).count();
   done_.push_back(s);
   Print(s);
-  if (static_cast<int>(done_.size()) >= target_) Finish();
+  if (complete()) {
+    endGame_ = now;
+    endWall_ = Clock::now();
+  }
 }
 
 void StagesReport::Print(const Stage& s) const {
   const double speed = s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0;
-  out_ << fmt::format(
-      "stage {:>3}  map {} ({})  line {} ({})  level {}  copies +{}  {:<11}  game {:5.1f}s  wall {:7.2f}ms  "
-      "{:>6.0f}x\n",
-      s.stage, s.map, s.mapName.empty() ? "?" : s.mapName, s.line, s.lineName, s.level, s.copies, s.screen,
-      s.gameSeconds, s.wallSeconds * 1000, speed);
+  out_ << fmt::format("  {:7.1f}s  Stage {} done: map {} of {} ({}), {}'s card, level {} reached, {} cop{} earned, "
+                      "{}  [{:.1f}s of game in {:.2f} ms, {:.0f}x]\n",
+                      clock_(), s.stage, s.map, s.maps, s.mapName.empty() ? "?" : s.mapName, s.lineName, s.level,
+                      s.copies, s.copies == 1 ? "y" : "ies", s.screen, s.gameSeconds, s.wallSeconds * 1000, speed);
   out_.flush();
 }
 
-void StagesReport::Finish() {
+void StagesReport::Finish(double pausedSeconds) {
   if (finished_) return;
   finished_ = true;
-  // The run may stop between a stage's start and its result screen (the bot got stuck, or the
-  // window closed): say where that stage stood, without the copies still to come.
-  if (GameManager* gm = stageOwner_.get(); gm && !reported_ && gm->cardManager) {
+  // The run may stop between a stage's start and its result screen (the bot got stuck): say where
+  // that stage stood, without the copies still to come.
+  if (GameManager* gm = stageOwner_.get(); gm && !reported_ && !complete() && gm->cardManager) {
     const auto& lines = gm->cardManager->cardDBs;
     const int level = gm->imageNum >= 0 && gm->imageNum < static_cast<int>(lines.size())
                           ? lines[static_cast<std::size_t>(gm->imageNum)].currentCardLevel
                           : 0;
-    out_ << fmt::format("stage {:>3}  line {} ({})  level {} so far  (the run stopped before its result screen)\n",
-                        gm->StageNum, gm->imageNum, LineName(gm->imageNum), level);
+    out_ << fmt::format("  {:7.1f}s  Stage {} stopped before its result screen: {}'s card at level {}\n", clock_(),
+                        gm->StageNum + 1, LineName(gm->imageNum), level);
   }
   const int n = static_cast<int>(done_.size());
   double game = 0, wall = 0;
@@ -114,24 +114,21 @@ void StagesReport::Finish() {
     copies += s.copies;
     levels[s.level] += 1;
   }
-  out_ << fmt::format("stages report: {} of {} stages\n", n, target_);
+  // The run as far as its last stage's result screen (the bot's tap on Continue after it is not
+  // part of what was asked for).
+  const double runGame = complete() ? endGame_ : clock_();
+  const double runWall = std::chrono::duration<double>((complete() ? endWall_ : Clock::now()) - runWallStart_).count();
+  out_ << fmt::format("summary: played {} of {} stages in {:.1f}s of game time", n, target_, runGame);
+  if (pausedSeconds > 0) out_ << fmt::format(" ({:.1f}s of it under full-screen ads)", pausedSeconds);
+  out_ << fmt::format(", computed in {:.3f}s: {:.0f}x real time\n", runWall, runWall > 0 ? runGame / runWall : 0);
   if (n > 0) {
-    out_ << fmt::format(
-        "  stages:    game {:.1f}s ({:.1f}s a stage, ending included), wall {:.1f}ms ({:.2f}ms a stage): {:.0f}x real "
-        "time\n",
-        game, game / n, wall * 1000, wall * 1000 / n, wall > 0 ? game / wall : 0);
+    out_ << fmt::format("  a stage: {:.1f}s of game time (ending included) in {:.2f} ms: {:.0f}x real time\n", game / n,
+                        wall * 1000 / n, wall > 0 ? game / wall : 0);
+    std::string spread;
+    for (const auto& [level, count] : levels)
+      spread += fmt::format("{}level {}: {} stage{}", spread.empty() ? "" : ", ", level, count, count == 1 ? "" : "s");
+    out_ << fmt::format("  levels reached: {}; copies earned: {}\n", spread, copies);
   }
-  if (runGameStart_ >= 0) {
-    const double runGame = Time::realtimeSinceStartup - runGameStart_;
-    const double runWall = std::chrono::duration<double>(Clock::now() - runWallStart_).count();
-    out_ << fmt::format(
-        "  whole run: game {:.1f}s, wall {:.1f}ms (loading, trading and result screens included; ads pause the game "
-        "clock): {:.0f}x\n",
-        runGame, runWall * 1000, runWall > 0 ? runGame / runWall : 0);
-  }
-  std::string spread;
-  for (const auto& [level, count] : levels) spread += fmt::format(" level {}: {}", level, count);
-  out_ << fmt::format("  copies earned {};{}\n", copies, spread.empty() ? " no stage finished" : spread);
   out_.flush();
 }
 

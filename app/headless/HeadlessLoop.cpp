@@ -1,11 +1,16 @@
 #include "app/headless/HeadlessLoop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ostream>
 
 #include <fmt/format.h>
 
 #include "app/Launcher.h"
 #include "app/render/Screenshot.h"
+#include "app/StagesReport.h"
+#include "content/Catalogue.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
@@ -24,6 +29,47 @@ void HeadlessLoop::Run(long long frames) {
   for (long long i = 0; i < frames; ++i) Tick();
 }
 
+namespace {
+
+// The save store as a reader wants it: one line a key, record lists one record a line.
+void PrintSave(std::ostream& out) {
+  const Catalogue& cat = Catalogue::Get();
+  const std::string dump = Services::save().Dump();
+  out << fmt::format("save store ({}):\n", Services::save().Path());
+  for (std::size_t start = 0; start < dump.size();) {
+    std::size_t end = dump.find('\n', start);
+    if (end == std::string::npos) end = dump.size();
+    const std::string line = dump.substr(start, end - start);
+    start = end + 1;
+    const std::size_t k = line.find(' '), t = line.find(' ', k + 1);
+    if (k == std::string::npos || t == std::string::npos) continue;
+    const std::string key = line.substr(0, k), type = line.substr(k + 1, t - k - 1), value = line.substr(t + 1);
+    std::string why;
+    const nlohmann::json j = type == "json" ? ParseJsonText(value, why) : nlohmann::json();
+    if (!j.is_array() || j.empty() || !j[0].is_object()) {
+      out << fmt::format("    {} = {}\n", key, value.size() > 100 ? value.substr(0, 97) + "..." : value);
+      continue;
+    }
+    const auto& names = key == "OpponentCardDB" ? cat.specialLines : cat.playerLines;
+    out << fmt::format("    {}: {} record{}\n", key, j.size(), j.size() == 1 ? "" : "s");
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      std::string fields;
+      for (auto it = j[i].begin(); it != j[i].end(); ++it) {
+        std::string v;
+        if (it->is_array()) {
+          for (const auto& e : *it) v += (v.empty() ? "" : " ") + SafeDump(e);
+        } else {
+          v = SafeDump(*it);
+        }
+        fields += fmt::format("{}{} {}", fields.empty() ? "" : ", ", it.key(), v);
+      }
+      out << fmt::format("      {:<12} {}\n", i < names.size() ? names[i].name : fmt::format("[{}]", i), fields);
+    }
+  }
+}
+
+}  // namespace
+
 int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   constexpr long long kFramesPerStage = 5 * 60 * 60;  // a stuck bot gives up after five minutes a stage
 
@@ -34,15 +80,17 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     return 2;
   }
   launcher.SetAutopilot(true);
-  launcher.ReportStages(out, options.stages);
-  out << fmt::format("cardrunner headless: seed {}, save {}\n", launcher.seed(), Services::save().Path());
+  HeadlessLoop loop(launcher);
+  StagesReport& report = launcher.ReportStages(out, options.stages, [&loop] { return loop.seconds(); });
+  out << fmt::format("cardrunner headless: {} stage{}, seed {}, save {}\n", options.stages,
+                     options.stages == 1 ? "" : "s", launcher.seed(), Services::save().Path());
 
   launcher.Launch();
-  HeadlessLoop loop(launcher);
+  // Scenes as they load, until the last stage is reported (the Continue after it loads one more).
   Subscription scenes = SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) {
-    out << fmt::format("  {:7.2f}s  scene {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
+    if (!report.complete()) out << fmt::format("  {:7.1f}s  {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
   });
-  out << fmt::format("  {:7.2f}s  scene {}\n", 0.0, SceneManager::GetActiveScene().name);
+  out << fmt::format("  {:7.1f}s  {}\n", 0.0, SceneManager::GetActiveScene().name);
 
   bool shotTaken = options.screenshot.empty();
   bool shotFailed = false;
@@ -51,43 +99,58 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     shotTaken = true;
     std::string why;
     if (SaveScreenshot(options.screenshot, why)) {
-      out << fmt::format("  {:7.2f}s  screenshot {}\n", loop.seconds(), options.screenshot);
+      out << fmt::format("  {:7.1f}s  screenshot {}\n", loop.seconds(), options.screenshot);
     } else {
       shotFailed = true;
-      out << fmt::format("  {:7.2f}s  screenshot {} failed: {}\n", loop.seconds(), options.screenshot, why);
+      out << fmt::format("  {:7.1f}s  screenshot {} failed: {}\n", loop.seconds(), options.screenshot, why);
     }
+  };
+
+  // --fps: the wall time of each tick, summed up at the end.
+  double tickWall = 0, worstTick = 0;
+  double pausedSeconds = 0;
+  auto tick = [&] {
+    const bool paused = Application::isPaused();
+    const auto start = std::chrono::steady_clock::now();
+    loop.Tick();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tickWall += took;
+    worstTick = std::max(worstTick, took);
+    if (paused) pausedSeconds += kFrameSeconds;
+    maybeShot();
   };
 
   int exitCode = 0;
   const long long limit = kFramesPerStage * options.stages;
-  while (launcher.autopilotStagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested()) {
-    loop.Tick();
-    maybeShot();
-  }
-  const int done = launcher.autopilotStagesDone();
-  out << fmt::format("played {} of {} stages in {:.1f}s of game time\n", done, options.stages, loop.seconds());
-  if (done < options.stages) exitCode = 1;
+  while (launcher.autopilotStagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested())
+    tick();
+  if (launcher.autopilotStagesDone() < options.stages) exitCode = 1;
+  scenes.Reset();
   if (!shotTaken)
-    out << fmt::format("no screenshot {}: the run ended at {:.2f}s, before --at\n", options.screenshot, loop.seconds());
+    out << fmt::format("  {:7.1f}s  no screenshot {}: the run ended before --at\n", loop.seconds(), options.screenshot);
   if (!shotTaken || shotFailed) exitCode = 1;
+  report.Finish(pausedSeconds);
+  if (options.fps && loop.ticks() > 0) {
+    out << fmt::format("  ticks: {} in {:.3f}s, {:.1f} us a tick on average, {:.1f} us the slowest: {:.0f} ticks a second\n",
+                       loop.ticks(), tickWall, tickWall / static_cast<double>(loop.ticks()) * 1e6, worstTick * 1e6,
+                       tickWall > 0 ? static_cast<double>(loop.ticks()) / tickWall : 0);
+  }
 
+  Debug::Flush();
   int warnings = 0, errors = 0;
   std::vector<std::string> problems;
   for (const LogEntry& e : Debug::Since(0)) {
     if (e.level == LogLevel::Info) continue;
     (e.level == LogLevel::Warning ? warnings : errors) += 1;
-    if (problems.size() < 10) problems.push_back(fmt::format("    [{}] {}", ToString(e.level), e.text));
+    const std::string line = fmt::format("    [{}] {}", ToString(e.level), e.text);
+    if (problems.size() < 10 && std::find(problems.begin(), problems.end(), line) == problems.end())
+      problems.push_back(line);
   }
-  out << fmt::format("log: {} lines, {} warnings, {} errors\n", Debug::LastSeq(), warnings, errors);
+  out << fmt::format("  log: {} lines, {} warning{}, {} error{}{}\n", Debug::LastSeq(), warnings,
+                     warnings == 1 ? "" : "s", errors, errors == 1 ? "" : "s",
+                     problems.empty() ? "" : " (the first distinct ones below)");
   for (const std::string& p : problems) out << p << "\n";
-  out << "save store:\n";
-  std::string dump = Services::save().Dump();
-  for (std::size_t start = 0; start < dump.size();) {
-    const std::size_t end = dump.find('\n', start);
-    out << "    " << dump.substr(start, end - start) << "\n";
-    start = end == std::string::npos ? dump.size() : end + 1;
-  }
-  scenes.Reset();
+  PrintSave(out);
   launcher.Shutdown();
   return exitCode;
 }

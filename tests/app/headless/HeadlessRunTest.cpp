@@ -35,6 +35,37 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
   }
 }
 
+TEST(HeadlessRunTest, TheReportReadsAsTheScreenShowsIt) {
+  Debug::SetEcho(false);
+  Screen::Reset();
+  LaunchOptions o;
+  o.headless = true;
+  o.savePath = ":memory:";
+  o.seed = 5;
+  o.stages = 2;
+  o.fps = true;
+  std::ostringstream out;
+  ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
+  const std::string text = out.str();
+  // Stages count from 1 as the label does, screens have a reader's name, nothing follows the
+  // summary but the tick times, the log and the store, one record a line.
+  EXPECT_NE(text.find("Stage 1 done: map 1 of 5 (Map0), Aria's card"), std::string::npos) << text;
+  EXPECT_NE(text.find("Stage 2 done"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Stage 0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("EngindUI"), std::string::npos) << text;
+  const std::size_t summary = text.find("summary: played 2 of 2 stages in ");
+  ASSERT_NE(summary, std::string::npos) << text;
+  EXPECT_EQ(text.find("Scene", summary), std::string::npos) << "a scene line after the summary:\n" << text;
+  EXPECT_NE(text.find("ticks: ", summary), std::string::npos) << text;
+  EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[{\""), std::string::npos) << "raw JSON in the report:\n" << text;
+  // One clock: the summary's game time is the time of the last stage's line.
+  const std::size_t last = text.rfind("Stage 2 done");
+  const std::string lastTime = text.substr(text.rfind('\n', last) + 1, last - text.rfind('\n', last) - 1);
+  const std::string total = text.substr(summary + 33, text.find("s of game time", summary) - summary - 33);
+  EXPECT_EQ(std::stod(lastTime.substr(0, lastTime.find('s'))), std::stod(total)) << text;
+}
+
 // A picture that was asked for and not written is a failed run, not a quiet success.
 TEST(HeadlessRunTest, AScreenshotNotWrittenFailsTheRun) {
   Debug::SetEcho(false);
