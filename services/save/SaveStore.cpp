@@ -1,16 +1,25 @@
 #include "services/save/SaveStore.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
@@ -105,6 +114,148 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
   return false;
 }
 
+// True when `p` exists and may be written: permitted, and not marked read-only (no write bit at
+// all). The mode bits count even where permissions do not bind (root): a player who made the
+// file read-only meant it.
+bool Writable(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) != 0 && ::access(p.c_str(), W_OK) == 0;
+}
+
+std::string KindOf(const fs::file_status& st) {
+  switch (st.type()) {
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    default: return "not a plain file";
+  }
+}
+
+// The reason an SQLite call failed, in words a player can act on.
+std::string Words(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  const int sys = db ? sqlite3_system_errno(db) : 0;
+  const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (primary) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the file is read-only (" + detail + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program has the file locked";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "permission denied";
+    case SQLITE_CANTOPEN:
+      return sys == EACCES || sys == EPERM || sys == EROFS ? "the file or its folder cannot be written (permission denied)"
+                                                           : "the file or a journal beside it cannot be opened";
+    case SQLITE_IOERR:
+      if (sys == ENOSPC || sys == EDQUOT) return "the disk is full";
+      return sys != 0 ? fmt::format("the disk reported an error ({})", std::strerror(sys))
+                      : fmt::format("the disk reported an error ({})", detail);
+    case SQLITE_NOMEM: return "out of memory";
+    default: return detail;
+  }
+}
+
+std::string Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+// A file whose header promises more pages than it holds was cut short (a copy that stopped, a
+// disk that filled): SQLite would read the missing pages as zeros. With a WAL beside it the pages
+// may still be in the WAL, so only a lone file is judged.
+bool CutShort(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  if (fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) return false;
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[100] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (in.gcount() == 0) return false;  // empty: a new store
+  if (in.gcount() != static_cast<std::streamsize>(sizeof h)) {
+    // SQLite would take it for an empty database and write over it.
+    reason = fmt::format("the file is cut short ({} bytes, less than a header)", in.gcount());
+    return true;
+  }
+  auto be32 = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  std::uint32_t pageSize = (std::uint32_t{h[16]} << 8) | h[17];
+  if (pageSize == 1) pageSize = 65536;
+  const std::uint32_t pages = be32(28);
+  // The page count is only kept up to date when the change counter matches "version-valid-for".
+  if (pages == 0 || be32(24) != be32(92)) return false;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return false;
+  const std::uint64_t want = std::uint64_t{pages} * pageSize;
+  if (size >= want) return false;
+  reason = fmt::format("the file is cut short ({} of {} bytes)", size, want);
+  return true;
+}
+
+// `text` as valid UTF-8, each byte that does not fit replaced by U+FFFD; true when
+// something was replaced.
+bool MendUtf8(const std::string& text, std::string& out) {
+  bool mended = false;
+  out.clear();
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    std::size_t len = 0;
+    std::uint32_t min = 0;
+    if (c < 0x80) len = 1;
+    else if ((c & 0xE0) == 0xC0) len = 2, min = 0x80;
+    else if ((c & 0xF0) == 0xE0) len = 3, min = 0x800;
+    else if ((c & 0xF8) == 0xF0) len = 4, min = 0x10000;
+    bool ok = len > 0 && i + len <= n;
+    std::uint32_t cp = len == 1 ? c : (len == 2 ? c & 0x1F : (len == 3 ? c & 0x0F : c & 0x07));
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if (ok && len > 1 && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (ok) {
+      out.append(text, i, len);
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      mended = true;
+      ++i;
+    }
+  }
+  return mended;
+}
+
+// An integral number however it was stored: an integer, a float with no fraction, or decimal text
+// ("12", "-3", "12.0") that is nothing else.
+std::optional<std::int64_t> Integral(int storage, std::int64_t integer, double real, const std::string& text) {
+  auto fromReal = [](double d) -> std::optional<std::int64_t> {
+    if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2e18 || d > 9.2e18) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  };
+  if (storage == SQLITE_INTEGER) return integer;
+  if (storage == SQLITE_FLOAT) return fromReal(real);
+  if (storage != SQLITE_TEXT || text.empty() || text.size() > 40) return std::nullopt;
+  for (const char ch : text)
+    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+' || ch == '.')) return std::nullopt;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long ll = std::strtoll(begin, &end, 10);
+  if (errno == 0 && end == begin + text.size()) return ll;
+  errno = 0;
+  const double d = std::strtod(begin, &end);
+  if (errno != 0 || end != begin + text.size()) return std::nullopt;
+  return fromReal(d);
+}
+
 // SQLite takes a file too short to hold a header for an empty database and would write over it, so
 // anything present that does not begin with the SQLite header is caught here first.
 bool LooksLikeSomethingElse(const std::string& path) {
@@ -117,30 +268,29 @@ bool LooksLikeSomethingElse(const std::string& path) {
   return in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kHeader, sizeof head) != 0;
 }
 
-void WarnWrongType(const std::string& key, const std::string& stored, const char* wanted) {
-  Debug::LogWarning(
-      fmt::format("save key \"{}\" is stored as {} but was read as {}; using the default", key, stored, wanted));
+
+// The process id written in a lock file by the game that holds it.
+std::string Holder(int fd) {
+  char buf[64] = {};
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  std::string pid = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  return pid.empty() ? "another process" : "process " + pid;
 }
 
-void WarnBadValue(const std::string& key, const char* type) {
-  Debug::LogWarning(fmt::format("save key \"{}\" holds an unreadable {} value; using the default", key, type));
-}
+constexpr int kOpenBusyMs = 1000;  // opening happens before play: it may wait for another program a while
+constexpr int kFrameBusyMs = 2;    // a save in a frame never waits longer than this for a lock
 
 }  // namespace
 
-struct SaveStore::Row {
-  std::string type;
-  int storage = SQLITE_NULL;
-  sqlite3_int64 integer = 0;
-  double real = 0;
-  std::string text;
-};
-
-SaveStore::SaveStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+SaveStore::SaveStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), file_(path_) {}
 
 SaveStore::~SaveStore() {
-  for (sqlite3_stmt* stmt : {upsert_, select_, delete_, deleteAll_, listAll_}) sqlite3_finalize(stmt);
+  // Whatever is still pending gets one last try (a few milliseconds at most).
+  if (!pending_.empty() && batchDepth_ == 0) Flush();
+  for (sqlite3_stmt* stmt : {upsert_, delete_, deleteAll_, reject_}) sqlite3_finalize(stmt);
   sqlite3_close(db_);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string SaveStore::DefaultPath(const std::string& appFolder) {
@@ -152,35 +302,71 @@ std::string SaveStore::DefaultPath(const std::string& appFolder) {
   return (fs::path(appFolder) / "save.db").string();
 }
 
-std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& path, std::string& reason, bool& notReadable) {
+std::string SaveStore::Notice() const {
+  std::string out = openNotice_;
+  if (!problem_.empty()) out += (out.empty() ? "" : "; ") + problem_;
+  return out;
+}
+
+std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool readOnly, std::string& reason,
+                                              bool& notReadable, int& code) {
   notReadable = false;
-  if (path != kMemory && LooksLikeSomethingElse(path)) {
-    reason = "it is not an SQLite database";
+  code = SQLITE_OK;
+  if (file != kMemory && (LooksLikeSomethingElse(file) || CutShort(file, reason))) {
+    if (reason.empty()) reason = "it is not an SQLite database";
     notReadable = true;
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc == SQLITE_OK && readOnly && file != kMemory &&
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK &&
+      (sqlite3_extended_errcode(db) & 0xff) == SQLITE_CANTOPEN) {
+    // A WAL store in a folder we may not write to cannot make its shared-memory file: read it as
+    // a file nobody changes (this game holds the lock, and the folder keeps others from writing).
+    sqlite3_close(db);
+    db = nullptr;
+    std::string uri = "file:";
+    for (const char ch : file) {
+      if (ch == '?' || ch == '#' || ch == '%') {
+        uri += fmt::format("%{:02X}", static_cast<unsigned char>(ch));
+      } else {
+        uri += ch;
+      }
+    }
+    uri += "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) {
-    reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    code = rc;
+    reason = Words(db, rc);
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<SaveStore> store(new SaveStore(db, path));
-  sqlite3_busy_timeout(db, 2000);
+  std::unique_ptr<SaveStore> store(new SaveStore(db, file));
+  store->readOnly_ = readOnly;
+  sqlite3_busy_timeout(db, kOpenBusyMs);
   sqlite3_extended_result_codes(db, 1);
-  if (sqlite3_db_readonly(db, "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+    code = SQLITE_READONLY;
     reason = "the file is read-only";
     return nullptr;
   }
-
-  // Reads every page of the (small) file: a truncated or scribbled store shows up here, at start,
-  // and not in the middle of a run.
-  std::vector<std::string> rows;
-  rc = Collect(db, "PRAGMA quick_check(1)", rows, reason);
-  if (rc != SQLITE_OK) {
-    notReadable = IsNotReadable(rc);
+  auto failed = [&](int result) {
+    code = result;
+    notReadable = IsNotReadable(result);
+    if (!notReadable && reason.empty()) reason = Words(db, result);
     return nullptr;
+  };
+
+  // Reads every page of the (small) file and checks the key index against the rows: a truncated
+  // or scribbled store shows up here, at start, and not as a failing save in the middle of a run.
+  std::vector<std::string> rows;
+  rc = Collect(db, "PRAGMA integrity_check(1)", rows, reason);
+  if (rc != SQLITE_OK) {
+    reason = IsNotReadable(rc) ? reason : Words(db, rc);
+    return failed(rc);
   }
   if (rows.empty() || rows.front() != "ok") {
     reason = rows.empty() ? "integrity check gave no answer" : "integrity check: " + rows.front();
@@ -189,28 +375,22 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& path, std::stri
   }
 
   rows.clear();
-  if ((rc = Collect(db, "SELECT name FROM pragma_table_info('kv')", rows, reason)) != SQLITE_OK) {
-    notReadable = IsNotReadable(rc);
-    return nullptr;
-  }
+  if ((rc = Collect(db, "SELECT name FROM pragma_table_info('kv')", rows, reason)) != SQLITE_OK) return failed(rc);
   if (rows.empty()) {
     std::vector<std::string> tables;
     rc = Collect(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'", tables, reason);
-    if (rc != SQLITE_OK) {
-      notReadable = IsNotReadable(rc);
-      return nullptr;
-    }
+    if (rc != SQLITE_OK) return failed(rc);
     if (!tables.empty()) {
       reason = fmt::format("it is another database: no kv table, but {}", fmt::join(tables, ", "));
       notReadable = true;
       return nullptr;
     }
+    if (readOnly) return store;  // an empty read-only file: nothing saved, nothing to keep
     rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) {
-      reason = sqlite3_errmsg(db);
-      notReadable = IsNotReadable(rc);
-      return nullptr;
+      reason = Words(db, rc);
+      return failed(rc);
     }
   } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
     reason = fmt::format("its kv table has the columns {}", fmt::join(rows, ", "));
@@ -226,176 +406,418 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& path, std::stri
       {&store->upsert_,
        "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&store->select_, "SELECT type, value FROM kv WHERE key = ?1"},
       {&store->delete_, "DELETE FROM kv WHERE key = ?1"},
       {&store->deleteAll_, "DELETE FROM kv"},
-      {&store->listAll_, "SELECT key, type, value FROM kv ORDER BY key COLLATE BINARY"},
   };
   for (const Statement& s : statements) {
     rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
     if (rc != SQLITE_OK) {
       reason = sqlite3_errmsg(db);
+      code = rc;
       // A kv table with our column names that still refuses our statements (a view, say) is not ours.
       notReadable = IsNotReadable(rc) || (rc & 0xff) == SQLITE_ERROR;
       return nullptr;
     }
   }
+  if (!store->LoadAll(reason)) {
+    notReadable = true;
+    return nullptr;
+  }
+  if (readOnly) return store;
 
   // Only now that the file is known to be ours: switching the journal writes to its header.
   rows.clear();
   if ((rc = Collect(db, "PRAGMA journal_mode=WAL", rows, reason)) != SQLITE_OK) {
-    notReadable = IsNotReadable(rc);
-    return nullptr;
+    reason = Words(db, rc);
+    return failed(rc);
   }
   const std::string mode = rows.empty() ? "" : rows.front();
   if (mode != "wal" && mode != "memory")
-    Debug::LogWarning(fmt::format("save store {} cannot use a WAL journal; saving with the {} journal", path, mode));
-  if (sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    reason = sqlite3_errmsg(db);
-    return nullptr;
+    Debug::LogWarning(fmt::format("save store {} cannot use a WAL journal; saving with the {} journal", file, mode));
+  if ((rc = sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    reason = Words(db, rc);
+    return failed(rc);
   }
-
   return store;
 }
 
-std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path) {
-  constexpr const char* kLost = "using an in-memory store; progress will not be kept after the game closes";
-  std::string reason;
-  bool notReadable = false;
-  std::unique_ptr<SaveStore> store;
-  bool tryFile = true;
-  if (path != kMemory) {
-    const fs::path parent = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!parent.empty() && !fs::exists(parent, ec) && !fs::create_directories(parent, ec) && ec) {
-      Debug::LogError(fmt::format("save store {} could not be opened (cannot create {}: {}); {}", path, parent.string(),
-                                  ec.message(), kLost));
-      tryFile = false;
+bool SaveStore::LoadAll(std::string& reason) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    if ((rc = sqlite3_step(stmt)) != SQLITE_ROW) break;
+    // A file written by another tool may hold rows no key can reach (NULL keys): not part of the store.
+    const unsigned char* key = sqlite3_column_text(stmt, 0);
+    if (!key) continue;
+    Row row;
+    const unsigned char* type = sqlite3_column_text(stmt, 1);
+    row.type = type ? reinterpret_cast<const char*>(type) : "";
+    // One accessor per storage class: a second one would convert the value under the first.
+    row.storage = sqlite3_column_type(stmt, 2);
+    if (row.storage == SQLITE_INTEGER) {
+      row.integer = sqlite3_column_int64(stmt, 2);
+      row.real = static_cast<double>(row.integer);
+    } else if (row.storage == SQLITE_FLOAT) {
+      row.real = sqlite3_column_double(stmt, 2);
+      // Kept for Dump: SQLite's own text of a REAL that is not one of our floats.
+      const unsigned char* t = sqlite3_column_text(stmt, 2);
+      row.text = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (row.storage == SQLITE_TEXT || row.storage == SQLITE_BLOB) {
+      const void* bytes = row.storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, 2))
+                                                     : sqlite3_column_blob(stmt, 2);
+      row.text.assign(static_cast<const char*>(bytes ? bytes : ""), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
     }
+    rows_[std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))] =
+        std::move(row);
   }
-  if (tryFile) {
-    store = TryOpen(path, reason, notReadable);
-    if (store) return store;
-    if (notReadable) {
-      std::string aside;
-      std::string error;
-      if (MoveAside(path, aside, error)) {
-        Debug::LogError(fmt::format("save store {} is not readable ({}); moved aside to {}; starting a fresh store",
-                                    path, reason, aside));
-        store = TryOpen(path, reason, notReadable);
-        if (store) return store;
-        Debug::LogError(fmt::format("save store {} could not be opened ({}); {}", path, reason, kLost));
-      } else {
-        Debug::LogError(fmt::format("save store {} is not readable ({}) and could not be moved aside ({}); {}", path,
-                                    reason, error, kLost));
-      }
-    } else {
-      Debug::LogError(fmt::format("save store {} could not be opened ({}); {}", path, reason, kLost));
-    }
-  }
-  store = TryOpen(kMemory, reason, notReadable);
-  if (!store) Debug::LogError(fmt::format("save store: not even an in-memory store could be opened ({})", reason));
-  return store;
-}
-
-bool SaveStore::Run(sqlite3_stmt* stmt, const std::string& what) {
-  const int rc = sqlite3_step(stmt);
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) {
-    Debug::LogError(fmt::format("save store {}: could not {} ({})", path_, what, sqlite3_errmsg(db_)));
-    // Half an action is never committed: the batch rolls back as a whole.
-    if (InBatch()) batchFailed_ = true;
-  } else if (InBatch()) {
-    ++batchWrites_;
-  } else {
-    ++transactions_;
-  }
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
+  if (!ok) reason = Words(db_, rc);
+  sqlite3_finalize(stmt);
   return ok;
 }
 
-bool SaveStore::Fetch(const std::string& key, Row& row) const {
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(select_);
-  const bool found = rc == SQLITE_ROW;
-  if (found) {
-    const unsigned char* type = sqlite3_column_text(select_, 0);
-    row.type = type ? reinterpret_cast<const char*>(type) : "";
-    // One accessor per storage class: a second one would convert the value under the first.
-    row.storage = sqlite3_column_type(select_, 1);
-    if (row.storage == SQLITE_INTEGER) {
-      row.integer = sqlite3_column_int64(select_, 1);
-      row.real = static_cast<double>(row.integer);
-    } else if (row.storage == SQLITE_FLOAT) {
-      row.real = sqlite3_column_double(select_, 1);
-    } else if (row.storage == SQLITE_TEXT) {
-      row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(select_, 1)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
-    }
-  } else if (rc != SQLITE_DONE) {
-    Debug::LogError(fmt::format("save store {}: could not read \"{}\" ({})", path_, key, sqlite3_errmsg(db_)));
+std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SaveStore> {
+    const std::string text = fmt::format("cannot open the save store {}: {}", path, why);
+    Debug::LogError(text);
+    if (error) *error = text;
+    return nullptr;
+  };
+  std::string reason;
+  bool notReadable = false;
+  int code = SQLITE_OK;
+  if (path == kMemory) {
+    auto store = TryOpen(kMemory, false, reason, notReadable, code);
+    if (!store) return fail(reason);
+    sqlite3_busy_timeout(store->db_, kFrameBusyMs);
+    return store;
   }
-  sqlite3_reset(select_);
-  sqlite3_clear_bindings(select_);
-  return found;
+
+  // A link is followed to its target, which is the store: saves must reach it, and a bad file is
+  // moved aside there, leaving the link in place.
+  std::error_code ec;
+  std::string file = path;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) {
+      std::error_code ec2;
+      return fail(fmt::format("it is a link to {}, which does not exist", fs::read_symlink(path, ec2).string()));
+    }
+    file = target.string();
+  }
+  const fs::file_status st = fs::status(file, ec);
+  const bool exists = fs::exists(st);
+  if (exists && fs::is_directory(st)) return fail("there is a folder at that path, not a save file");
+  if (exists && !fs::is_regular_file(st)) return fail(fmt::format("it is {}, not a save file", KindOf(st)));
+  fs::path parent = fs::path(file).parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::exists(parent, ec) && !fs::create_directories(parent, ec) && ec)
+    return fail(fmt::format("the folder {} cannot be made ({})", parent.string(), ec.message()));
+  if (!fs::is_directory(parent, ec)) return fail(fmt::format("{} is not a folder", parent.string()));
+
+  const bool folderWritable = Writable(parent);
+  if (!exists && !folderWritable)
+    return fail(fmt::format("the folder {} is read-only, so no save file can be made there", parent.string()));
+  bool readOnly = !folderWritable || (exists && !Writable(file));
+
+  // One game a save: an exclusive lock held while the store is open. flock() locks belong to the
+  // open file, so a second Open in this very process is refused as well.
+  const std::string lockFile = file + ".lock";
+  int fd = folderWritable ? ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && folderWritable)
+    return fail(fmt::format("its lock file {} cannot be made ({})", lockFile, std::strerror(errno)));
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const std::string holder = Holder(fd);
+    ::close(fd);
+    return fail(fmt::format("another game is using it ({}); one game a save: close that one, or give this one "
+                            "another file with --save",
+                            holder));
+  }
+  if (fd >= 0 && folderWritable) {
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+      // The lock holds without the note; only the message of a second game is poorer.
+    }
+  }
+  auto adopt = [&](std::unique_ptr<SaveStore> store) {
+    store->path_ = path;
+    store->file_ = file;
+    store->lockFd_ = fd;
+    fd = -1;
+    sqlite3_busy_timeout(store->db_, kFrameBusyMs);
+    if (store->readOnly_) {
+      store->openNotice_ =
+          !folderWritable
+              ? fmt::format("the folder {} is read-only: your progress is shown, but nothing new will be kept",
+                            parent.string())
+              : fmt::format("the save file {} is read-only: your progress is shown, but nothing new will be kept", file);
+      Debug::LogWarning("save store " + path + ": " + store->openNotice_);
+    }
+    return store;
+  };
+  struct CloseLock {
+    int& fd;
+    ~CloseLock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closeLock{fd};
+
+  auto store = TryOpen(file, readOnly, reason, notReadable, code);
+  if (!store && !readOnly && (code & 0xff) == SQLITE_READONLY) {
+    readOnly = true;
+    store = TryOpen(file, true, reason, notReadable, code);
+  }
+  if (store) return adopt(std::move(store));
+  if (!notReadable) {
+    if (readOnly && folderWritable) return fail(reason);
+    return fail(!folderWritable ? fmt::format("{} (the folder {} is read-only)", reason, parent.string()) : reason);
+  }
+  if (!folderWritable)
+    return fail(fmt::format("it is not readable ({}), and its read-only folder keeps it from being moved aside", reason));
+  std::string aside;
+  std::string error2;
+  if (!MoveAside(file, aside, error2))
+    return fail(fmt::format("it is not readable ({}) and could not be moved aside ({})", reason, error2));
+  Debug::LogError(
+      fmt::format("save store {} is not readable ({}); moved aside to {}; starting a fresh store", path, reason, aside));
+  const std::string movedNotice = fmt::format("the save file was not readable and was moved aside to {}", aside);
+  store = TryOpen(file, false, reason, notReadable, code);
+  if (!store) return fail(reason);
+  store = adopt(std::move(store));
+  store->openNotice_ = movedNotice;
+  return store;
 }
 
-bool SaveStore::HasKey(const std::string& key) const {
-  Row row;
-  return Fetch(key, row);
+const SaveStore::Row* SaveStore::Find(const std::string& key) const {
+  auto it = rows_.find(key);
+  return it == rows_.end() ? nullptr : &it->second;
 }
 
-void SaveStore::BindUpsert(const std::string& key, const char* type) {
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
+bool SaveStore::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
+void SaveStore::AddOp(std::vector<Op>& ops, Op op) const {
+  // The latest value of each key wins; a DeleteAll makes every earlier put or delete moot.
+  if (op.kind == Op::Put || op.kind == Op::Delete) {
+    std::erase_if(ops, [&](const Op& o) { return (o.kind == Op::Put || o.kind == Op::Delete) && o.key == op.key; });
+  } else if (op.kind == Op::DeleteAll) {
+    std::erase_if(ops, [](const Op& o) { return o.kind == Op::Put || o.kind == Op::Delete; });
+  }
+  ops.push_back(std::move(op));
+}
+
+bool SaveStore::Put(const std::string& key, Row row) {
+  Op op{Op::Put, key, row, {}, {}};
+  if (InBatch()) {
+    if (!batchUndo_.count(key)) {
+      const Row* before = Find(key);
+      batchUndo_[key] = before ? std::optional<Row>(*before) : std::nullopt;
+    }
+    rows_[key] = std::move(row);
+    AddOp(batchOps_, std::move(op));
+    return true;
+  }
+  rows_[key] = std::move(row);
+  AddOp(pending_, std::move(op));
+  return Flush();
 }
 
 bool SaveStore::SaveInt(const std::string& key, int value) {
-  BindUpsert(key, kInt);
-  sqlite3_bind_int64(upsert_, 3, value);
-  return Run(upsert_, fmt::format("save \"{}\"", key));
+  Row row{kInt, SQLITE_INTEGER, value, static_cast<double>(value), {}};
+  return Put(key, std::move(row));
 }
 
 bool SaveStore::SaveBool(const std::string& key, bool value) {
-  BindUpsert(key, kBool);
-  sqlite3_bind_int64(upsert_, 3, value ? 1 : 0);
-  return Run(upsert_, fmt::format("save \"{}\"", key));
+  Row row{kBool, SQLITE_INTEGER, value ? 1 : 0, value ? 1.0 : 0.0, {}};
+  return Put(key, std::move(row));
 }
 
 bool SaveStore::SaveFloat(const std::string& key, float value) {
-  BindUpsert(key, kFloat);
   // SQLite keeps NaN as NULL; LoadFloat reads a NULL float back as NaN.
-  sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-  return Run(upsert_, fmt::format("save \"{}\"", key));
+  Row row{kFloat, std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT, 0, static_cast<double>(value), {}};
+  return Put(key, std::move(row));
 }
+
+bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value) {
+  std::string text;
+  try {
+    text = value.dump();
+  } catch (const nlohmann::json::exception& e) {
+    // Strings that are not UTF-8 cannot be written as JSON; refuse rather than store altered text.
+    Debug::LogError(fmt::format("save store {}: could not save \"{}\" ({})", path_, key, e.what()));
+    if (InBatch()) batchRefused_ = true;
+    return false;
+  }
+  Row row{kJson, SQLITE_TEXT, 0, 0, std::move(text)};
+  return Put(key, std::move(row));
+}
+
+bool SaveStore::DeleteKey(const std::string& key) {
+  if (InBatch()) {
+    if (!batchUndo_.count(key)) {
+      const Row* before = Find(key);
+      batchUndo_[key] = before ? std::optional<Row>(*before) : std::nullopt;
+    }
+    rows_.erase(key);
+    AddOp(batchOps_, Op{Op::Delete, key, {}, {}, {}});
+    return true;
+  }
+  rows_.erase(key);
+  AddOp(pending_, Op{Op::Delete, key, {}, {}, {}});
+  return Flush();
+}
+
+bool SaveStore::DeleteAll() {
+  if (InBatch()) {
+    for (const auto& [key, row] : rows_)
+      if (!batchUndo_.count(key)) batchUndo_[key] = row;
+    rows_.clear();
+    AddOp(batchOps_, Op{Op::DeleteAll, {}, {}, {}, {}});
+    return true;
+  }
+  rows_.clear();
+  AddOp(pending_, Op{Op::DeleteAll, {}, {}, {}, {}});
+  return Flush();
+}
+
+bool SaveStore::Write(std::vector<Op>& ops) {
+  if (readOnly_) {
+    SetProblem(fmt::format("progress is not being saved: {}", openNotice_.empty() ? "the store is read-only" : openNotice_));
+    return false;
+  }
+  if (commitHook_) commitHook_();
+  std::string why;
+  auto step = [&](sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && why.empty()) why = Words(db_, rc);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+  };
+  auto exec = [&](const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && why.empty()) why = Words(db_, rc);
+    return rc == SQLITE_OK;
+  };
+  auto bindValue = [&](sqlite3_stmt* stmt, int at, const Row& row) {
+    switch (row.storage) {
+      case SQLITE_INTEGER: sqlite3_bind_int64(stmt, at, row.integer); break;
+      case SQLITE_FLOAT: sqlite3_bind_double(stmt, at, row.real); break;
+      case SQLITE_TEXT:
+        sqlite3_bind_text(stmt, at, row.text.data(), static_cast<int>(row.text.size()), SQLITE_STATIC);
+        break;
+      case SQLITE_BLOB:
+        sqlite3_bind_blob(stmt, at, row.text.data(), static_cast<int>(row.text.size()), SQLITE_STATIC);
+        break;
+      default: sqlite3_bind_null(stmt, at); break;
+    }
+  };
+  // IMMEDIATE: the write lock is taken (or found taken) at once, not half-way through.
+  bool ok = exec("BEGIN IMMEDIATE");
+  for (std::size_t i = 0; ok && i < ops.size(); ++i) {
+    const Op& op = ops[i];
+    switch (op.kind) {
+      case Op::Put:
+        sqlite3_bind_text(upsert_, 1, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, op.row.type.data(), static_cast<int>(op.row.type.size()), SQLITE_STATIC);
+        bindValue(upsert_, 3, op.row);
+        ok = step(upsert_);
+        break;
+      case Op::Delete:
+        sqlite3_bind_text(delete_, 1, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
+        ok = step(delete_);
+        break;
+      case Op::DeleteAll: ok = step(deleteAll_); break;
+      case Op::Reject: {
+        ok = exec("CREATE TABLE IF NOT EXISTS rejected(at TEXT, key TEXT, type TEXT, value, why TEXT)");
+        if (!ok) break;
+        if (!reject_ && sqlite3_prepare_v3(db_, "INSERT INTO rejected(at, key, type, value, why) VALUES(?1, ?2, ?3, ?4, ?5)",
+                                           -1, SQLITE_PREPARE_PERSISTENT, &reject_, nullptr) != SQLITE_OK) {
+          why = sqlite3_errmsg(db_);
+          ok = false;
+          break;
+        }
+        sqlite3_bind_text(reject_, 1, op.at.data(), static_cast<int>(op.at.size()), SQLITE_STATIC);
+        sqlite3_bind_text(reject_, 2, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(reject_, 3, op.row.type.data(), static_cast<int>(op.row.type.size()), SQLITE_STATIC);
+        bindValue(reject_, 4, op.row);
+        sqlite3_bind_text(reject_, 5, op.why.data(), static_cast<int>(op.why.size()), SQLITE_STATIC);
+        ok = step(reject_);
+        break;
+      }
+    }
+  }
+  if (ok) ok = exec("COMMIT");
+  if (!ok) {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    SetProblem(fmt::format("progress is not being saved to {}: {}; the game keeps it and tries again", file_, why));
+  }
+  return ok;
+}
+
+bool SaveStore::Flush() {
+  if (pending_.empty()) return true;
+  if (!Write(pending_)) return false;
+  pending_.clear();
+  ++transactions_;
+  SetProblem({});
+  return true;
+}
+
+bool SaveStore::Retry() {
+  if (InBatch()) return false;
+  return Flush();
+}
+
+bool SaveStore::RetryDue(double nowSeconds, double everySeconds) {
+  if (pending_.empty()) return true;
+  if (InBatch() || nowSeconds - lastRetry_ < everySeconds) return false;
+  lastRetry_ = nowSeconds;
+  return Flush();
+}
+
+void SaveStore::SetProblem(std::string problem) {
+  // Said once when saves start failing, and once when they land again.
+  if (problem.empty() == problem_.empty()) return;
+  problem_ = std::move(problem);
+  if (problem_.empty()) {
+    Debug::Log(fmt::format("save store {}: saves land again; nothing is pending", path_));
+  } else {
+    Debug::LogError("save store " + path_ + ": " + problem_);
+  }
+  if (problemListener_) problemListener_(problem_);
+}
+
 
 void SaveStore::BeginBatch() {
   if (batchDepth_++ > 0) return;
-  batchFailed_ = false;
-  batchWrites_ = 0;
-  // Deferred: the write lock is taken by the first save, not by opening the batch.
-  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Debug::LogError(fmt::format("save store {}: could not begin a transaction ({})", path_, sqlite3_errmsg(db_)));
-    batchFailed_ = true;
-  }
+  batchRefused_ = false;
+  batchOps_.clear();
+  batchUndo_.clear();
 }
 
 bool SaveStore::EndBatch() {
   if (batchDepth_ == 0) return false;
-  if (--batchDepth_ > 0) return !batchFailed_;
-  bool ok = !batchFailed_;
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Debug::LogError(fmt::format("save store {}: could not commit the action's saves ({})", path_, sqlite3_errmsg(db_)));
-    ok = false;
-  }
-  if (ok && batchWrites_ > 0) ++transactions_;
-  if (!ok) {
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (--batchDepth_ > 0) return !batchRefused_;
+  std::vector<Op> ops = std::move(batchOps_);
+  batchOps_.clear();
+  if (batchRefused_) {
+    // Half an action is never kept: memory goes back to what it was before the batch.
+    for (auto& [key, before] : batchUndo_) {
+      if (before) {
+        rows_[key] = std::move(*before);
+      } else {
+        rows_.erase(key);
+      }
+    }
+    batchUndo_.clear();
+    batchRefused_ = false;
     Debug::LogError(fmt::format("save store {}: the action's saves were not kept", path_));
+    return false;
   }
-  batchFailed_ = false;
-  return ok;
+  batchUndo_.clear();
+  for (Op& op : ops) AddOp(pending_, std::move(op));
+  return Flush();
 }
 
 SaveBatch::SaveBatch(SaveStore& store) : store_(&store) { store_->BeginBatch(); }
@@ -410,120 +832,111 @@ bool SaveBatch::Commit() {
   return result_;
 }
 
-bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value) {
-  std::string text;
-  try {
-    text = value.dump();
-  } catch (const nlohmann::json::exception& e) {
-    // Strings that are not UTF-8 cannot be written as JSON; refuse rather than store altered text.
-    Debug::LogError(fmt::format("save store {}: could not save \"{}\" ({})", path_, key, e.what()));
-    if (InBatch()) batchFailed_ = true;
-    return false;
-  }
-  BindUpsert(key, kJson);
-  sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  return Run(upsert_, fmt::format("save \"{}\"", key));
+void SaveStore::Reject(const std::string& key, const Row& row, const std::string& why) const {
+  if (!rejected_.insert(key).second) return;
+  AddOp(pending_, Op{Op::Reject, key, row, why, Now()});
+}
+
+std::string SaveStore::KeepAside(const std::string& key, const std::string& why) const {
+  const Row* row = Find(key);
+  if (row) Reject(key, *row, why);
+  if (readOnly_) return "the read-only file keeps it as it is";
+  return fmt::format("the saved value is kept in the table \"rejected\" of {}", file_);
+}
+
+void SaveStore::WarnUnreadable(const std::string& key, const Row& row, const char* wanted) const {
+  const std::string why = row.type == wanted ? fmt::format("holds an unreadable {} value", wanted)
+                                             : fmt::format("is stored as {} but was read as {}", row.type, wanted);
+  const std::string where = KeepAside(key, why);
+  Debug::LogWarning(fmt::format("save key \"{}\" {}; using the default; {}", key, why, where));
 }
 
 int SaveStore::LoadInt(const std::string& key, int def) const {
-  Row row;
-  if (!Fetch(key, row)) return def;
-  if (row.type != kInt) {
-    WarnWrongType(key, row.type, kInt);
-    return def;
+  const Row* row = Find(key);
+  if (!row) return def;
+  // Lenient on purpose: an integral number is an int however it was written (12.0, "12").
+  if (row->type != kBool) {
+    const auto v = Integral(row->storage, row->integer, row->real, row->text);
+    if (v && *v >= INT_MIN && *v <= INT_MAX) return static_cast<int>(*v);
   }
-  if (row.storage != SQLITE_INTEGER || row.integer < INT_MIN || row.integer > INT_MAX) {
-    WarnBadValue(key, kInt);
-    return def;
-  }
-  return static_cast<int>(row.integer);
+  WarnUnreadable(key, *row, kInt);
+  return def;
 }
 
 bool SaveStore::LoadBool(const std::string& key, bool def) const {
-  Row row;
-  if (!Fetch(key, row)) return def;
-  if (row.type != kBool) {
-    WarnWrongType(key, row.type, kBool);
+  const Row* row = Find(key);
+  if (!row) return def;
+  if (row->type != kBool || row->storage != SQLITE_INTEGER || (row->integer != 0 && row->integer != 1)) {
+    WarnUnreadable(key, *row, kBool);
     return def;
   }
-  if (row.storage != SQLITE_INTEGER || (row.integer != 0 && row.integer != 1)) {
-    WarnBadValue(key, kBool);
-    return def;
-  }
-  return row.integer == 1;
+  return row->integer == 1;
 }
 
 float SaveStore::LoadFloat(const std::string& key, float def) const {
-  Row row;
-  if (!Fetch(key, row)) return def;
-  if (row.type != kFloat) {
-    WarnWrongType(key, row.type, kFloat);
+  const Row* row = Find(key);
+  if (!row) return def;
+  if (row->type == kFloat && row->storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  if (row->type != kFloat || (row->storage != SQLITE_FLOAT && row->storage != SQLITE_INTEGER)) {
+    WarnUnreadable(key, *row, kFloat);
     return def;
   }
-  if (row.storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  if (row.storage != SQLITE_FLOAT && row.storage != SQLITE_INTEGER) {
-    WarnBadValue(key, kFloat);
-    return def;
-  }
-  return static_cast<float>(row.real);
+  return static_cast<float>(row->real);
 }
 
 nlohmann::json SaveStore::LoadJson(const std::string& key, const nlohmann::json& def) const {
-  Row row;
-  if (!Fetch(key, row)) return def;
-  if (row.type != kJson) {
-    WarnWrongType(key, row.type, kJson);
-    return def;
-  }
+  const Row* row = Find(key);
+  if (!row) return def;
   nlohmann::json value(nlohmann::json::value_t::discarded);
-  if (row.storage == SQLITE_TEXT) value = nlohmann::json::parse(row.text, nullptr, false);
+  if (row->type == kJson && row->storage == SQLITE_TEXT) {
+    value = nlohmann::json::parse(row->text, nullptr, false);
+    std::string mended;
+    if (value.is_discarded() && MendUtf8(row->text, mended)) {
+      // A stray byte in a string must not cost the whole list: read it with the byte replaced,
+      // and keep the saved text as it was.
+      value = nlohmann::json::parse(mended, nullptr, false);
+      if (!value.is_discarded()) {
+        const std::string where = KeepAside(key, "text that is not UTF-8");
+        Debug::LogWarning(fmt::format(
+            "save key \"{}\" holds text that is not UTF-8; read with the bad bytes replaced; {}", key, where));
+        return value;
+      }
+    }
+  }
   if (value.is_discarded()) {
-    WarnBadValue(key, kJson);
+    WarnUnreadable(key, *row, kJson);
     return def;
   }
   return value;
 }
 
-bool SaveStore::DeleteKey(const std::string& key) {
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  return Run(delete_, fmt::format("delete \"{}\"", key));
-}
-
-bool SaveStore::DeleteAll() { return Run(deleteAll_, "delete every key"); }
-
 std::vector<std::string> SaveStore::Keys() const {
   std::vector<std::string> keys;
-  while (sqlite3_step(listAll_) == SQLITE_ROW)
-    if (const unsigned char* key = sqlite3_column_text(listAll_, 0))
-      keys.emplace_back(reinterpret_cast<const char*>(key));
-  sqlite3_reset(listAll_);
+  keys.reserve(rows_.size());
+  for (const auto& [key, row] : rows_) keys.push_back(key);
   return keys;
 }
 
 std::string SaveStore::Dump() const {
   std::string out;
-  while (sqlite3_step(listAll_) == SQLITE_ROW) {
-    // A file written by another tool may hold rows no key can reach (NULL keys): not part of the store.
-    const unsigned char* rawKey = sqlite3_column_text(listAll_, 0);
-    if (!rawKey) continue;
-    const char* key = reinterpret_cast<const char*>(rawKey);
-    const unsigned char* rawType = sqlite3_column_text(listAll_, 1);
-    const std::string type = rawType ? reinterpret_cast<const char*>(rawType) : "";
-    const int storage = sqlite3_column_type(listAll_, 2);
+  for (const auto& [key, row] : rows_) {
     std::string value;
-    if (type == kBool && storage == SQLITE_INTEGER) {
-      value = sqlite3_column_int64(listAll_, 2) != 0 ? "true" : "false";
-    } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
-      const float f = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                             : static_cast<float>(sqlite3_column_double(listAll_, 2));
+    if (row.type == kBool && row.storage == SQLITE_INTEGER) {
+      value = row.integer != 0 ? "true" : "false";
+    } else if (row.type == kFloat && (row.storage == SQLITE_FLOAT || row.storage == SQLITE_NULL)) {
+      const float f = row.storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(row.real);
       value = fmt::format("{}", f);
+    } else if (row.storage == SQLITE_INTEGER) {
+      value = std::to_string(row.integer);
+    } else if (row.storage == SQLITE_FLOAT) {
+      value = row.text.empty() ? fmt::format("{}", row.real) : row.text;
+    } else if (row.storage == SQLITE_NULL) {
+      value = "null";
     } else {
-      const unsigned char* text = sqlite3_column_text(listAll_, 2);
-      value = text ? reinterpret_cast<const char*>(text) : "null";
+      value = row.text;
     }
-    out += fmt::format("{} {} {}\n", key, type, value);
+    out += fmt::format("{} {} {}\n", key, row.type, value);
   }
-  sqlite3_reset(listAll_);
   return out;
 }
 

@@ -2,13 +2,19 @@
 // The game's progress store: typed values under string keys in one SQLite table.
 //
 // Types are int (32-bit), bool, float and JSON (lists of records go in as JSON). A value keeps the
-// type it was saved with; reading it as another type yields the caller's default and logs a
-// warning naming the key and both types. The check is strict: int and bool are different types,
-// and so are int and float.
+// type it was saved with. Reading it as another type yields the caller's default and logs a
+// warning naming the key and both types; the one lenient read is LoadInt, which takes an integral
+// number however it was stored (float 12.0, text "12"), as older saves and other tools wrote them.
+// A value the game cannot read is copied once into the table "rejected" of the same file (with
+// the time and why) before anything can write over it, and the warning says so.
 //
-// Outside a batch, every Save*/Delete* call is its own transaction and is on disk when it returns
-// (WAL journal with synchronous=FULL). A call that could not store its value logs an error and
-// returns false.
+// Saving. The whole store is read into memory when it opens; reads never touch the disk. A save
+// changes the value in memory at once and then writes it. Outside a batch each Save*/Delete* call
+// is its own transaction, on disk when it returns (WAL journal, synchronous=FULL). A write never
+// waits more than a few milliseconds for a lock. A write that fails is kept and retried (with the
+// next save, and by Retry(), which the front-end calls every frame); the latest value of each key
+// wins. Failing is said once (an error in the log and Problem()), and landing again once more.
+// Save* returns false when its value is not on disk yet (or could not be taken at all).
 //
 // One action of the game, one transaction: the saves one action makes (the end of a stage, a
 // trade, a pack's grant) go into a SaveBatch, so that a crash leaves the store as it was before
@@ -23,15 +29,25 @@
 //
 // See SaveBatch below for nesting and results.
 //
-// Open() never silently loses a file: one that is not a readable store is renamed to
-// "<path>.corrupt-<n>" (first free n) and a fresh store is made at the path. When no store can be
-// made at the path, Open() falls back to an in-memory store and says so in the log, so the game
-// still runs. ":memory:" opens an in-memory database through the same code (tests).
+// Opening. One game a save: the store holds an exclusive lock ("<file>.lock", with the holder's
+// process id) for as long as it is open; a second Open of the same file, from this process or
+// another, fails and says which process holds it. A path that is a symbolic link is resolved and
+// its target used. A file that is not a readable store is renamed to "<file>.corrupt-<n>" (first
+// free n, never over an earlier copy) and a fresh store is made in its place. A file that can be
+// read but not written opens read-only with its progress (ReadOnly(), Notice()); its saves stay in
+// memory. Anything else that keeps a store from opening (a folder at the path, a read-only folder
+// with no store yet, a dangling link, a locked file, a full disk) makes Open() return null and
+// say why in words. ":memory:" opens an in-memory database through the same code (tests,
+// scripts without --save).
 //
-// Main thread only: the store holds prepared statements and no lock. The owner (the app) keeps the
-// one instance for the whole run.
+// Main thread only: the store holds prepared statements and no lock of its own. The owner (the
+// app) keeps the one instance for the whole run.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +60,9 @@ namespace cr {
 
 class SaveStore {
  public:
-  // Null only when SQLite cannot even open an in-memory database.
-  static std::unique_ptr<SaveStore> Open(const std::string& path);
+  // Null when no store can be had at `path`; `error` (when given) then says why, in words, with
+  // the path. ":memory:" is null only when SQLite cannot even open an in-memory database.
+  static std::unique_ptr<SaveStore> Open(const std::string& path, std::string* error = nullptr);
   // save.db in the application's data folder `appFolder` (a single folder name, given by the
   // front-end): $XDG_DATA_HOME/APP/save.db, else $HOME/.local/share/APP/save.db, else APP/save.db
   // under the working directory.
@@ -55,8 +72,17 @@ class SaveStore {
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
-  // The database in use: the path given to Open(), or ":memory:" after a fallback.
+  // The path given to Open().
   const std::string& Path() const { return path_; }
+  // The file in use: Path() with symbolic links resolved.
+  const std::string& File() const { return file_; }
+  // Opened read-only: progress is read, but saves cannot reach the file.
+  bool ReadOnly() const { return readOnly_; }
+  // What the player should know about this store since it opened (read-only, a file moved aside,
+  // saves failing); empty when there is nothing to say.
+  std::string Notice() const;
+  // Saves are failing right now: why, in words; empty when everything saved has landed.
+  const std::string& Problem() const { return problem_; }
 
   bool HasKey(const std::string& key) const;
 
@@ -73,10 +99,28 @@ class SaveStore {
   bool DeleteKey(const std::string& key);
   bool DeleteAll();
 
+  // Copies the stored row of `key` into the table "rejected" (once a run for each key), before the
+  // game writes over a value it could only partly read; `why` goes with it. Returns where the copy
+  // is kept, in words, for the caller's warning.
+  std::string KeepAside(const std::string& key, const std::string& why) const;
+
   // True while a SaveBatch is open on this store.
   bool InBatch() const { return batchDepth_ > 0; }
   // Transactions committed since the store was opened: one per lone save or delete, one per batch.
   std::uint64_t Transactions() const { return transactions_; }
+  // Saves made but not yet on disk.
+  bool Pending() const { return !pending_.empty(); }
+  // Writes what is pending, in one transaction. True when nothing is left pending. Does nothing
+  // inside a batch, and on a read-only store only reports.
+  bool Retry();
+  // Retry() at most every `everySeconds` of the given clock: the front-end calls it each frame.
+  bool RetryDue(double nowSeconds, double everySeconds = 1.0);
+
+  // Called just before each transaction is written (tests use it to time crashes).
+  void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
+  // Called with Problem() whenever it changes: once when saves start failing, once (with "") when
+  // they land again.
+  void SetProblemListener(std::function<void(const std::string&)> listener) { problemListener_ = std::move(listener); }
 
   // Every key, in byte order.
   std::vector<std::string> Keys() const;
@@ -86,29 +130,58 @@ class SaveStore {
 
  private:
   friend class SaveBatch;
-  struct Row;
+  struct Row {
+    std::string type;
+    int storage = 5;  // SQLITE_NULL
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string text;  // TEXT and BLOB bytes; for REAL of a non-float type, SQLite's text of it
+  };
+  struct Op {
+    enum Kind { Put, Delete, DeleteAll, Reject } kind;
+    std::string key;
+    Row row;
+    std::string why;  // Reject
+    std::string at;   // Reject: when
+  };
+
+  SaveStore(sqlite3* db, std::string path);
+  static std::unique_ptr<SaveStore> TryOpen(const std::string& file, bool readOnly, std::string& reason,
+                                            bool& notReadable, int& code);
+  bool LoadAll(std::string& reason);
+  const Row* Find(const std::string& key) const;
+  bool Put(const std::string& key, Row row);
+  void AddOp(std::vector<Op>& ops, Op op) const;
+  bool Write(std::vector<Op>& ops);
+  bool Flush();
+  void SetProblem(std::string problem);
+  void Reject(const std::string& key, const Row& row, const std::string& why) const;
+  void WarnUnreadable(const std::string& key, const Row& row, const char* wanted) const;
   void BeginBatch();
   bool EndBatch();
 
-  SaveStore(sqlite3* db, std::string path);
-  // A store on `path`, or null with `reason` set; `notReadable` tells a file that is not a store
-  // (to be moved aside) from one that cannot be reached at all (left alone).
-  static std::unique_ptr<SaveStore> TryOpen(const std::string& path, std::string& reason, bool& notReadable);
-  bool Fetch(const std::string& key, Row& row) const;
-  void BindUpsert(const std::string& key, const char* type);
-  bool Run(sqlite3_stmt* stmt, const std::string& what);
-
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::string file_;
+  int lockFd_ = -1;
+  bool readOnly_ = false;
+  std::string openNotice_;
+  std::string problem_;
+  std::map<std::string, Row> rows_;
+  mutable std::vector<Op> pending_;  // mutable: a read may queue a copy of a row it cannot read
+  mutable std::set<std::string> rejected_;
   sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  sqlite3_stmt* listAll_ = nullptr;
+  sqlite3_stmt* reject_ = nullptr;
   std::uint64_t transactions_ = 0;
   int batchDepth_ = 0;
-  int batchWrites_ = 0;
-  bool batchFailed_ = false;
+  bool batchRefused_ = false;
+  std::vector<Op> batchOps_;
+  std::map<std::string, std::optional<Row>> batchUndo_;  // a key's value before the batch changed it
+  double lastRetry_ = -1e300;
+  std::function<void()> commitHook_;
+  std::function<void(const std::string&)> problemListener_;
 };
 
 // The saves of one game action, committed as one transaction (see the top of this file).
@@ -116,12 +189,14 @@ class SaveStore {
 // - Open one at the start of the action's saves, on the store the action saves to; every Save*,
 //   Delete* and SaveKey Save() on that store until it closes joins the batch.
 // - The batch commits when it goes out of scope, or earlier with Commit(), which says whether the
-//   whole batch landed. Close it before loading the next scene, so the scene reads committed progress.
+//   whole batch landed. Close it before loading the next scene, so the scene starts from landed
+//   progress.
 // - Batches nest: one opened while another is open on the same store joins the outer one, and
 //   only the outermost commits. A helper that saves may therefore open its own batch and still be
 //   called from inside a bigger action.
-// - Reads inside the batch see its saves. Saves inside a batch return false only when the value
-//   could not be taken at all; whether it reached the disk is Commit()'s answer.
+// - Reads inside the batch see its saves. A batch one of whose values could not be taken at all
+//   (a JSON string that is not UTF-8) keeps none of its saves, in memory or on disk. A batch whose
+//   commit fails stays pending whole and lands whole with a later retry.
 // Main thread only, like the store.
 class SaveBatch {
  public:
@@ -131,7 +206,7 @@ class SaveBatch {
   SaveBatch& operator=(const SaveBatch&) = delete;
 
   // Closes the batch now. True when every save of the action is on disk (for a nested batch: when
-  // nothing in it has failed so far; the outermost one decides).
+  // nothing in it has been refused so far; the outermost one decides).
   bool Commit();
 
  private:

@@ -99,6 +99,25 @@ void MakeDatabase(const fs::path& p, const char* sql) {
   sqlite3_close(db);
 }
 
+// What another program reading the file sees of `key` right now: its value as text, or nothing.
+std::optional<std::string> OnDisk(const fs::path& p, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 class SaveStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -187,22 +206,18 @@ TEST_F(SaveStoreTest, EveryTypeRoundTripsAndSurvivesReopening) {
 // A save must be committed when the call returns, not held in a transaction of this connection.
 TEST_F(SaveStoreTest, SaveIsSeenByAnotherConnectionAsSoonAsItReturns) {
   auto writer = SaveStore::Open(File());
-  auto reader = SaveStore::Open(File());
-  ASSERT_TRUE(writer && reader);
+  ASSERT_TRUE(writer);
   writer->SaveInt("StageNum", 4);
-  EXPECT_EQ(reader->LoadInt("StageNum", -1), 4);
+  EXPECT_EQ(OnDisk(File(), "StageNum"), "4");
   writer->SaveJson("CardDB", Records(2));
-  EXPECT_EQ(reader->LoadJson("CardDB", json()), Records(2));
+  EXPECT_EQ(json::parse(OnDisk(File(), "CardDB").value_or("null")), Records(2));
   writer->DeleteKey("StageNum");
-  EXPECT_FALSE(reader->HasKey("StageNum"));
+  EXPECT_FALSE(OnDisk(File(), "StageNum"));
 }
 
-// One action, one transaction: nothing of a batch is on disk before it closes, all of it after,
-// and an inner batch only joins the outer one.
 TEST_F(SaveStoreTest, BatchLandsWholeWhenItClosesAndInnerBatchesJoinTheOuter) {
   auto writer = SaveStore::Open(File());
-  auto reader = SaveStore::Open(File());
-  ASSERT_TRUE(writer && reader);
+  ASSERT_TRUE(writer);
   writer->SaveInt("StageNum", 1);
   const auto before = writer->Transactions();
   {
@@ -216,32 +231,37 @@ TEST_F(SaveStoreTest, BatchLandsWholeWhenItClosesAndInnerBatchesJoinTheOuter) {
       EXPECT_TRUE(inner.Commit());
     }
     writer->SaveBool("isCardPackOpened", false);
-    EXPECT_EQ(reader->LoadInt("StageNum", -1), 1) << "nothing lands before the outer batch closes";
-    EXPECT_FALSE(reader->HasKey("CardDB"));
+    EXPECT_EQ(OnDisk(File(), "StageNum"), "1") << "nothing lands before the outer batch closes";
+    EXPECT_FALSE(OnDisk(File(), "CardDB"));
     EXPECT_TRUE(batch.Commit());
     EXPECT_TRUE(batch.Commit()) << "a second Commit repeats the answer";
   }
   EXPECT_FALSE(writer->InBatch());
   EXPECT_EQ(writer->Transactions(), before + 1);
-  EXPECT_EQ(reader->LoadInt("StageNum", -1), 2);
-  EXPECT_EQ(reader->LoadJson("CardDB", json()), Records(3));
-  EXPECT_TRUE(reader->HasKey("isCardPackOpened"));
+  EXPECT_EQ(OnDisk(File(), "StageNum"), "2");
+  EXPECT_EQ(json::parse(OnDisk(File(), "CardDB").value_or("null")), Records(3));
+  EXPECT_TRUE(OnDisk(File(), "isCardPackOpened"));
   { SaveBatch empty(*writer); }
   EXPECT_EQ(writer->Transactions(), before + 1) << "a batch that saved nothing commits nothing";
 }
 
-TEST_F(SaveStoreTest, BatchWithAFailedSaveKeepsNoneOfItsSaves) {
+TEST_F(SaveStoreTest, BatchWithARefusedValueKeepsNoneOfItsSavesInMemoryOrOnDisk) {
   auto store = SaveStore::Open(File());
   ASSERT_TRUE(store);
   store->SaveInt("StageNum", 1);
+  store->SaveJson("CardDB", Records(1));
   {
     SaveBatch batch(*store);
     store->SaveInt("StageNum", 2);
-    EXPECT_FALSE(store->SaveJson("CardDB", json::array({std::string("bad \xff byte")})));
+    store->DeleteKey("CardDB");
+    store->SaveBool("isCardPackOpened", true);
+    EXPECT_FALSE(store->SaveJson("OpponentCardDB", json::array({std::string("bad \xff byte")})));
     EXPECT_FALSE(batch.Commit());
   }
   EXPECT_EQ(store->LoadInt("StageNum", -1), 1);
-  EXPECT_FALSE(store->HasKey("CardDB"));
+  EXPECT_EQ(store->LoadJson("CardDB", json()), Records(1));
+  EXPECT_FALSE(store->HasKey("isCardPackOpened"));
+  EXPECT_EQ(OnDisk(File(), "StageNum"), "1");
   EXPECT_TRUE(Logged(LogLevel::Error, {"the action's saves were not kept"}));
   // The store goes on: the next action lands.
   {
@@ -249,6 +269,7 @@ TEST_F(SaveStoreTest, BatchWithAFailedSaveKeepsNoneOfItsSaves) {
     store->SaveInt("StageNum", 3);
     EXPECT_TRUE(batch.Commit());
   }
+  store.reset();
   EXPECT_EQ(SaveStore::Open(File())->LoadInt("StageNum", -1), 3);
 }
 
@@ -261,7 +282,7 @@ TEST_F(SaveStoreTest, WrongTypeReadsAsDefaultWithWarningNamingKeyAndBothTypes) {
   };
   const std::vector<Case> cases = {
       {1, "int", false, "bool"},        {0, "int", 3.5f, "float"},     {5, "int", json::array(), "json"},
-      {true, "bool", 9, "int"},         {2.0f, "float", 9, "int"},     {Records(1), "json", 9, "int"},
+      {true, "bool", 9, "int"},         {2.5f, "float", 9, "int"},     {Records(1), "json", 9, "int"},
       {json(7), "json", 1.5f, "float"}, {0.0f, "float", true, "bool"},
   };
   auto store = SaveStore::Open(":memory:");
@@ -357,19 +378,6 @@ TEST_F(SaveStoreTest, MissingParentFoldersAreCreated) {
   EXPECT_EQ(store->Path(), path);
   EXPECT_TRUE(store->SaveBool("isReview", true));
   EXPECT_TRUE(fs::exists(path));
-}
-
-TEST_F(SaveStoreTest, PathThatCannotHoldAStoreFallsBackToMemoryAndTouchesNothing) {
-  const fs::path folder = dir_ / "taken";
-  fs::create_directories(folder / "inside");
-  auto store = SaveStore::Open(folder.string());
-  ASSERT_TRUE(store);
-  EXPECT_EQ(store->Path(), ":memory:");
-  EXPECT_TRUE(Logged(LogLevel::Error, {"save store " + folder.string() + " could not be opened", "in-memory"}));
-  EXPECT_TRUE(store->SaveInt("StageNum", 1));
-  EXPECT_EQ(store->LoadInt("StageNum", 0), 1);
-  EXPECT_TRUE(fs::is_directory(folder / "inside"));
-  EXPECT_FALSE(fs::exists(folder.string() + ".corrupt-1"));
 }
 
 TEST_F(SaveStoreTest, SaveKeysReadDefaultsAndRoundTripRecordLists) {
