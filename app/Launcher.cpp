@@ -60,18 +60,34 @@ Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
 Launcher::~Launcher() { Shutdown(); }
 
 bool Launcher::OpenStore(std::string& error) {
-  const std::string path = options_.savePath.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : options_.savePath;
-  std::unique_ptr<SaveStore> store = SaveStore::Open(path);
-  if (!store) {
-    error = fmt::format("cannot open a save store at {}", path);
-    return false;
-  }
+  // A script is a test: it runs on a throw-away store unless --save names one, so that its
+  // "reset" never empties the player's progress.
+  std::string path = options_.savePath;
+  if (path.empty()) path = options_.script.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : ":memory:";
+  std::unique_ptr<SaveStore> store = SaveStore::Open(path, &error);
+  if (!store) return false;
+  if (!store->Notice().empty()) std::cerr << "cardrunner: save store " << path << ": " << store->Notice() << "\n";
+  // A failing save is said once, when saves start failing, and once more when they land again.
+  store->SetProblemListener([path](const std::string& problem) {
+    if (problem.empty()) {
+      std::cerr << "cardrunner: save store " << path << ": saves land again; nothing is pending\n";
+    } else {
+      std::cerr << "cardrunner: save store " << path << ": " << problem << "\n";
+    }
+  });
   if (options_.reset && !store->DeleteAll()) {
-    error = fmt::format("cannot empty the save store at {}", path);
+    error = fmt::format("cannot empty the save store at {}: {}", path, store->Problem());
     return false;
   }
   Services::SetSave(std::move(store));
   return true;
+}
+
+bool Launcher::FinishSaves(std::string& problem) {
+  SaveStore& store = Services::save();
+  if (store.Retry()) return true;
+  problem = fmt::format("not every save reached the save store {}: {}", store.Path(), store.Problem());
+  return false;
 }
 
 void Launcher::Launch() {
@@ -172,6 +188,8 @@ void Launcher::Tick(double seconds, const std::function<void()>& render, double*
   const auto start = std::chrono::steady_clock::now();
   if (adNetwork_) adNetwork_->Advance(seconds);
   if (autopilot_ && launched()) bot_.Tick();
+  // Saves that failed are tried again about once a second, never more than a few milliseconds.
+  Services::save().RetryDue(std::chrono::duration<double>(start.time_since_epoch()).count());
   if (beforeFrameSeconds)
     *beforeFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Engine::Get().Frame(seconds, render);
@@ -205,7 +223,8 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   auto* script = app.add_option("--script", out.script, "run a scenario script; exit 0 when every expectation held, 1 otherwise")
                      ->type_name("FILE");
   auto* save = app.add_option("--save", out.savePath,
-                              fmt::format("the save store (default {}; :memory: for a throw-away store)",
+                              fmt::format("the save store (default {}; :memory: for a throw-away store; a --script uses a "
+                                          "throw-away store unless given)",
                                           SaveStore::DefaultPath(Identity().dataFolder)))
                    ->type_name("FILE");
   auto* seedOption = app.add_option("--seed", seed, "seed of the random generator (a whole number, 0 or more)")

@@ -44,7 +44,7 @@ struct AppIdentity {
 struct LaunchOptions {
   bool headless = false;
   std::string script;    // --script FILE
-  std::string savePath;  // --save PATH; empty: save.db in the game's data folder; ":memory:" for a throw-away store
+  std::string savePath;  // --save PATH; empty: save.db in the game's data folder (a script: ":memory:"); ":memory:" for a throw-away store
   std::optional<std::uint64_t> seed;
   bool reset = false;    // empty the store before launching
   bool offline = false;  // network off
@@ -75,7 +75,14 @@ class Launcher {
   void SetContent(std::function<void()> registerContent) { content_ = std::move(registerContent); }
 
   // Opens the store at options().savePath (emptied first with --reset) and installs it in Services.
+  // Without --save: the player's store (save.db in the data folder), or a throw-away one for a
+  // --script. False with `error` in words when no store can be had there. What the player should
+  // know about the store (read-only, a file moved aside) is said on stderr, and so is a save that
+  // starts failing (once) and saves landing again.
   bool OpenStore(std::string& error);
+  // The last try of pending saves at the end of a run: false with `problem` when some did not land
+  // (the run then exits non-zero).
+  static bool FinishSaves(std::string& problem);
 
   // Launches the game, or relaunches it when it runs: services stopped, the engine torn down,
   // pending main-thread actions dropped; then a fresh engine with the kept store, the seed, the

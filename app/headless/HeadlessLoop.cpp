@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -77,6 +78,7 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   std::string error;
   if (!launcher.OpenStore(error)) {
     out << "cardrunner: " << error << "\n";
+    std::cerr << "cardrunner: " << error << "\n";
     return 2;
   }
   launcher.SetAutopilot(true);
@@ -134,6 +136,13 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     out << fmt::format("  ticks: {} in {:.3f}s, {:.1f} us a tick on average, {:.1f} us the slowest: {:.0f} ticks a second\n",
                        loop.ticks(), tickWall, tickWall / static_cast<double>(loop.ticks()) * 1e6, worstTick * 1e6,
                        tickWall > 0 ? static_cast<double>(loop.ticks()) / tickWall : 0);
+  }
+
+  std::string unsaved;
+  if (!Launcher::FinishSaves(unsaved)) {
+    out << "cardrunner: " << unsaved << "\n";
+    std::cerr << "cardrunner: " << unsaved << "\n";
+    exitCode = 1;
   }
 
   Debug::Flush();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -72,6 +75,7 @@ void OverlayRenderer::Draw(int width, int height) {
     if (const std::optional<ShowingAd> ad = net->showing()) DrawFullScreenAd(*ad, width, height);
   }
   if (paused_) DrawPaused(width, height);
+  if (!saveNotice_.empty()) DrawSaveNotice(width, height);
 }
 
 void OverlayRenderer::DrawBanner(int width, int height) {
@@ -114,6 +118,39 @@ void OverlayRenderer::DrawFullScreenAd(const ShowingAd& ad, int width, int heigh
   const SDL_FRect close = AdCloseButton(width, height);
   Fill(close, {1, 1, 1, 0.18f});
   Label("\u00d7", close.x + close.w * 0.5f, close.y + close.h * 0.47f, Px(72, u), {1, 1, 1, 1});
+}
+
+void OverlayRenderer::DrawSaveNotice(int width, int height) {
+  const float u = Unit(width, height), w = static_cast<float>(width);
+  // Words wrapped to lines of about 44 characters; a long path is cut where it must be.
+  constexpr std::size_t kLine = 44;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < saveNotice_.size()) {
+    std::size_t end = saveNotice_.find(' ', at);
+    if (end == std::string::npos) end = saveNotice_.size();
+    std::string word = saveNotice_.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > kLine) {
+      if (!line.empty()) lines.push_back(std::exchange(line, {}));
+      lines.push_back(word.substr(0, kLine));
+      word.erase(0, kLine);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > kLine) lines.push_back(std::exchange(line, {}));
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() > 6) {
+    lines.resize(6);
+    lines.back() += " ...";
+  }
+  const float lineH = 34 * u;
+  const SDL_FRect strip{0, 0, w, 70 * u + lineH * static_cast<float>(lines.size())};
+  Fill(strip, {0.55f, 0.08f, 0.08f, 0.92f});
+  Label("Progress is not being saved", w * 0.5f, 32 * u, Px(34, u), {1, 1, 1, 1}, true);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    Label(lines[i], w * 0.5f, 70 * u + lineH * (static_cast<float>(i) + 0.5f), Px(26, u), {1, 0.92f, 0.9f, 1});
 }
 
 void OverlayRenderer::DrawPaused(int width, int height) {

@@ -4,7 +4,8 @@
 //   the banner ad of the simulated ad network while it is shown (a strip at the bottom);
 //   the full-screen ad it is showing: its kind, a countdown ("Reward in 3 s", "Closes in 3 s"), a
 //     progress bar and a close button (AdCloseButton; the window closes the ad when it is pressed);
-//   the window's pause notice.
+//   the window's pause notice;
+//   the save store's notice (progress not being saved, a read-only store), a strip at the top.
 // Owned by the frame renderer; main thread only.
 #include <string>
 
@@ -28,6 +29,9 @@ class OverlayRenderer {
   // As UiRenderer::SetDirectSurface.
   void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
   bool pausedNotice() const { return paused_; }
+  // What the player must know about the save store, drawn at the top while not empty.
+  void SetSaveNotice(std::string text) { saveNotice_ = std::move(text); }
+  const std::string& saveNotice() const { return saveNotice_; }
 
   // Where the full-screen ad's close button is, in window pixels with the origin at the top-left.
   static SDL_FRect AdCloseButton(int width, int height);
@@ -39,12 +43,14 @@ class OverlayRenderer {
 
  private:
   void DrawPaused(int width, int height);
+  void DrawSaveNotice(int width, int height);
   void DrawBanner(int width, int height);
   void DrawFullScreenAd(const ShowingAd& ad, int width, int height);
 
   SDL_Renderer* renderer_;
   TextCache& text_;
   bool paused_ = false;
+  std::string saveNotice_;
   SDL_Surface* surface_ = nullptr;
 };
 

@@ -147,7 +147,9 @@ struct ScenarioRunner::State {
       case ScenarioCommand::SaveType::Float: ok = store.SaveFloat(c.key, c.value.get<float>()); break;
       case ScenarioCommand::SaveType::Json: ok = store.SaveJson(c.key, c.value); break;
     }
-    if (!ok) Fail(c, fmt::format("the store did not take \"{}\" (see the log)", c.key));
+    if (!ok)
+      Fail(c, fmt::format("\"{}\" did not reach the store ({})", c.key,
+                          store.Problem().empty() ? "see the log" : store.Problem()));
   }
 
   void Dump(const ScenarioCommand& c) {
@@ -252,6 +254,8 @@ ScenarioRunner::ScenarioRunner(LaunchOptions options, std::string fileName, std:
     : options_(std::move(options)), fileName_(std::move(fileName)), sink_(std::move(sink)) {
   // Scripts repeat exactly: a fixed seed unless one is given.
   if (!options_.seed) options_.seed = 0;
+  // And they begin with "reset": on a throw-away store unless --save names one.
+  if (options_.savePath.empty()) options_.savePath = ":memory:";
 }
 
 ScenarioRunner::~ScenarioRunner() = default;
@@ -284,6 +288,11 @@ ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
 
   for (const ScenarioCommand& c : script.commands) s.Execute(c);
 
+  std::string unsaved;
+  if (!Launcher::FinishSaves(unsaved)) {
+    ++s.result.failures;
+    s.Print(fmt::format("{}: {}\n", fileName_, unsaved));
+  }
   if (s.result.failures == 0) {
     s.Print(fmt::format("{}: ok ({} check{})\n", fileName_, s.result.checks, s.result.checks == 1 ? "" : "s"));
   } else {

@@ -22,6 +22,8 @@
 #include "engine/input/Input.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
+#include "services/Services.h"
+#include "services/save/SaveStore.h"
 
 namespace cr {
 
@@ -365,6 +367,13 @@ int GameWindow::Run() {
 
     TickTimes parts;
     frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
+    {
+      // Said on screen as long as it holds: saves failing, or a store that cannot keep anything.
+      const SaveStore& store = Services::save();
+      frame().overlays().SetSaveNotice(!store.Problem().empty() ? store.Problem()
+                                       : store.ReadOnly()        ? store.Notice()
+                                                                 : std::string());
+    }
     bool drawn = false;
     double mark = Now();
     launcher.Tick(
@@ -418,12 +427,15 @@ int GameWindow::Run() {
   mixer_->Close();
   launcher.Shutdown();
   Close();
+  std::string unsaved;
+  const bool saved = Launcher::FinishSaves(unsaved);
+  if (!saved) std::cerr << "cardrunner: " << unsaved << "\n";
   // As in a headless run: a picture that was asked for and not written is a failed run.
   if (!shotWritten) {
     if (!shotTaken) std::cerr << "cardrunner: the window closed before --at; no screenshot was written\n";
     return 1;
   }
-  return 0;
+  return saved ? 0 : 1;
 }
 
 }  // namespace cr
