@@ -26,7 +26,9 @@ std::vector<int> ReconcileLevels(const Json* saved, const std::vector<int>& cata
   std::vector<int> out = catalogue;
   const std::size_t n = saved->size();
   if (n < catalogue.size()) problems.push_back(fmt::format("{} has {} of {} levels", where, n, catalogue.size()));
-  if (n > catalogue.size()) problems.push_back(fmt::format("{} has {} levels, {} kept", where, n, catalogue.size()));
+  if (n > catalogue.size())
+    problems.push_back(fmt::format("{} has {} levels; those past {} are not read and stay as saved", where, n,
+                                   catalogue.size()));
   for (std::size_t i = 0; i < std::min(n, catalogue.size()); ++i) {
     const Json& e = (*saved)[i];
     int v = 0;
@@ -61,7 +63,8 @@ std::vector<Record> ReconcileList(const Json& saved, const std::vector<Record>& 
   if (saved.size() < catalogue.size())
     problems.push_back(fmt::format("{} has {} of {} lines", key, saved.size(), catalogue.size()));
   if (saved.size() > catalogue.size())
-    problems.push_back(fmt::format("{} has {} lines, {} kept", key, saved.size(), catalogue.size()));
+    problems.push_back(fmt::format("{} has {} lines; those past {} are not read and stay as saved", key, saved.size(),
+                                   catalogue.size()));
   std::vector<Record> out = catalogue;
   for (std::size_t i = 0; i < std::min(saved.size(), catalogue.size()); ++i) {
     const std::string where = fmt::format("{}[{}]", key, i);
@@ -74,12 +77,41 @@ std::vector<Record> ReconcileList(const Json& saved, const std::vector<Record>& 
   return out;
 }
 
-void Report(const char* key, const std::vector<std::string>& problems) {
+// The saved list is kept aside before anything is mended over it, and the warning says where.
+void Report(const SaveStore& store, const char* key, const std::vector<std::string>& problems) {
   if (problems.empty()) return;
   std::string text = fmt::format("Saved \"{}\" did not match the card catalogue; mended:", key);
   for (const std::string& p : problems) text += " " + p + ";";
   text.pop_back();
+  if (store.HasKey(key)) text += "; " + store.KeepAside(key, "did not match the card catalogue");
   Debug::LogWarning(text);
+}
+
+// What the game saves over a list it read: its own values for everything it reads, and the rest of
+// the saved list (lines and levels past the catalogue, fields it does not know, as a later version
+// may have written them) as it was saved.
+Json KeepUnread(const Json& saved, Json out) {
+  if (!saved.is_array() || !out.is_array()) return out;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (i >= out.size()) {
+      out.push_back(saved[i]);
+      continue;
+    }
+    if (!saved[i].is_object() || !out[i].is_object()) continue;
+    Json merged = saved[i];
+    for (auto& [name, value] : out[i].items()) {
+      const Json* old = Member(saved[i], name.c_str());
+      if (value.is_array() && old && old->is_array() && old->size() > value.size()) {
+        Json list = value;
+        for (std::size_t k = value.size(); k < old->size(); ++k) list.push_back((*old)[k]);
+        merged[name] = std::move(list);
+      } else {
+        merged[name] = value;
+      }
+    }
+    out[i] = std::move(merged);
+  }
+  return out;
 }
 
 }  // namespace
@@ -130,7 +162,7 @@ std::vector<OpponentCardDB> CardRecords::ReconcileOpponentCardDBs(const Json& sa
 std::vector<CardDB> CardRecords::LoadCardDBs(const SaveStore& store, const std::vector<CardDB>& catalogue) {
   std::vector<std::string> problems;
   auto out = ReconcileCardDBs(Load(store, kCardDB), catalogue, problems);
-  Report(kCardDB.name, problems);
+  Report(store, kCardDB.name, problems);
   return out;
 }
 
@@ -138,16 +170,18 @@ std::vector<OpponentCardDB> CardRecords::LoadOpponentCardDBs(const SaveStore& st
                                                              const std::vector<OpponentCardDB>& catalogue) {
   std::vector<std::string> problems;
   auto out = ReconcileOpponentCardDBs(Load(store, kOpponentCardDB), catalogue, problems);
-  Report(kOpponentCardDB.name, problems);
+  Report(store, kOpponentCardDB.name, problems);
   return out;
 }
 
 bool CardRecords::SaveCardDBs(SaveStore& store, const std::vector<CardDB>& records) {
-  return Save(store, kCardDB, ToJson(records));
+  const Json saved = store.HasKey(kCardDB.name) ? Load(store, kCardDB) : Json();
+  return Save(store, kCardDB, KeepUnread(saved, ToJson(records)));
 }
 
 bool CardRecords::SaveOpponentCardDBs(SaveStore& store, const std::vector<OpponentCardDB>& records) {
-  return Save(store, kOpponentCardDB, ToJson(records));
+  const Json saved = store.HasKey(kOpponentCardDB.name) ? Load(store, kOpponentCardDB) : Json();
+  return Save(store, kOpponentCardDB, KeepUnread(saved, ToJson(records)));
 }
 
 }  // namespace cr

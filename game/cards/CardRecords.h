@@ -5,9 +5,12 @@
 // of the game indexes the records by the catalogue, so whatever is loaded goes through here first:
 //   - each saved count that fits is kept (negative counts become 0);
 //   - what is missing (lines, levels, fields, unreadable entries) comes from the catalogue's defaults;
-//   - lines and levels beyond the catalogue are dropped, and a level outside the line's levels is
-//     brought back into them;
+//   - lines and levels beyond the catalogue are not read (a later version's save), and a level
+//     outside the line's levels is brought back into them;
 //   - every change is reported in `problems` (empty when the saved list fitted as it was).
+// Saving writes the game's values over what it read and keeps the rest of the saved list as it was
+// (lines and levels past the catalogue, fields it does not know); a saved list that had to be
+// mended is first kept aside by the store (SaveStore::KeepAside).
 // Used by every component that loads "CardDB" / "OpponentCardDB" (GameManager, the trade controller).
 #include <string>
 #include <vector>
@@ -33,7 +36,8 @@ class CardRecords {
   static std::vector<CardDB> LoadCardDBs(const SaveStore& store, const std::vector<CardDB>& catalogue);
   static std::vector<OpponentCardDB> LoadOpponentCardDBs(const SaveStore& store,
                                                          const std::vector<OpponentCardDB>& catalogue);
-  // Saves the whole list under "CardDB" / "OpponentCardDB".
+  // Saves the whole list under "CardDB" / "OpponentCardDB", keeping what the saved list holds past
+  // what the game reads.
   static bool SaveCardDBs(SaveStore& store, const std::vector<CardDB>& records);
   static bool SaveOpponentCardDBs(SaveStore& store, const std::vector<OpponentCardDB>& records);
 };

@@ -832,9 +832,10 @@ bool SaveBatch::Commit() {
   return result_;
 }
 
-void SaveStore::Reject(const std::string& key, const Row& row, const std::string& why) const {
-  if (!rejected_.insert(key).second) return;
+bool SaveStore::Reject(const std::string& key, const Row& row, const std::string& why) const {
+  if (!rejected_.insert(key).second) return false;
   AddOp(pending_, Op{Op::Reject, key, row, why, Now()});
+  return true;
 }
 
 std::string SaveStore::KeepAside(const std::string& key, const std::string& why) const {
@@ -847,6 +848,8 @@ std::string SaveStore::KeepAside(const std::string& key, const std::string& why)
 void SaveStore::WarnUnreadable(const std::string& key, const Row& row, const char* wanted) const {
   const std::string why = row.type == wanted ? fmt::format("holds an unreadable {} value", wanted)
                                              : fmt::format("is stored as {} but was read as {}", row.type, wanted);
+  // Said once a run for each key: the game reads some keys at every scene.
+  if (rejected_.count(key)) return;
   const std::string where = KeepAside(key, why);
   Debug::LogWarning(fmt::format("save key \"{}\" {}; using the default; {}", key, why, where));
 }
@@ -896,9 +899,11 @@ nlohmann::json SaveStore::LoadJson(const std::string& key, const nlohmann::json&
       // and keep the saved text as it was.
       value = nlohmann::json::parse(mended, nullptr, false);
       if (!value.is_discarded()) {
-        const std::string where = KeepAside(key, "text that is not UTF-8");
-        Debug::LogWarning(fmt::format(
-            "save key \"{}\" holds text that is not UTF-8; read with the bad bytes replaced; {}", key, where));
+        if (!rejected_.count(key)) {
+          const std::string where = KeepAside(key, "text that is not UTF-8");
+          Debug::LogWarning(fmt::format(
+              "save key \"{}\" holds text that is not UTF-8; read with the bad bytes replaced; {}", key, where));
+        }
         return value;
       }
     }

@@ -155,7 +155,7 @@ class SaveStore {
   bool Write(std::vector<Op>& ops);
   bool Flush();
   void SetProblem(std::string problem);
-  void Reject(const std::string& key, const Row& row, const std::string& why) const;
+  bool Reject(const std::string& key, const Row& row, const std::string& why) const;
   void WarnUnreadable(const std::string& key, const Row& row, const char* wanted) const;
   void BeginBatch();
   bool EndBatch();

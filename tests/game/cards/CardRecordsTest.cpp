@@ -70,6 +70,32 @@ TEST(CardRecordsTest, SpecialLinesAreMendedTheSameWay) {
   EXPECT_FALSE(problems.empty());
 }
 
+// A save from a later version has more lines, more levels and fields this one does not know: the
+// game mends and saves only what it reads, and the rest stays as it was saved.
+TEST(CardRecordsTest, SavingKeepsWhatTheGameDoesNotReadAsItWasSaved) {
+  auto store = SaveStore::Open(":memory:");
+  ASSERT_TRUE(store);
+  Json later = ToJson(std::vector<CardDB>{Line({4, 1, 0, 0}, 1), Line({2, 0, 0, 0}), Line({3, 0, 0, 1})});
+  later[0]["currentCardAmount"].push_back(9);  // a fifth level
+  later[0]["shine"] = "gold";                  // a field of its own
+  later[1]["currentCardAmount"][1] = -5;       // damaged: mended
+  later.push_back({{"currentCardLevel", 2}, {"currentCardPower", {1, 2, 3, 4, 5}}, {"currentCardAmount", {7}}});
+  Save(*store, kCardDB, later);
+
+  std::vector<CardDB> cards = CardRecords::LoadCardDBs(*store, kCatalogue);
+  ASSERT_EQ(cards.size(), kCatalogue.size());
+  EXPECT_EQ(cards[0], Line({4, 1, 0, 0}, 1));
+  EXPECT_EQ(cards[1], Line({2, 0, 0, 0}));
+  EXPECT_TRUE(Debug::Contains("the saved value is kept in the table \"rejected\""));
+  cards[0].currentCardAmount[2] += 1;
+  ASSERT_TRUE(CardRecords::SaveCardDBs(*store, cards));
+
+  Json expected = later;
+  expected[0]["currentCardAmount"] = {4, 1, 1, 0, 9};
+  expected[1]["currentCardAmount"][1] = 0;
+  EXPECT_EQ(Load(*store, kCardDB), expected);
+}
+
 using CardRecordsSceneTest = StageFixture;
 
 TEST_F(CardRecordsSceneTest, GameSceneOnAnOlderSaveKeepsItsCountsAndDoesNotIndexOutOfRange) {
