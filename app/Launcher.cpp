@@ -66,14 +66,10 @@ bool Launcher::OpenStore(std::string& error) {
   if (path.empty()) path = options_.script.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : ":memory:";
   std::unique_ptr<SaveStore> store = SaveStore::Open(path, &error);
   if (!store) return false;
-  if (!store->Notice().empty()) std::cerr << "cardrunner: save store " << path << ": " << store->Notice() << "\n";
-  // A failing save is said once, when saves start failing, and once more when they land again.
+  // The store's own warnings and errors (read-only, a file moved aside, saves starting to fail) reach
+  // stderr through the log, once each; the good news that they land again is said here.
   store->SetProblemListener([path](const std::string& problem) {
-    if (problem.empty()) {
-      std::cerr << "cardrunner: save store " << path << ": saves land again; nothing is pending\n";
-    } else {
-      std::cerr << "cardrunner: save store " << path << ": " << problem << "\n";
-    }
+    if (problem.empty()) std::cerr << "cardrunner: save store " << path << ": saves land again; nothing is pending\n";
   });
   if (options_.reset && !store->DeleteAll()) {
     error = fmt::format("cannot empty the save store at {}: {}", path, store->Problem());

@@ -77,8 +77,9 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   Launcher launcher(options);
   std::string error;
   if (!launcher.OpenStore(error)) {
-    out << "cardrunner: " << error << "\n";
+    // On stderr, where errors go; in the report too when it is not stdout (tests).
     std::cerr << "cardrunner: " << error << "\n";
+    if (&out != &std::cout) out << "cardrunner: " << error << "\n";
     return 2;
   }
   launcher.SetAutopilot(true);
@@ -140,8 +141,8 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
 
   std::string unsaved;
   if (!Launcher::FinishSaves(unsaved)) {
-    out << "cardrunner: " << unsaved << "\n";
     std::cerr << "cardrunner: " << unsaved << "\n";
+    if (&out != &std::cout) out << "cardrunner: " << unsaved << "\n";
     exitCode = 1;
   }
 

@@ -478,8 +478,8 @@ bool SaveStore::LoadAll(std::string& reason) {
 
 std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SaveStore> {
+    // Not logged: the caller says it, once, where the player sees it.
     const std::string text = fmt::format("cannot open the save store {}: {}", path, why);
-    Debug::LogError(text);
     if (error) *error = text;
     return nullptr;
   };
