@@ -27,6 +27,11 @@ struct ResultScreenFixture : StageFixture {
   // Loads the stage, fills in the screens and runs the first frame.
   void Start() {
     Launch();
+    FillResultScreens();
+    Frame();
+  }
+
+  void FillResultScreens() {
     for (const char* name : {"EngindUI", "EndingUITwo"}) {
       GameObject& screen = Obj(name);
       EndingUI& e = screen.AddComponent<EndingUI>();
@@ -39,7 +44,6 @@ struct ResultScreenFixture : StageFixture {
       e.noThanksBtn = &GameObject::Create("NoThanks", screen);
       e.isComplete = screensComplete;
     }
-    Frame();
   }
 
   static EndingUI& Screen(const std::string& name) { return *Obj(name).GetComponent<EndingUI>(); }

@@ -1,0 +1,54 @@
+#include "game/collection/CardPackPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "game/collection/SlotParts.h"
+#include "game/SaveKeys.h"
+#include "game/flow/UIManager.h"
+#include "services/Services.h"
+
+namespace cr {
+
+void CardPackPanel::OnEnable() {
+  SaveStore& store = Services::save();
+  if (Has(store, kPercentage)) {
+    percentage = Load(store, kPercentage);
+  } else {
+    percentage = 0;
+    Save(store, kPercentage, 0.0f);
+  }
+  slot::Show(NextBtn, false);
+  StartCoroutine(PercentageSequence());
+}
+
+Routine CardPackPanel::PercentageSequence() {
+  float timer = 0;
+  const float target = percentage + kStep;
+  Image* bar = ProgressImage ? ProgressImage->GetComponent<Image>() : nullptr;
+  do {
+    percentage += Time::fixedDeltaTime * kStep / kSeconds;
+    if (bar) bar->fillAmount = 1 - percentage;
+    // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
+    if (percentagetxt) percentagetxt->text = std::to_string(static_cast<long>(std::nearbyint(percentage * 100))) + "%";
+    timer += Time::fixedDeltaTime;
+    co_await WaitForFixedUpdate{};
+    // Half a step of slack: the fixed step is a float a hair under 0.02 s, and the bar takes its
+    // 1.5 s in whole steps rather than one step more.
+  } while (timer < kSeconds - Time::fixedDeltaTime / 2);
+  percentage = target;
+
+  SaveStore& store = Services::save();
+  if (percentage > kFull) {
+    Save(store, kPercentage, 0.0f);
+    slot::Show(GatchaCanvas, true);
+    if (UIManager* ui = UIManager::Instance()) slot::Show(ui->canvas, false);
+  } else {
+    Save(store, kPercentage, percentage);
+    slot::Show(NextBtn, true);
+  }
+}
+
+}  // namespace cr
