@@ -1,8 +1,13 @@
 #pragma once
 // Generated card pictures: for every catalogue line four pictures (levels 0 to 3) and four level
-// frames. Each line has its own palette and motif; each level is richer than the one below (denser
-// motif, an inner border, a halo, and for the epic level gold rays and sparkles). Made once per
-// process on first use and shared by every scene (textures are assets, not scene objects).
+// frames. Each line is a character of its own: its palette (the line's hue), its outline (hair
+// style: long, bob, spiky, twin tails, ...), its emblem on the chest and pattern behind (the
+// line's motif), and its name on a plate. Each level is visibly richer than the one below: level 0
+// a plain ground; level 1 the motif pattern and trimmed clothes; level 2 a halo, a ribbon and a
+// silver border; the epic level gold rays, sparkles, a tiara, a gold border with corner gems and a
+// holographic sheen. Stars in the corner count the level. Special lines (the rivals' cards) stand
+// against a starry night with glowing eyes and gold trim. Made once per process, on first use, on
+// one thread per line, and shared by every scene (textures are assets, not scene objects).
 #include <memory>
 #include <vector>
 
@@ -21,15 +26,19 @@ struct CardArtSet {
 
 class CardArt {
  public:
-  static constexpr int kWidth = 96;
-  static constexpr int kHeight = 144;
-  // The motifs a line's look may name (the catalogue is checked against them).
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 240;
+  // The motifs and hair styles a line's look may name (the catalogue is checked against them).
   static inline const std::vector<std::string> kMotifs{"bubbles", "flames", "leaves", "stars", "rays",
                                                        "diamonds", "crowns", "stripes", "waves"};
+  static inline const std::vector<std::string> kHairs{"long", "bob",   "spiky", "twintails", "wavy",
+                                                      "bun",  "crown", "hood",  "helmet",    "siren"};
 
   static const CardArtSet& Get();
-  // One picture of a line at a level (0 to 3); `special` lines get a dark, ornate background.
-  static std::shared_ptr<Texture2D> Card(const CatalogueLine& line, int level, bool special, const std::string& name);
+  // One picture of a line at a level (0 to 3); `special` lines get a dark, ornate look. `index`
+  // (the line's place in its list) picks a hair style for a line that names none.
+  static std::shared_ptr<Texture2D> Card(const CatalogueLine& line, int level, bool special, const std::string& name,
+                                         std::size_t index = 0);
   static std::shared_ptr<Texture2D> Frame(int level);
   static Color Hsv(float hueDegrees, float s, float v, float a = 1);
 };

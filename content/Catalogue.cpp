@@ -28,7 +28,8 @@ bool ParseLine(JsonCheck& check, const nlohmann::json& j, const std::string& pat
     line.look.motif = "bubbles";
     if (!check.Object(look, lookPath) || !check.Number(*look, lookPath, "hue", 0, 360, line.look.hue) ||
         !check.OneOf(*look, lookPath, "motif", CardArt::kMotifs,
-                     line.look.motif))
+                     line.look.motif) ||
+        !check.OneOf(*look, lookPath, "hair", CardArt::kHairs, line.look.hair))
       return false;
   }
   for (auto [key, list, most] : {std::tuple{"power", &line.power, kMaxCardPower},

@@ -14,6 +14,7 @@ namespace cr {
 struct LineLook {
   float hue = 0;  // degrees
   std::string motif;
+  std::string hair;  // the character's outline on its card ("long", "bob", "spiky", ...); "" picks one
 };
 
 struct CatalogueLine {
@@ -34,7 +35,7 @@ struct Catalogue {
 
   // Parses the catalogue file's JSON; false with `error` ("playerLines[2].power[1]: expected a whole
   // number from 0 to 1000000, found -5") unless both lists hold 1 to 64 lines, each with a name of 1
-  // to 32 characters, an optional look (hue 0..360, a known motif) and four powers (0..1000000) and
+  // to 32 characters, an optional look (hue 0..360, a known motif and hair style) and four powers (0..1000000) and
   // four starting counts (0..1000).
   static bool Parse(const std::string& text, Catalogue& out, std::string& error);
   // The shipped catalogue, read on first use. A missing or broken file leaves it empty, logs an

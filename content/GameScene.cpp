@@ -1,7 +1,11 @@
 #include "content/GameScene.h"
 
+#include <memory>
+
 #include "content/CardArt.h"
+#include "content/CardPackScreens.h"
 #include "content/Catalogue.h"
+#include "content/CollectionScreens.h"
 #include "content/MapBuilder.h"
 #include "content/ResultScreens.h"
 #include "content/RunnerBuilder.h"
@@ -82,7 +86,7 @@ void BuildGameScene() {
       &ui::MakeButton("TradeButton", canvas, "TRADE", {1, 1}, {-110, -170}, {180, 90}, kButtonGreen, [uiRef] {
         if (uiRef) uiRef->StartTrade();
       });
-  // The albums open their own screens once those are in the scene; the buttons are the ones the stage rule switches.
+  // The album buttons open the collection screens (CollectionScreens); the stage rule switches them.
   u.CollectionButton =
       &ui::MakeButton("CollectionButton", canvas, "ALBUM", {0, 1}, {110, -170}, {180, 90}, kButtonBlue);
   u.EpicCollectionButton =
@@ -109,7 +113,11 @@ void BuildGameScene() {
   u.tradeEndingUI = &Screen("tradeEndingUI", root);
   u.EngindUI = &Screen("EngindUI", root);
   u.EndingUITwo = &Screen("EndingUITwo", root);
-  BuildResultScreens(u);
+  // After a run: the result screen, then the pack progress panel, then (every third time) a pack.
+  auto afterRun = std::make_shared<AfterRun>();
+  BuildResultScreens(u, [afterRun](EndingUI& screen) { afterRun->Open(screen); });
+  BuildCollectionScreens(u, root);
+  BuildCardPackScreens(u, root, afterRun);
 }
 
 }  // namespace cr

@@ -58,7 +58,7 @@ GameObject& Offer(const char* name, GameObject& screen, const std::string& capti
   return button;
 }
 
-void BuildScreen(GameObject& screen, const std::string& headline, const std::string& subline) {
+void BuildScreen(GameObject& screen, const std::string& headline, const std::string& subline, const GoOn& goOn) {
   // The screen is a full panel that takes every press missing its buttons, so nothing of the run
   // underneath reacts while it is up.
   if (auto* rt = screen.GetComponent<RectTransform>())
@@ -99,15 +99,20 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   Offer("restart", screen, "REPLAY THE STAGE", -262, kReplayOffer, [e] {
     if (e) e->restart();
   });
-  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -385}, kContinueSize, kContinueGreen, [e] {
-    if (e) e->Continue();
-  });
+  // Going on: what the scene says comes after this screen, or straight on to the next stage.
+  auto onward = [e, goOn] {
+    if (!e) return;
+    if (goOn) {
+      goOn(*e);
+    } else {
+      e->Continue();
+    }
+  };
+  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -385}, kContinueSize, kContinueGreen, onward);
 
   // Declines the rewarded offers and goes on as Continue does; held back for two seconds by EndingUI.
   GameObject& noThanks =
-      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -478}, kNoThanksSize, Color{0, 0, 0, 0}, [e] {
-        if (e) e->Continue();
-      });
+      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -478}, kNoThanksSize, Color{0, 0, 0, 0}, onward);
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;
@@ -117,13 +122,13 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
 
 }  // namespace
 
-void BuildResultScreens(UIManager& ui) {
+void BuildResultScreens(UIManager& ui, const GoOn& goOn) {
   if (!ui.EngindUI || !ui.EndingUITwo) {
     Debug::LogError("BuildResultScreens: the game scene has no EngindUI / EndingUITwo objects");
     return;
   }
-  BuildScreen(*ui.EngindUI, "AMAZING RUN!", "Your card made it to the top");
-  BuildScreen(*ui.EndingUITwo, "STAGE CLEAR", "Every level you reached is yours");
+  BuildScreen(*ui.EngindUI, "AMAZING RUN!", "Your card made it to the top", goOn);
+  BuildScreen(*ui.EndingUITwo, "STAGE CLEAR", "Every level you reached is yours", goOn);
 }
 
 }  // namespace cr

@@ -6,16 +6,22 @@
 // frame ("frameImg"), and the buttons bound to its EndingUI:
 //   "RequestEpicCard"  rewarded: complete the card line and go on      (RewardedADBtnManager)
 //   "restart"          rewarded: replay the stage with the card at 0   (RewardedADBtnManager)
-//   "Continue"         go on to the next stage
-//   "NoThanks"         a quiet link that declines the rewarded offers and goes on (Continue); it
-//                      appears two real-time seconds after the screen, so a reflex tap does not
-//                      skip the offers.
+//   "Continue"         go on: `goOn` with the screen (the game scene opens the pack progress
+//                      panel, whose own button then calls Continue), or Continue when none is given
+//   "NoThanks"         a quiet link that declines the rewarded offers and goes on as "Continue"
+//                      does; it appears two real-time seconds after the screen, so a reflex tap
+//                      does not skip the offers.
 // The screens must not sit under UIManager::canvas: the actions hide that canvas, and the screen has
 // to stay up (and not be re-activated, which would grant the copies again) when they do.
+#include <functional>
+
 namespace cr {
 
+class EndingUI;
 class UIManager;
 
-void BuildResultScreens(UIManager& ui);
+using GoOn = std::function<void(EndingUI&)>;
+
+void BuildResultScreens(UIManager& ui, const GoOn& goOn = {});
 
 }  // namespace cr

@@ -4,8 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/scene/Engine.h"
+#include <fmt/format.h>
+
 #include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Inspect.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +22,12 @@ constexpr int kSteerFinger = 0;
 constexpr int kTapFinger = 1;
 // Half the runner's width, added to what it has to hit or miss.
 constexpr float kRunnerHalfWidth = 1.2f;
+// Ticks between two taps of the bot, so each lands (down, up, click) before the next.
+constexpr int kTapTicks = 30;
+// How long it waits for the second pack's advertisement before it declines the reward panel.
+constexpr int kRewardPatienceTicks = 240;
+// A stage start: the scene's first frames have run and the stage's buttons are set.
+constexpr int kBrowseAtTick = 20;
 // How much a thing counts, by how far ahead it is: the next gate matters more than the one after.
 float Nearness(float ahead) { return 1.0f / (1.0f + ahead / 25.0f); }
 
@@ -56,16 +68,24 @@ bool Judge(const GameObject& go, float& value, float& halfWidth) {
 }  // namespace
 
 Autopilot::Autopilot() {
-  AddScreenRule("EngindUI", "EngindUI/Continue");
-  AddScreenRule("EndingUITwo", "EndingUITwo/Continue");
+  // Topmost first: the pack screen over the progress panel over the result screens. A collection
+  // screen left open (by a script, or a look that could not finish) is closed.
+  AddScreenRule("GachaCanvas", {"GachaCanvas/openBtn", "GachaCanvas/claimBtn"});
+  AddScreenRule("CardPackPanel", {"CardPackPanel/NextBtn"});
+  AddScreenRule("ShowThree", {"ShowThree/ShowCurrentCard/Back", "ShowThree/Close"});
+  AddScreenRule("EpicGallery", {"EpicGallery/ShowCurrentCard/Back", "EpicGallery/Close"});
+  AddScreenRule("Collection", {"Collection/Close"});
+  AddScreenRule("CollectionTest", {"CollectionTest/ShowCurrentCard/Back", "CollectionTest/Close"});
+  AddScreenRule("EngindUI", {"EngindUI/Continue"}, true);
+  AddScreenRule("EndingUITwo", {"EndingUITwo/Continue"}, true);
 }
 
-void Autopilot::AddScreenRule(std::string screenPath, std::string buttonPath) {
-  rules_.push_back({std::move(screenPath), std::move(buttonPath)});
+void Autopilot::AddScreenRule(std::string screenPath, std::vector<std::string> buttonPaths, bool answersStage) {
+  rules_.push_back({std::move(screenPath), std::move(buttonPaths), answersStage});
 }
 
 void Autopilot::SetOn(bool on) {
-  if (on && !on_) stagesDone_ = 0;
+  if (on && !on_) stagesDone_ = stagesSeen_ = browses_ = rewardPanels_ = 0;
   if (!on) Lift();
   on_ = on;
   answerPending_ = false;
@@ -81,6 +101,11 @@ void Autopilot::Reset() {
   stillTicks_ = 0;
   stageCounted_ = false;
   tapCooldown_ = 0;
+  sceneTicks_ = 0;
+  browsePlanned_ = false;
+  browse_.clear();
+  rewardPanel_.Reset();
+  rewardWait_ = -1;
 }
 
 void Autopilot::Lift() {
@@ -91,9 +116,9 @@ void Autopilot::Lift() {
 void Autopilot::Tick() {
   if (!on_) return;
   if (tapCooldown_ > 0) --tapCooldown_;
-  if (answerPending_ && !(answered_ && answered_->activeInHierarchy())) {
+  // The answered result screen's scene is gone: the stage was saved and the next one loads.
+  if (answerPending_ && !answered_) {
     answerPending_ = false;
-    answered_.Reset();
     ++stagesDone_;
   }
   GameObject* runner = Engine::Get().Find("Player");
@@ -103,8 +128,13 @@ void Autopilot::Tick() {
     fingerDown_ = wasDown;
     Lift();
     runner_ = runner;
-    if (runner) lastRunnerPos_ = runner->transform().position();
+    if (runner) {
+      lastRunnerPos_ = runner->transform().position();
+      ++stagesSeen_;
+    }
   }
+  if (runner) ++sceneTicks_;
+  if (runner && Browse()) return;
   if (AnswerScreens()) return;
   if (!runner) {
     Lift();
@@ -119,26 +149,136 @@ void Autopilot::Tick() {
   Steer(*runner);
 }
 
+void Autopilot::Tap(const GameObject& button) {
+  const Rect r = ScreenRectOf(button);
+  const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  // Down and up before the next frame: the frame sees the press, the one after the release.
+  Input::PointerDown(kTapFinger, centre);
+  Input::PointerUp(kTapFinger, centre);
+  tapCooldown_ = kTapTicks;
+}
+
+bool Autopilot::Tappable(const GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  GridLayoutGroup::LayoutAll();  // a grid shown this frame is in place before a finger looks at it
+  const Rect r = ScreenRectOf(go);
+  const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(Screen::width) ||
+      centre.y > static_cast<float>(Screen::height))
+    return false;
+  const std::vector<Graphic*> hits = EventSystem::RaycastAll(centre);
+  if (hits.empty()) return false;
+  for (const Transform* t = &hits.front()->transform(); t; t = t->parent())
+    if (&t->gameObject() == &go) return true;
+  return false;
+}
+
 bool Autopilot::AnswerScreens() {
+  GameObject* panel = Engine::Get().FindIncludingInactive("RewardPanel");
+  if (panel && panel->activeInHierarchy()) {
+    Lift();
+    return AnswerRewardPanel(*panel);
+  }
   for (const ScreenRule& rule : rules_) {
     GameObject* screen = Engine::Get().FindIncludingInactive(rule.screen);
     if (!screen || !screen->activeInHierarchy()) continue;
     Lift();
-    GameObject* button = Engine::Get().FindIncludingInactive(rule.button);
-    if (button && button->activeInHierarchy() && tapCooldown_ == 0) {
-      const Rect r = ScreenRectOf(*button);
-      const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-      // Down and up before the next frame: the frame sees the press, the one after the release.
-      Input::PointerDown(kTapFinger, centre);
-      Input::PointerUp(kTapFinger, centre);
-      tapCooldown_ = 30;
-      // Counted when the screen goes (Tick): a tap that did not land is repeated, not counted.
-      answered_ = screen;
-      answerPending_ = true;
+    if (tapCooldown_ > 0) return true;
+    for (const std::string& path : rule.buttons) {
+      GameObject* button = Engine::Get().FindIncludingInactive(path);
+      if (!button || !button->activeInHierarchy()) continue;
+      Tap(*button);
+      if (rule.answersStage) {
+        // Counted when the screen's scene goes (Tick): a tap that did not land is repeated.
+        answered_ = screen;
+        answerPending_ = true;
+      }
+      break;
     }
     return true;  // a screen is up: nothing to steer
   }
   return false;
+}
+
+bool Autopilot::AnswerRewardPanel(GameObject& panel) {
+  if (rewardPanel_.get() != &panel) {
+    rewardPanel_ = &panel;
+    rewardWait_ = -1;
+    askSecondPack_ = rewardPanels_++ % 2 == 0;
+  }
+  // The advertisement of the second pack pauses the game; only time the player waits counts.
+  if (rewardWait_ >= 0 && !Application::isPaused()) ++rewardWait_;
+  if (tapCooldown_ > 0) return true;
+  Engine& engine = Engine::Get();
+  if (askSecondPack_ && rewardWait_ < 0) {
+    if (GameObject* get = engine.FindIncludingInactive("RewardPanel/GetReward"); get && Tappable(*get)) {
+      Tap(*get);
+      rewardWait_ = 0;
+    }
+    return true;
+  }
+  if (askSecondPack_ && rewardWait_ < kRewardPatienceTicks) return true;
+  if (GameObject* no = engine.FindIncludingInactive("RewardPanel/NothanksBtn"); no && Tappable(*no)) Tap(*no);
+  return true;
+}
+
+void Autopilot::PlanBrowse() {
+  browsePlanned_ = true;
+  browse_.clear();
+  // Every third stage a look through the collection, every fourth the card-pack button (from
+  // the stage it shows on); never on the first stage, which has neither.
+  if (stagesSeen_ % 3 == 2) {
+    browse_ = {"CollectionButton", "CollectionTest/NextPage", "CollectionTest/PrePage", "@albumCard",
+               "CollectionTest/ShowCurrentCard/Back", "CollectionTest/Lines", "@line", "ShowThree/Back",
+               "Collection/NextPage", "Collection/PrePage", "Collection/Close"};
+    if (browses_++ % 2 == 1)
+      for (const char* step : {"EpicCollectionButton", "@epic", "EpicGallery/ShowCurrentCard/Back", "EpicGallery/Close"})
+        browse_.emplace_back(step);
+  } else if (stagesSeen_ % 4 == 0) {
+    browse_ = {"CardPackButton"};
+  }
+}
+
+bool Autopilot::Browse() {
+  if (!browsePlanned_) {
+    if (sceneTicks_ < kBrowseAtTick || Application::isPaused()) return false;
+    PlanBrowse();
+    // The look starts only when its first button is really there to press (a panel over the
+    // stage, or a stage without the button, calls it off).
+    GameObject* first = browse_.empty() ? nullptr : Engine::Get().FindIncludingInactive(browse_.front());
+    if (!first || !Tappable(*first)) browse_.clear();
+  }
+  if (browse_.empty()) return false;
+  Lift();
+  if (tapCooldown_ > 0 || Application::isPaused()) return true;
+  Engine& engine = Engine::Get();
+  // Each step taps its button when it is there to press and is passed over when it is not (a
+  // page with no owned card, say).
+  while (!browse_.empty()) {
+    const std::string step = browse_.front();
+    browse_.erase(browse_.begin());
+    GameObject* target = nullptr;
+    if (step == "@albumCard") {
+      for (int i = 0; i < 12 && !target; ++i)
+        if (GameObject* g = engine.FindIncludingInactive(fmt::format("CollectionTest/Slot{}/Card", i)); g && Tappable(*g))
+          target = g;
+    } else if (step == "@line") {
+      for (int i = 0; i < 6 && !target; ++i)
+        if (GameObject* g = engine.FindIncludingInactive(fmt::format("Collection/Slot{}/Card", i)); g && Tappable(*g))
+          target = g;
+    } else if (step == "@epic") {
+      for (int i = 0; i < 8 && !target; ++i)
+        if (GameObject* g = engine.FindIncludingInactive(fmt::format("EpicGallery/Epic{}/Card", i)); g && g->activeInHierarchy())
+          target = engine.FindIncludingInactive(fmt::format("EpicGallery/Epic{}", i));
+    } else if (GameObject* g = engine.FindIncludingInactive(step); g && Tappable(*g)) {
+      target = g;
+    }
+    if (target) {
+      Tap(*target);
+      return true;
+    }
+  }
+  return true;
 }
 
 void Autopilot::Collect() {

@@ -10,10 +10,21 @@
 // the first stage they ask for an advertisement).
 //
 // Screens: when one of the screens in its table is shown, it lifts the steering finger and taps the
-// screen's button ("EngindUI/Continue"); AddScreenRule extends the table. A stage counts as done
-// once the result screen it answered has gone (the tap landed and the game took the answer, so a
-// run that stops at that count has its last stage saved); once the runner, having run, stands still
-// (the finish stops it), the bot lets go of the track.
+// first of the screen's buttons that is shown (the pack screen: "openBtn", then "claimBtn"; the
+// progress panel: "NextBtn"; a result screen: "Continue"), or waits while none is; AddScreenRule
+// extends the table, topmost screens first. The pack's reward panel is answered both ways in turn:
+// one time it asks for the second pack ("GetReward") and, when no advertisement comes, declines
+// after a few seconds; the next time it declines ("NothanksBtn") at once.
+//
+// A stage counts as done once the scene whose result screen it answered has been left (Continue
+// saved the stage before it loaded the next scene, so a run that stops at that count has its last
+// stage saved; a pack opened between the two does not count). Once the runner, having run, stands
+// still (the finish stops it), the bot lets go of the track.
+//
+// Now and then, at the start of a stage, it looks through the collection as a curious player
+// would: the album (a page on and back, an owned card up close), the line album and a line's
+// viewer, and every other time the epic gallery, closing each; and now and then it presses the
+// card-pack button and claims that pack. While it looks, the runner waits (the screens hold it).
 //
 // Each launcher holds one (Launcher::SetAutopilot). Main thread; Tick() once per front-end tick,
 // before the frame.
@@ -39,9 +50,10 @@ class Autopilot {
   void Tick();
   int stagesDone() const { return stagesDone_; }
 
-  // When the object at `screenPath` is shown, tap the object at `buttonPath` (paths of names, as in
-  // scenario scripts). Rules are tried in the order added.
-  void AddScreenRule(std::string screenPath, std::string buttonPath);
+  // When the object at `screenPath` is shown, tap the first shown object of `buttonPaths` (paths of
+  // names, as in scenario scripts); `answersStage` marks a result screen, whose answer ends the
+  // stage. Rules are tried in the order added.
+  void AddScreenRule(std::string screenPath, std::vector<std::string> buttonPaths, bool answersStage = false);
 
   // Pixels of drag per unit of sideways distance still to go, and the most one tick drags.
   static constexpr float kPixelsPerUnit = 8;
@@ -63,10 +75,19 @@ class Autopilot {
  private:
   struct ScreenRule {
     std::string screen;
-    std::string button;
+    std::vector<std::string> buttons;
+    bool answersStage = false;
   };
   void Reset();
   bool AnswerScreens();
+  bool AnswerRewardPanel(GameObject& panel);
+  // The look through the collection (and the card-pack button) at a stage's start: true while it
+  // has something to do this tick.
+  bool Browse();
+  void PlanBrowse();
+  void Tap(const GameObject& button);
+  // Shown, and the topmost thing under its centre is it or a part of it: a finger would hit it.
+  static bool Tappable(const GameObject& go);
   void Steer(GameObject& runner);
   void Collect();
   void TrackStage(GameObject& runner);
@@ -86,9 +107,18 @@ class Autopilot {
   float ran_ = 0;  // distance the runner has covered since this scene loaded
   int stillTicks_ = 0;
   bool stageCounted_ = false;  // the runner stopped at the finish: nothing more to steer
-  Ref<GameObject> answered_;   // the result screen last tapped, until it goes
+  Ref<GameObject> answered_;   // the result screen last tapped, until its scene goes
   bool answerPending_ = false;
   int tapCooldown_ = 0;
+  int sceneTicks_ = 0;        // ticks since this scene's runner appeared
+  int stagesSeen_ = 0;        // stage starts seen since the bot was switched on
+  bool browsePlanned_ = false;
+  std::vector<std::string> browse_;  // taps still to make; "@..." names a choice made on the spot
+  int browses_ = 0;
+  int rewardPanels_ = 0;
+  Ref<GameObject> rewardPanel_;  // the reward panel being answered
+  int rewardWait_ = -1;          // running ticks since GetReward was tapped, -1 when it was not
+  bool askSecondPack_ = false;   // this reward panel is answered with GetReward first
 };
 
 }  // namespace cr

@@ -17,6 +17,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
@@ -88,6 +89,9 @@ struct ScenarioRunner::State {
     if (!go) return Fail(c, fmt::format("no object \"{}\" in the loaded scenes", c.key));
     if (!go->activeInHierarchy()) return Fail(c, ConditionEvaluator::InactiveReason(*go));
     if (!Touchable(c)) return;
+    // Where a finger lands: grids shown this frame are laid out first, as the event system does
+    // before it looks for what is pressed.
+    GridLayoutGroup::LayoutAll();
     const Rect r = ScreenRectOf(*go);
     const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     if (at.x < 0 || at.y < 0 || at.x > Screen::width || at.y > Screen::height)

@@ -121,10 +121,17 @@ TEST_F(RenderGameSceneTest, TrackGateLabelAndCardAreDrawnWhereTheCameraPutsThem)
     for (float v = 0.3f; v <= 0.71f; v += 0.1f) {
       const Vector3 world = card->transform().TransformPoint({r.x + u * r.width, r.y + v * r.height, 0});
       ASSERT_TRUE(Visible(*cam, world));
-      const Color want = raw->texture->GetPixel(static_cast<int>(u * static_cast<float>(raw->texture->width)),
-                                                static_cast<int>(v * static_cast<float>(raw->texture->height)));
+      // The card is drawn smaller than its picture, so a screen pixel shows one of a few texels
+      // around the probe: any of them counts.
+      const int tx = static_cast<int>(u * static_cast<float>(raw->texture->width));
+      const int ty = static_cast<int>(v * static_cast<float>(raw->texture->height));
+      const Color got = target->Pixel(OnScreen(*cam, world));
+      bool match = false;
+      for (int dy = -3; dy <= 3 && !match; ++dy)
+        for (int dx = -3; dx <= 3 && !match; ++dx)
+          match = Distance(got, raw->texture->GetPixel(tx + dx, ty + dy)) < 0.12f;
       ++probes;
-      if (Distance(target->Pixel(OnScreen(*cam, world)), want) < 0.12f) ++matches;
+      if (match) ++matches;
     }
   EXPECT_GE(matches, probes * 8 / 10) << matches << " of " << probes << " card probes show the card's texture";
   for (Vector2 corner : {Vector2(r.x, r.y), Vector2(r.x + r.width, r.y + r.height)}) {

@@ -1,0 +1,461 @@
+#include "content/CollectionScreens.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/CardArt.h"
+#include "content/Catalogue.h"
+#include "content/CollectionArt.h"
+#include "content/RunnerHold.h"
+#include "content/UiKit.h"
+#include "engine/core/Debug.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "game/collection/Collection.h"
+#include "game/collection/CollectionTest.h"
+#include "game/collection/DragOnTouch.h"
+#include "game/collection/PinchToZoom.h"
+#include "game/collection/ShowThree.h"
+#include "game/flow/UIManager.h"
+
+namespace cr {
+namespace {
+
+// Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr float kTitleY = -62;
+constexpr float kPageButtonsY = 160;
+constexpr Vector2 kFullCard{480, 720};
+constexpr float kDragBound = 140;  // how far a viewer's picture may be dragged off centre
+
+const Color kBackdrop{0.06f, 0.05f, 0.14f, 1};
+const Color kPanel{0.14f, 0.12f, 0.26f, 1};
+const Color kGold{1.0f, 0.82f, 0.25f, 1};
+const Color kSoft{0.75f, 0.74f, 0.88f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kCardBacking{0.97f, 0.96f, 1.0f, 1};
+const Color kClose{0.85f, 0.25f, 0.3f, 1};
+const Color kBlue{0.2f, 0.45f, 0.95f, 1};
+const Color kGreen{0.18f, 0.72f, 0.32f, 1};
+const Color kPurple{0.5f, 0.3f, 0.85f, 1};
+const Color kBadge{1.0f, 0.78f, 0.1f, 1};
+const Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
+
+Text& Caption(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
+              Vector2 size, int fontSize, Color color = kWhite, bool bold = false) {
+  Text& t = ui::Label(name, parent, text, anchor, pos, size, fontSize, TextAnchor::MiddleCenter, color);
+  t.raycastTarget = false;
+  t.bold = bold;
+  return t;
+}
+
+Image& Picture(const std::string& name, GameObject& parent, const std::shared_ptr<Sprite>& sprite, Vector2 anchor,
+               Vector2 pos, Vector2 size, Color tint = kWhite) {
+  GameObject& go = GameObject::Create(name, parent);
+  ui::Place(go, anchor, pos, size);
+  Image& im = go.AddComponent<Image>(sprite);
+  im.color = tint;
+  im.raycastTarget = false;
+  return im;
+}
+
+// A full-screen screen that takes every press it does not use and holds the runner while it is up.
+GameObject& ScreenPanel(const std::string& name, GameObject& root, const std::string& title) {
+  GameObject& screen = ui::FullPanel(name, root, kBackdrop);
+  screen.AddComponent<RunnerHold>();
+  Caption("Title", screen, title, kTop, {0, kTitleY}, {460, 72}, 50, kGold, true);
+  screen.SetActive(false);
+  return screen;
+}
+
+GameObject& CloseButton(GameObject& screen, std::function<void()> onClick) {
+  return ui::MakeButton("Close", screen, "\u2715", {1, 1}, {-58, kTitleY}, {84, 84}, kClose, std::move(onClick));
+}
+
+GameObject& CornerButton(const std::string& name, GameObject& screen, const std::string& caption, Color color,
+                         std::function<void()> onClick) {
+  GameObject& b = ui::MakeButton(name, screen, caption, {0, 1}, {100, kTitleY}, {164, 72}, color, std::move(onClick));
+  b.GetComponentInChildren<Text>(true)->fontSize = 28;
+  return b;
+}
+
+// The small gold "AD" tag of a button paid for with a rewarded advertisement.
+void AdTag(GameObject& button, Vector2 at) {
+  GameObject& badge = ui::Panel("AdBadge", button, {1, 1}, at, {42, 26}, kBadge);
+  badge.GetComponent<Image>()->raycastTarget = false;
+  Caption("Text", badge, "AD", kCentre, {0, 0}, {42, 26}, 17, kBadgeText, true);
+}
+
+// A full-size view: child 0 a hint, child 1 the picture "img", child 2 "Back". The picture is the
+// child the album puts back in the middle when it opens the view.
+struct FullView {
+  GameObject* view = nullptr;
+  RawImage* img = nullptr;
+};
+FullView BuildFullView(GameObject& screen, const std::string& hint) {
+  GameObject& view = ui::FullPanel("ShowCurrentCard", screen, Color{0.02f, 0.02f, 0.06f, 0.94f});
+  Caption("Hint", view, hint, kTop, {0, -70}, {600, 50}, 30, kSoft);
+  GameObject& picture = GameObject::Create("img", view);
+  ui::Place(picture, kCentre, {0, 40}, kFullCard);
+  RawImage& img = picture.AddComponent<RawImage>();
+  Ref<GameObject> self(view);
+  ui::MakeButton("Back", view, "BACK", kBottom, {0, kPageButtonsY}, {260, 84}, kBlue, [self] {
+    if (self) self->SetActive(false);
+  });
+  view.SetActive(false);
+  return {&view, &img};
+}
+
+void PageButtons(GameObject& screen, std::function<void()> previous, std::function<void()> next) {
+  ui::MakeButton("PrePage", screen, "\u25C0 PREV", kBottom, {-240, kPageButtonsY}, {190, 84}, kPurple,
+                 std::move(previous));
+  ui::MakeButton("NextPage", screen, "NEXT \u25B6", kBottom, {240, kPageButtonsY}, {190, 84}, kPurple, std::move(next));
+}
+
+// ---- the album with rewards -------------------------------------------------------------------
+
+constexpr int kAlbumSlots = 12;
+constexpr int kAlbumColumns = CollectionTest::kLinesPerPage;
+constexpr Vector2 kAlbumCell{226, 210};
+constexpr Vector2 kAlbumCard{136, 204};
+
+void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
+  const CollectionArtSet& art = CollectionArt::Get();
+  GameObject& cell = GameObject::Create("Slot" + std::to_string(i), grid);
+  cell.AddComponent<RectTransform>();
+
+  // frames[i]: its Image is the locked card's cover.
+  GameObject& frame = GameObject::Create("Frame", cell);
+  ui::Place(frame, kCentre, {0, 0}, kAlbumCard);
+  frame.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
+
+  // Child 0: the card (buttons[i], the grandparent of Images[i]).
+  GameObject& card = GameObject::Create("Card", frame);
+  card.AddComponent<RectTransform>().Stretch();
+  card.AddComponent<Image>().color = kCardBacking;
+  card.AddComponent<Button>();
+  GameObject& holder = GameObject::Create("Art", card);
+  holder.AddComponent<RectTransform>().Stretch({3, 3}, {3, 3});
+  GameObject& picture = GameObject::Create("Image", holder);
+  picture.AddComponent<RectTransform>().Stretch();
+  picture.AddComponent<Image>().raycastTarget = false;
+  GameObject& framePicture = GameObject::Create("frame", holder);  // child AlbumSlot::kFramePictureChild
+  framePicture.AddComponent<RectTransform>().Stretch({-4, -4}, {-4, -4});
+  framePicture.AddComponent<RawImage>().raycastTarget = false;
+
+  // Child 1: the locked look.
+  GameObject& lock = GameObject::Create("Lock", frame);
+  lock.AddComponent<RectTransform>().Stretch();
+  Picture("Padlock", lock, art.padlockSprite, kCentre, {0, 26}, {44, 50});
+
+  // Child 2: the reward button.
+  GameObject& reward = ui::MakeButton("Reward", frame, "GET", kCentre, {0, -54}, {112, 48}, kGreen);
+  reward.GetComponentInChildren<Text>(true)->fontSize = 24;
+  AdTag(reward, {-6, 4});
+  reward.SetActive(false);
+
+  // Child 3, the last: the owned look. Above the bottom row an arrow to the next level (hidden when
+  // the slot below is empty); on the bottom row the epic tag.
+  if (i < kAlbumSlots - kAlbumColumns) {
+    Picture("Next", frame, art.chevronSprite, kCentre, {0, -kAlbumCard.y / 2 - 4}, {26, 16}, kGold);
+  } else {
+    GameObject& tag = ui::Panel("Next", frame, kCentre, {0, kAlbumCard.y / 2 - 2}, {84, 24}, kGold);
+    tag.GetComponent<Image>()->raycastTarget = false;
+    Caption("Text", tag, "EPIC", kCentre, {0, 0}, {84, 24}, 17, kBadgeText, true);
+  }
+
+  album.buttons.emplace_back(&card);
+  album.frames.emplace_back(&frame);
+  album.Images.emplace_back(&picture);
+  album.reward.emplace_back(&reward);
+}
+
+bool CheckAlbumSlot(const CollectionTest& album, int i) {
+  // The redraw reaches these parts by index; a slot built otherwise would show the wrong things.
+  const GameObject& frame = *album.frames[static_cast<std::size_t>(i)];
+  const GameObject& picture = *album.Images[static_cast<std::size_t>(i)];
+  const Transform* holder = picture.transform().parent();
+  return frame.transform().childCount() == 4 &&
+         &frame.transform().GetChild(0).gameObject() == album.buttons[static_cast<std::size_t>(i)].get() &&
+         holder && holder->parent() == &album.buttons[static_cast<std::size_t>(i)]->transform() &&
+         holder->childCount() > AlbumSlot::kFramePictureChild &&
+         holder->GetChild(AlbumSlot::kFramePictureChild).gameObject().GetComponent<RawImage>() != nullptr;
+}
+
+GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, std::function<void()> toLines) {
+  GameObject& screen = ScreenPanel("CollectionTest", root, "CARD ALBUM");
+  CollectionTest& album = screen.AddComponent<CollectionTest>();
+  CloseButton(screen, closeAll);
+  CornerButton("Lines", screen, "LINES", kBlue, std::move(toLines));
+
+  GameObject& counter = ui::Panel("Counter", screen, kTop, {-170, -136}, {300, 52}, kPanel);
+  counter.GetComponent<Image>()->raycastTarget = false;
+  Caption("CounterLabel", counter, "CARDS", {0, 0.5f}, {62, 0}, {110, 44}, 24, kSoft);
+  album.cntText = &Caption("cntText", counter, "0/0", {1, 0.5f}, {-84, 0}, {160, 44}, 32, kWhite, true);
+  GameObject& page = ui::Panel("Page", screen, kTop, {170, -136}, {300, 52}, kPanel);
+  page.GetComponent<Image>()->raycastTarget = false;
+  Caption("PageLabel", page, "PAGE", {0, 0.5f}, {58, 0}, {100, 44}, 24, kSoft);
+  album.pageText = &Caption("pageText", page, "1/1", {1, 0.5f}, {-84, 0}, {160, 44}, 32, kWhite, true);
+
+  Ref<Text>* labels[] = {&album.stageText1, &album.stageText2, &album.stageText3};
+  for (int c = 0; c < kAlbumColumns; ++c) {
+    const float x = (static_cast<float>(c) - 1) * (kAlbumCell.x + 6);
+    *labels[c] = &Caption("stageText" + std::to_string(c + 1), screen, "Stage", kTop, {x, -190}, {220, 40}, 28, kGold,
+                          true);
+  }
+
+  GameObject& grid = GameObject::Create("btns", screen);
+  const float gridHeight = 4 * kAlbumCell.y + 3 * 10;
+  ui::Place(grid, kTop, {0, -212 - gridHeight / 2}, {3 * kAlbumCell.x + 2 * 6, gridHeight});
+  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  layout.cellSize = kAlbumCell;
+  layout.spacing = {6, 10};
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = kAlbumColumns;
+  layout.childAlignment = TextAnchor::UpperCenter;
+  album.btns = &grid;
+  album.imageCnt = kAlbumSlots;
+  for (int i = 0; i < kAlbumSlots; ++i) {
+    BuildAlbumSlot(album, grid, i);
+    if (!CheckAlbumSlot(album, i)) Debug::LogError("CollectionScreens: album slot " + std::to_string(i) + " is not laid out as the album reads it");
+  }
+
+  Ref<CollectionTest> a(album);
+  PageButtons(
+      screen,
+      [a] {
+        if (a) a->PrePage();
+      },
+      [a] {
+        if (a) a->NextPage();
+      });
+  Caption("Hint", screen, "Locked? Watch an ad to get it", kBottom, {0, kPageButtonsY}, {280, 84}, 22, kSoft);
+
+  const FullView full = BuildFullView(screen, "Pinch to zoom");
+  album.ShowCurrentCard = full.view;
+  album.img = full.img;
+  PinchToZoom& pinch = full.img->gameObject().AddComponent<PinchToZoom>();
+  pinch._zoomTargetRt = full.img->gameObject().GetComponent<RectTransform>();
+  return screen;
+}
+
+// ---- the line album ----------------------------------------------------------------------------
+
+constexpr Vector2 kLineCell{226, 340};
+constexpr Vector2 kLineCard{196, 294};
+
+GameObject& BuildLines(GameObject& root, const std::function<void()>& closeAll, std::function<void()> toAlbum) {
+  const CollectionArtSet& art = CollectionArt::Get();
+  GameObject& screen = ScreenPanel("Collection", root, "CARD LINES");
+  Collection& lines = screen.AddComponent<Collection>();
+  CloseButton(screen, closeAll);
+  CornerButton("Cards", screen, "\u25C0 CARDS", kBlue, std::move(toAlbum));
+  Caption("Subtitle", screen, "Tap a card line to see its levels", kTop, {0, -132}, {640, 44}, 28, kSoft);
+
+  GameObject& grid = GameObject::Create("Slots", screen);
+  ui::Place(grid, kTop, {0, -180 - kLineCell.y - 5}, {3 * kLineCell.x + 12, 2 * kLineCell.y + 10});
+  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  layout.cellSize = kLineCell;
+  layout.spacing = {6, 10};
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = 3;
+  layout.childAlignment = TextAnchor::UpperCenter;
+  for (int s = 0; s < Collection::kSlots; ++s) {
+    GameObject& cell = GameObject::Create("Slot" + std::to_string(s), grid);
+    cell.AddComponent<RectTransform>();
+    GameObject& frame = GameObject::Create("Frame", cell);
+    ui::Place(frame, kCentre, {0, 14}, kLineCard);
+    GameObject& card = GameObject::Create("Card", frame);  // child 0
+    card.AddComponent<RectTransform>().Stretch();
+    card.AddComponent<Image>().color = kCardBacking;
+    card.AddComponent<Button>();
+    GameObject& picture = GameObject::Create("Image", card);
+    picture.AddComponent<RectTransform>().Stretch({4, 4}, {4, 4});
+    picture.AddComponent<Image>().raycastTarget = false;
+    GameObject& lock = GameObject::Create("Lock", frame);  // child Collection::kLockedChild
+    lock.AddComponent<RectTransform>().Stretch();
+    lock.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
+    Picture("Padlock", lock, art.padlockSprite, kCentre, {0, 40}, {56, 64});
+    GameObject& badge = GameObject::Create("Badge", frame);  // child 2: nothing for now
+    badge.AddComponent<RectTransform>().Stretch();
+    GameObject& shine = ui::Panel("Shine", frame, kBottom, {0, -14}, {116, 34}, kGold);  // Collection::kOwnedChild
+    shine.GetComponent<Image>()->raycastTarget = false;
+    Caption("Text", shine, "VIEW \u25B6", kCentre, {0, 0}, {116, 34}, 20, kBadgeText, true);
+    lines.buttons.emplace_back(&card);
+    lines.frames.emplace_back(&frame);
+    lines.Images.emplace_back(&picture);
+  }
+
+  Ref<Collection> c(lines);
+  PageButtons(
+      screen,
+      [c] {
+        if (c) c->PrePage();
+      },
+      [c] {
+        if (c) c->NextPage();
+      });
+  return screen;
+}
+
+// ---- the line viewer and the epic gallery ------------------------------------------------------
+
+constexpr Vector2 kViewerCard{210, 315};
+
+GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll, const CardArtSet& cards) {
+  const CollectionArtSet& art = CollectionArt::Get();
+  GameObject& screen = ScreenPanel("ShowThree", root, "CARD LEVELS");
+  ShowThree& viewer = screen.AddComponent<ShowThree>();
+  // The stage label first: "ShowThree/Text" finds it before any button's caption.
+  Text& stage = Caption("Text", screen, "Stage", kTop, {0, -150}, {400, 60}, 40, kWhite, true);
+  viewer.Text = &stage.gameObject();
+  CloseButton(screen, closeAll);
+  Ref<GameObject> self(screen);
+  CornerButton("Back", screen, "\u25C0 BACK", kBlue, [self] {
+    if (self) self->SetActive(false);
+  });
+
+  for (int l = 0; l < ShowThree::kLevels; ++l) {
+    GameObject& entry = GameObject::Create("Level" + std::to_string(l), screen);
+    ui::Place(entry, kCentre, {(static_cast<float>(l) - 1) * 232, 150}, kViewerCard);
+    Image& im = entry.AddComponent<Image>();
+    entry.AddComponent<Button>();
+    GameObject& cover = GameObject::Create("Cover", entry);  // ShowThree::kCoverChild
+    cover.AddComponent<RectTransform>().Stretch();
+    cover.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
+    Picture("Padlock", cover, art.padlockSprite, kCentre, {0, 40}, {56, 64});
+    GameObject& owned = GameObject::Create("Owned", entry);  // ShowThree::kOwnedChild
+    owned.AddComponent<RectTransform>().Stretch({-6, -6}, {-6, -6});
+    RawImage& levelFrame = owned.AddComponent<RawImage>(cards.frames.at(static_cast<std::size_t>(l)));
+    levelFrame.raycastTarget = false;
+    Caption("Caption", entry, "Level " + std::to_string(l + 1), kBottom, {0, -30}, {200, 40}, 28, kGold, true);
+    viewer.imgs.emplace_back(&im);
+  }
+
+  GameObject& get = ui::MakeButton("GetBtn", screen, "PLAY THE STAGE AGAIN", kCentre, {0, -110}, {500, 100}, kGreen);
+  get.GetComponentInChildren<Text>(true)->fontSize = 32;
+  get.SetActive(false);
+  viewer.getButton = &get;
+  Caption("Hint", screen, "Tap a card to see it up close", kCentre, {0, -220}, {600, 40}, 26, kSoft);
+
+  const FullView full = BuildFullView(screen, "Drag to look around");
+  viewer.ShowCurrentCard = full.view;
+  viewer.img = full.img;
+  DragOnTouch& drag = full.img->gameObject().AddComponent<DragOnTouch>();
+  drag.ImagePosition = &full.img->transform();
+  drag.min = -kDragBound;
+  drag.max = kDragBound;
+  return screen;
+}
+
+GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll, const CardArtSet& cards) {
+  const CollectionArtSet& art = CollectionArt::Get();
+  const Catalogue& catalogue = Catalogue::Get();
+  GameObject& screen = ScreenPanel("EpicGallery", root, "EPIC CARDS");
+  ShowThree& gallery = screen.AddComponent<ShowThree>();
+  CloseButton(screen, closeAll);
+  Caption("Subtitle", screen, "Win your rivals' epic cards in a trade", kTop, {0, -132}, {640, 44}, 28, kSoft);
+
+  // Two columns, as many rows as the special lines need, within the screen between title and banner.
+  const int n = static_cast<int>(catalogue.specialLines.size());
+  const int rows = std::max(1, (n + 1) / 2);
+  const float rowHeight = std::min(450.0f, 900.0f / static_cast<float>(rows));
+  const Vector2 card{(rowHeight - 60) * 2 / 3, rowHeight - 60};
+  for (int i = 0; i < n; ++i) {
+    const int r = i / 2, c = i % 2;
+    GameObject& entry = GameObject::Create("Epic" + std::to_string(i), screen);
+    const float y = -190 - rowHeight * (static_cast<float>(r) + 0.5f) + 20;
+    ui::Place(entry, kTop, {(static_cast<float>(c) - 0.5f) * (card.x + 60), y}, card);
+    Image& backing = entry.AddComponent<Image>();
+    backing.color = Color{0, 0, 0, 0};  // only takes the press; the card and its cover are drawn above
+    entry.AddComponent<Button>();
+    GameObject& holder = GameObject::Create("Card", entry);  // ShowThree::kEpicCardChild
+    holder.AddComponent<RectTransform>().Stretch({4, 4}, {4, 4});
+    GameObject& picture = GameObject::Create("Image", holder);
+    picture.AddComponent<RectTransform>().Stretch();
+    picture.AddComponent<Image>().raycastTarget = false;
+    GameObject& frame = GameObject::Create("Frame", holder);
+    frame.AddComponent<RectTransform>().Stretch({-6, -6}, {-6, -6});
+    frame.AddComponent<RawImage>(cards.frames.back()).raycastTarget = false;
+    GameObject& cover = GameObject::Create("Cover", entry);  // ShowThree::kEpicCoverChild
+    cover.AddComponent<RectTransform>().Stretch();
+    cover.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
+    Picture("Padlock", cover, art.padlockSprite, kCentre, {0, 30}, {56, 64});
+    GameObject& name = GameObject::Create("Name", entry);  // ShowThree::kEpicOwnedChild
+    name.AddComponent<RectTransform>().Stretch();
+    Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24}, {card.x + 40, 36},
+            26, kGold, true);
+    gallery.imgs.emplace_back(&backing);
+  }
+
+  const FullView full = BuildFullView(screen, "Drag to look around");
+  gallery.ShowCurrentCard = full.view;
+  gallery.img = full.img;
+  DragOnTouch& drag = full.img->gameObject().AddComponent<DragOnTouch>();
+  drag.ImagePosition = &full.img->transform();
+  drag.min = -kDragBound;
+  drag.max = kDragBound;
+  return screen;
+}
+
+// The full-size view of a screen: the component's ShowCurrentCard.
+GameObject* FullViewOf(GameObject& screen) {
+  if (auto* a = screen.GetComponent<CollectionTest>()) return a->ShowCurrentCard.get();
+  if (auto* v = screen.GetComponent<ShowThree>()) return v->ShowCurrentCard.get();
+  return nullptr;
+}
+
+void OnClick(const Ref<GameObject>& button, std::function<void()> action) {
+  if (!button) return;
+  if (auto* b = button->GetComponent<Button>()) b->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void BuildCollectionScreens(UIManager& ui, GameObject& root) {
+  const CardArtSet& cards = CardArt::Get();
+  struct Screens {
+    Ref<GameObject> album, lines, viewer, gallery;
+  };
+  auto screens = std::make_shared<Screens>();
+  // Close on any screen puts all of them away, their full-size views too, and the runner goes on.
+  const std::function<void()> closeAll = [screens] {
+    for (const Ref<GameObject>* s : {&screens->album, &screens->lines, &screens->viewer, &screens->gallery}) {
+      if (!*s) continue;
+      if (GameObject* view = FullViewOf(**s)) view->SetActive(false);
+      (*s)->SetActive(false);
+    }
+  };
+  auto swap = [screens](Ref<GameObject> Screens::*from, Ref<GameObject> Screens::*to) {
+    return [screens, from, to] {
+      if (!(screens.get()->*from) || !(screens.get()->*to)) return;
+      (screens.get()->*from)->SetActive(false);
+      (screens.get()->*to)->SetActive(true);
+    };
+  };
+
+  GameObject& album = BuildAlbum(root, closeAll, swap(&Screens::album, &Screens::lines));
+  GameObject& lines = BuildLines(root, closeAll, swap(&Screens::lines, &Screens::album));
+  GameObject& viewer = BuildViewer(root, closeAll, cards);
+  GameObject& gallery = BuildGallery(root, closeAll, cards);
+  *screens = Screens{&album, &lines, &viewer, &gallery};
+  album.GetComponent<CollectionTest>()->ShowThree = &viewer;
+  lines.GetComponent<Collection>()->ShowThree = &viewer;
+
+  Ref<GameObject> albumRef(album), galleryRef(gallery);
+  OnClick(ui.CollectionButton, [albumRef] {
+    if (albumRef) albumRef->SetActive(true);
+  });
+  OnClick(ui.EpicCollectionButton, [galleryRef] {
+    if (!galleryRef) return;
+    galleryRef->SetActive(true);
+    if (auto* g = galleryRef->GetComponent<ShowThree>()) g->UpdateEpicTest();
+  });
+}
+
+}  // namespace cr

@@ -1,0 +1,26 @@
+#pragma once
+// Holds the runner while a screen over the stage is open (the albums, the viewer, the gallery, the
+// pack screen): it stands still (Player::IsStuck) and takes no steering (Player::InputStop) from
+// the moment the first such screen shows until the last one goes, and then gets back exactly the
+// flags it had. Put one on each screen's root object; screens may stack.
+#include "engine/scene/Component.h"
+#include "game/runner/Player.h"
+
+namespace cr {
+
+class RunnerHold : public MonoBehaviour {
+  CR_COMPONENT(RunnerHold)
+  RunnerHold() = default;
+  RunnerHold(const RunnerHold&) = default;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Screens holding the runner of this scene right now.
+  static int holds();
+
+ private:
+  bool holding_ = false;
+};
+
+}  // namespace cr
