@@ -1,0 +1,86 @@
+// What the collection costs in "GameScene" (goal: under 50 µs each): an album page switch
+// (CollectionTest::NextPage with its redraw of the counters, the labels and twelve slots), the same
+// followed by the frame that lays the page out, and a card pack's set-up (a copy of the pack model,
+// three draws granted and "CardDB" saved). On the shipped content and an in-memory save store
+// holding a game in progress.
+#include <benchmark/benchmark.h>
+
+#include "content/GameScene.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/SaveKeys.h"
+#include "game/cards/CardRecords.h"
+#include "game/collection/CollectionTest.h"
+#include "game/collection/GachaScript.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
+#include "services/Services.h"
+
+namespace {
+
+using namespace cr;
+
+// The game scene at stage 7, some cards of every line owned, its first frame run.
+void Prepare() {
+  Engine::Reset();
+  Services::Reset();
+  Debug::SetEcho(false);
+  SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}});
+  SaveStore& store = Services::save();
+  Save(store, kStageNum, 7);
+  Save(store, kIsTradeUI, 1);
+  SceneManager::LoadScene("GameScene");
+  CardManager& cards = *GameManager::Instance()->cardManager;
+  for (std::size_t i = 0; i < cards.cardDBs.size(); ++i) cards.cardDBs[i].currentCardAmount = {1, static_cast<int>(i % 2), 0, i == 3 ? 1 : 0};
+  for (OpponentCardDB& line : cards.opponentCardDBs) line.currentCardAmount = {1, 0, 1, 0};
+  CardRecords::SaveCardDBs(store, cards.cardDBs);
+  CardRecords::SaveOpponentCardDBs(store, cards.opponentCardDBs);
+  SceneManager::LoadScene("GameScene");
+  Engine::Get().Frame(1.0 / 60);
+}
+
+CollectionTest& OpenAlbum() {
+  GameObject& album = *Engine::Get().FindIncludingInactive("CollectionTest");
+  album.SetActive(true);
+  Engine::Get().Frame(1.0 / 60);
+  return *album.GetComponent<CollectionTest>();
+}
+
+void BM_AlbumNextPage(benchmark::State& state) {
+  Prepare();
+  CollectionTest& album = OpenAlbum();
+  for (auto _ : state) album.NextPage();
+  state.counters["pages"] = album.maxIndex + 1;
+  Engine::Reset();
+}
+BENCHMARK(BM_AlbumNextPage)->Unit(benchmark::kMicrosecond);
+
+void BM_AlbumNextPageAndFrame(benchmark::State& state) {
+  Prepare();
+  CollectionTest& album = OpenAlbum();
+  for (auto _ : state) {
+    album.NextPage();
+    Engine::Get().Frame(1.0 / 60);
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_AlbumNextPageAndFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CardPackSetUp(benchmark::State& state) {
+  Prepare();
+  GameObject& screen = *UIManager::Instance()->GachaCanvas;
+  GachaScript& gacha = *screen.GetComponent<GachaScript>();
+  for (auto _ : state) {
+    screen.SetActive(true);  // the set-up: a new pack, its three cards drawn, granted and saved
+    state.PauseTiming();
+    // Put the pack away as the third claim does, and drop the copy so copies do not pile up.
+    if (gacha.cardPack) Engine::Get().DestroyImmediate(*gacha.cardPack);
+    screen.SetActive(false);
+    state.ResumeTiming();
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_CardPackSetUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
