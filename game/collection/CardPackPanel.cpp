@@ -42,6 +42,9 @@ Routine CardPackPanel::PercentageSequence() {
 
   SaveStore& store = Services::save();
   if (percentage > kFull) {
+    // The bar starting over and the pack it pays for land together: a crash between the two must
+    // not cost the player the pack.
+    SaveBatch batch(store);
     Save(store, kPercentage, 0.0f);
     slot::Show(GatchaCanvas, true);
     if (UIManager* ui = UIManager::Instance()) slot::Show(ui->canvas, false);

@@ -263,6 +263,7 @@ void CollectionTest::RewardCard(int stageNum, int level) {
   UpdateTexts();
   UpdateButtons();
   SaveStore& store = Services::save();
+  SaveBatch batch(store);  // both lists of the reward land together
   CardRecords::SaveCardDBs(store, cards->cardDBs);
   CardRecords::SaveOpponentCardDBs(store, cards->opponentCardDBs);
 }

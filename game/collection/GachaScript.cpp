@@ -56,6 +56,9 @@ void GachaScript::OnEnable() {
 void GachaScript::ShuffleCard() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->cardManager) return;
+  // The pack's grant is one action: its copies land in one transaction (with whatever action
+  // opened the pack, when that one has a batch open).
+  SaveBatch batch(Services::save());
   CardManager& cm = *gm->cardManager;
   const int lines = static_cast<int>(cm.girlTextures.size());
   if (lines == 0) return;

@@ -146,7 +146,9 @@ TEST_F(AlbumTest, RewardGrantsExactlyThatCardAndSavesBothLists) {
   StartCollection();
   OpenAlbum();
   Album().NextPage();
+  const std::uint64_t before = store().Transactions();
   Album().RewardCard(4, 2);  // special line 1, level 2: slot 7 of page 2
+  EXPECT_EQ(store().Transactions(), before + 1) << "both lists in one transaction";
   EXPECT_EQ(cards().opponentCardDBs[1].currentCardAmount, (std::vector<int>{0, 0, 1, 0}));
   EXPECT_TRUE(SlotOwned(7));
   for (int i : {0, 1, 3, 4, 6}) EXPECT_TRUE(SlotLocked(i)) << i;

@@ -226,7 +226,10 @@ TEST_F(CardPackTest, EveryThirdFillOpensAPackAndStartsOverFromZero) {
     Show("CardPackPanel", false);
   }
   Show("CardPackPanel");
-  RunFor(1.6);
+  RunFor(1.4);
+  const std::uint64_t before = store().Transactions();
+  RunFor(0.2);
+  EXPECT_EQ(store().Transactions(), before + 1) << "the bar's reset and the pack's copies land together";
   EXPECT_EQ(Load(store(), kPercentage), 0.0f);
   EXPECT_TRUE(Active("GachaCanvas")) << "the third fill opens a pack";
   EXPECT_FALSE(Obj("canvas").activeSelf());
