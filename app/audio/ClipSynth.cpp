@@ -53,6 +53,8 @@ float ClipSynth::Length(SynthSound sound) {
     case SynthSound::LevelDown: return 0.5f;
     case SynthSound::Applause: return 2.5f;
     case SynthSound::Blip: return 0.12f;
+    case SynthSound::PackOpen: return 0.7f;
+    case SynthSound::CardAppear: return 0.5f;
   }
   return 0.12f;
 }
@@ -106,6 +108,27 @@ std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
       break;
     }
     case SynthSound::Blip: Tone(s, rate, 0, 0.12f, 880, 0.5f, 35); break;
+    case SynthSound::PackOpen: {
+      // Foil tearing: noise swept brighter over half a second, then a bright pop.
+      Noise noise;
+      const int n = static_cast<int>(s.size());
+      float lp = 0;
+      for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float k = 0.05f + 0.6f * std::min(1.0f, t / 0.45f);
+        lp += k * (noise.Next() - lp);
+        const float env = std::min(1.0f, t / 0.05f) * (t < 0.45f ? 0.6f : 0.6f * std::exp(-(t - 0.45f) * 20));
+        s[static_cast<std::size_t>(i)] = env * lp;
+      }
+      Tone(s, rate, 0.45f, 0.25f, 1567.98f, 0.8f, 14);
+      break;
+    }
+    case SynthSound::CardAppear: {
+      // A sparkle: a quick run of high notes.
+      const float notes[] = {1318.5f, 1760.0f, 2093.0f, 2637.0f};
+      for (int i = 0; i < 4; ++i) Tone(s, rate, 0.05f * static_cast<float>(i), 0.3f, notes[i], 0.45f, 12);
+      break;
+    }
   }
   Normalise(s, 0.7f);
   return s;
@@ -117,6 +140,8 @@ SynthSound ClipSynth::ForClipName(const std::string& name) {
   auto has = [&n](const char* w) { return n.find(w) != std::string::npos; };
   if (has("money") || has("gem") || has("coin") || has("pick")) return SynthSound::Pickup;
   if (has("clap") || has("applause")) return SynthSound::Applause;
+  if (has("open") || has("tear")) return SynthSound::PackOpen;
+  if (has("appear") || has("reveal")) return SynthSound::CardAppear;
   if (has("down") || has("bad") || has("trap")) return SynthSound::LevelDown;
   if (has("up")) return SynthSound::LevelUp;
   return SynthSound::Blip;

@@ -230,6 +230,14 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
       mouseDown_ = false;
       Input::PointerUp(0, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel pinches: zooms a picture that can be zoomed, as two fingers would.
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      if (steps != 0) wheel_.Step(steps, at(static_cast<float>(mx), static_cast<float>(my)), Now());
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -348,7 +356,7 @@ int GameWindow::Run() {
   mixer_ = std::make_unique<AudioMixer>();
   if (!options_.mute) mixer_->Open();
   mixer_->Install();
-  std::cout << fmt::format("cardrunner: seed {}; drag to steer, Esc pauses, F12 saves a picture\n", launcher.seed());
+  std::cout << fmt::format("cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F12 saves a picture\n", launcher.seed());
 
   launcher.Launch();
   bool shotTaken = options_.screenshot.empty();
@@ -363,6 +371,7 @@ int GameWindow::Run() {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    wheel_.Update(Now());
     SyncScreenSize();
 
     TickTimes parts;

@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include "app/window/WheelPinch.h"
 #include "engine/core/Math.h"
 
 namespace cr {
@@ -85,6 +86,7 @@ class GameWindow {
   bool screenshotWanted_ = false;
   int pixelW_ = 0, pixelH_ = 0;
   std::map<SDL_FingerID, int> fingers_;
+  WheelPinch wheel_;
 
   // --fps
   double statSeconds_ = 0, statWork_ = 0, statWorst_ = 0;
