@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/Application.h"
+#include "services/network/Reachability.h"
 
 namespace cr {
 namespace {
@@ -47,6 +48,8 @@ T TakeNext(std::vector<T>& sequence, T fallback) {
 const AdError kNoFill{3, "No fill."};
 const AdError kNotReady{1, "The ad was already shown, destroyed or has expired."};
 const AdError kOpenFailed{2, "The ad could not open full screen content."};
+// What a load gets while the device has no network, as from a real ad network.
+const AdError kNetworkError{4, "Network error."};
 
 class SimFullScreenAd;
 class SimBannerView;
@@ -405,6 +408,10 @@ void SimulatedAdNetwork::Impl::LoadBanner(const std::shared_ptr<SimBannerView>& 
     ++asked[Index(AdFormat::Banner)].loads;
   }
   Schedule(latency, thread, [view, fill, id] {
+    if (!Reachability::reachable()) {
+      view->Fire(&BannerViewEvents::loadFailed, kNetworkError);
+      return;
+    }
     if (!fill) {
       view->Fire(&BannerViewEvents::loadFailed, kNoFill);
       return;
@@ -464,6 +471,11 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& unitId, const 
   std::weak_ptr<Impl> net = impl_;
   impl_->Schedule(latency, thread, [net, format, fill, id, onComplete = std::move(onComplete)] {
     if (!onComplete) return;
+    // The device's state when the answer comes: a load sent just before the network went also fails.
+    if (!Reachability::reachable()) {
+      onComplete(nullptr, kNetworkError);
+      return;
+    }
     if (!fill) {
       onComplete(nullptr, kNoFill);
       return;

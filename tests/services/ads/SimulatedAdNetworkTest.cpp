@@ -8,6 +8,7 @@
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
+#include "services/network/Reachability.h"
 
 namespace cr {
 namespace {
@@ -26,7 +27,10 @@ struct SimulatedAdNetworkTest : ::testing::Test {
       net->SetFormat(f, cfg);
     }
   }
-  void TearDown() override { Engine::Reset(); }
+  void TearDown() override {
+    Engine::Reset();
+    Reachability::Reset();
+  }
 
   void Configure(const std::string& format, const std::vector<std::string>& outcomes) {
     std::string error;
@@ -180,6 +184,36 @@ TEST_F(SimulatedAdNetworkTest, TheBannerLoadsOnceAskedAndShowsUntilHidden) {
   view->Hide();
   EXPECT_FALSE(net->bannerVisible());
   EXPECT_EQ(net->lastUnitId(AdFormat::Banner), "banner-unit");
+}
+
+// As a real network: without a connection a load fails with a network error, also one sent just
+// before the connection went; once it is back, loads fill again.
+TEST_F(SimulatedAdNetworkTest, WithoutANetworkLoadsFailWithANetworkError) {
+  std::vector<std::string> answers;
+  auto load = [&] {
+    net->Load(AdFormat::Rewarded, "unit", AdRequest{}, [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
+      answers.push_back(ad ? std::string("filled") : e->ToString());
+    });
+  };
+  std::shared_ptr<BannerView> banner = net->CreateBannerView("banner", AdSize::Banner(), AdPosition::Bottom);
+  std::vector<std::string> bannerAnswers;
+  BannerViewEvents bev;
+  bev.loaded = [&] { bannerAnswers.push_back("loaded"); };
+  bev.loadFailed = [&](const AdError& e) { bannerAnswers.push_back(e.message); };
+  banner->SetEvents(bev);
+
+  load();
+  Reachability::SetOverride(false);
+  load();
+  banner->LoadAd(AdRequest{});
+  net->Advance(0.5);
+  Reachability::SetOverride(true);
+  load();
+  banner->LoadAd(AdRequest{});
+  net->Advance(0.5);
+  EXPECT_EQ(answers, (std::vector<std::string>{"Code: 4, Message: Network error., Domain: cr.ads",
+                                               "Code: 4, Message: Network error., Domain: cr.ads", "filled"}));
+  EXPECT_EQ(bannerAnswers, (std::vector<std::string>{"Network error.", "loaded"}));
 }
 
 TEST_F(SimulatedAdNetworkTest, ConfigureRejectsWhatItDoesNotKnowAndChangesNothing) {

@@ -1,0 +1,110 @@
+#include "services/network/Reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace cr {
+namespace {
+
+struct Watcher {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool quit = false;
+  std::thread thread;
+};
+
+struct State {
+  std::atomic<bool> reading{true};
+  // -1 none, 0 off, 1 on.
+  std::atomic<int> override{-1};
+  std::unique_ptr<Watcher> watcher;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+bool Reachability::Usable(unsigned flags, bool hasAddress) {
+  return (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && hasAddress;
+}
+
+bool Reachability::MachineOnline() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool online = false;
+  for (const ifaddrs* i = list; i && !online; i = i->ifa_next) {
+    const bool hasAddress =
+        i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+    online = Usable(i->ifa_flags, hasAddress);
+  }
+  freeifaddrs(list);
+  return online;
+}
+
+void Reachability::StartWatcher(double intervalSeconds, std::function<bool()> probe) {
+  StopWatcher();
+  State& s = S();
+  s.reading.store(probe ? probe() : true);
+  auto w = std::make_unique<Watcher>();
+  Watcher* raw = w.get();
+  const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : 1.0);
+  w->thread = std::thread([raw, interval, probe = std::move(probe)] {
+    std::unique_lock lock(raw->mutex);
+    while (!raw->wake.wait_for(lock, interval, [raw] { return raw->quit; })) {
+      lock.unlock();
+      const bool online = probe ? probe() : true;
+      S().reading.store(online);
+      lock.lock();
+    }
+  });
+  s.watcher = std::move(w);
+}
+
+void Reachability::StopWatcher() {
+  State& s = S();
+  if (!s.watcher) return;
+  {
+    std::lock_guard lock(s.watcher->mutex);
+    s.watcher->quit = true;
+  }
+  s.watcher->wake.notify_all();
+  if (s.watcher->thread.joinable()) s.watcher->thread.join();
+  s.watcher.reset();
+}
+
+bool Reachability::watching() { return S().watcher != nullptr; }
+
+bool Reachability::machineReading() { return S().reading.load(); }
+
+void Reachability::SetOverride(std::optional<bool> reachable) {
+  S().override.store(reachable ? (*reachable ? 1 : 0) : -1);
+}
+
+std::optional<bool> Reachability::override() {
+  const int o = S().override.load();
+  if (o < 0) return std::nullopt;
+  return o == 1;
+}
+
+bool Reachability::reachable() {
+  const int o = S().override.load();
+  return o < 0 ? S().reading.load() : o == 1;
+}
+
+void Reachability::Reset() {
+  StopWatcher();
+  S().override.store(-1);
+  S().reading.store(true);
+}
+
+}  // namespace cr
