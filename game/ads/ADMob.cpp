@@ -470,10 +470,21 @@ Routine ADMob::RetryLoadAfterDelay(float delay, AdType type) {
 // ---- start-up and loads -----------------------------------------------------------------------
 
 void ADMob::InitializeAds() {
+  if (adsStarted_) {
+    // Named again, for instance by the consent step once ads may be requested: top up what is missing.
+    if (!adsReady_) return;  // the first loads have not gone out yet; they will
+    for (AdFormat format : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded}) {
+      const FormatSlot& slot = Slot(format);
+      if (!(this->*slot.held) && loadsUnderWay_[static_cast<std::size_t>(format)] == 0) Load(slot);
+    }
+    return;
+  }
+  adsStarted_ = true;
   MainThreadDispatcher::Instance();  // first obtained here, on the main thread
   EnsureDispatcherPump();
   Ads::service().Initialize([life = life()] {
     OnMain(life, [](ADMob& m) {
+      m.adsReady_ = true;
       m.LoadAppOpenAd();
       m.LoadBannerAd();
       m.LoadInterstitialAd();
@@ -491,6 +502,7 @@ void ADMob::Load(const FormatSlot& slot) {
     if (this->*slot.loading) return;
     this->*slot.loading = true;
   }
+  ++loadsUnderWay_[static_cast<std::size_t>(slot.format)];
   if (slot.queued) {
     Dispatch(life(), [&slot](ADMob& m) { m.StartLoad(slot); });
   } else {
@@ -516,6 +528,7 @@ void ADMob::StartLoad(const FormatSlot& slot) {
 void ADMob::OnLoaded(const FormatSlot& slot, const std::shared_ptr<FullScreenAd>& ad,
                      const std::optional<AdError>& error) {
   if (slot.loading) this->*slot.loading = false;
+  if (int& n = loadsUnderWay_[static_cast<std::size_t>(slot.format)]; n > 0) --n;
   if (!ad || error) {
     if (ad) ad->Destroy();
     Debug::LogError(slot.texts.loadFailed + ErrorText(error));

@@ -17,6 +17,7 @@
 // is shared between threads except the static callback slots, which are safe to use from any thread.
 // The front-end drains the dispatcher at the start of every frame (Launcher::Launch); on an engine
 // where nothing does, InitializeAds installs a drain of its own.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -139,7 +140,9 @@ class ADMob : public MonoBehaviour {
   void HideBanner();
   void DestroyBanner();
   // Starts the service and the first loads (app open, banner, interstitial, rewarded). Runs at scene
-  // start; may also be the consent step's selected function.
+  // start; may also be the consent step's selected function. The service is started once: a later
+  // call only loads again each of those full-screen formats that holds no ad and has no load under
+  // way (one whose retries ran out while the device was offline), and throws no held ad away.
   void InitializeAds();
   // Closes the timed interstitial gate again, only when ResetOnADShowed is set.
   void ResetTimedInterstitial();
@@ -227,6 +230,10 @@ class ADMob : public MonoBehaviour {
 
   static inline Ref<ADMob> instance_;
   bool pumpInstalled_ = false;
+  bool adsStarted_ = false;  // InitializeAds has asked the service to start
+  bool adsReady_ = false;    // the service has started and the first loads went out
+  // Full-screen loads asked for and not yet answered, per AdFormat (also of unguarded formats).
+  std::array<int, 5> loadsUnderWay_{};
   bool foreignPump_ = false;  // another drain has run our actions: ours stands down
 };
 

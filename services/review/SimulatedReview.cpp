@@ -54,16 +54,11 @@ class SimManager : public ReviewManager {
     }
     auto request = std::make_shared<SimRequest>();
     request->net_ = net_;
-    std::weak_ptr<SimulatedReview> weakNet = net_;
-    net->Schedule(net->latency(), [request, outcome, weakNet, this_id = nextId_++] {
-      auto n = weakNet.lock();
+    net->Schedule(net->latency(), [request, outcome, this_id = nextId_++] {
       switch (outcome) {
         case SimulatedReview::Outcome::Error: request->Complete(ReviewErrorCode::ServiceUnavailable, std::nullopt); break;
         case SimulatedReview::Outcome::NoInfo: request->Complete(ReviewErrorCode::NoError, std::nullopt); break;
-        default:
-          if (n) n->CountGiven();
-          request->Complete(ReviewErrorCode::NoError, ReviewInfo{this_id});
-          break;
+        default: request->Complete(ReviewErrorCode::NoError, ReviewInfo{this_id}); break;
       }
     });
     return request;
@@ -108,8 +103,10 @@ SimulatedReview::Outcome SimulatedReview::TakeOutcome() {
   if (outcomes_.empty()) return Outcome::Quota;
   Outcome o = outcomes_.front();
   if (outcomes_.size() > 1) outcomes_.erase(outcomes_.begin());
-  // The quota: one flow per install, then requests complete without review information.
-  if (o == Outcome::Quota) return given_ == 0 ? Outcome::Info : Outcome::NoInfo;
+  // The quota: one flow per install, then requests complete without review information. A flow is
+  // counted when it is decided, so two requests under way at once do not both get one.
+  if (o == Outcome::Quota) o = given_ == 0 ? Outcome::Info : Outcome::NoInfo;
+  if (o == Outcome::Info) CountGiven();
   return o;
 }
 

@@ -58,7 +58,7 @@ Settings Settings::Defaults() {
   s.ads.test = {"sim-test/banner", "sim-test/appopen", "sim-test/interstitial", "sim-test/rewarded",
                 "sim-test/rewarded-interstitial"};
   s.ads.rewardedInterstitialKeyword = "cardrunner-game";
-  s.storeUrl = "https://store.example/apps/com.cardrunner.game";
+  s.storeUrl = "https://store.example";
   return s;
 }
 

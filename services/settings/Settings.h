@@ -29,7 +29,8 @@ struct AdSettings {
 class Settings {
  public:
   AdSettings ads;
-  std::string storeUrl;  // the store page opened when the in-app review cannot start
+  // Scheme and host of the store (https only) whose page opens when the in-app review cannot start.
+  std::string storeUrl;
 
   // The built-in defaults (the same values as the shipped file).
   static Settings Defaults();

@@ -1,0 +1,20 @@
+#pragma once
+// Initialises the social service when its scene starts, unless the service is initialised already,
+// and logs how that went. Lives and dies with its scene; the completion touches nothing of it.
+#include "engine/Component.h"
+#include "engine/Reflect.h"
+
+namespace cr {
+
+class FacebookManager : public MonoBehaviour {
+  CR_COMPONENT(FacebookManager)
+  FacebookManager() = default;
+  FacebookManager(const FacebookManager&) = default;
+
+  void Start() override;
+  static void OnInitialized();
+
+  static void DeclareFields(Fields<FacebookManager>&) {}
+};
+
+}  // namespace cr

@@ -1,0 +1,31 @@
+#include "game/platform/InternetConnectionChecker.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace cr {
+
+void InternetConnectionChecker::Update() { CheckNetConnection(); }
+
+void InternetConnectionChecker::CheckNetConnection() {
+  const bool reachable = Application::internetReachability() != NetworkReachability::NotReachable;
+  Player* runner = nullptr;
+  if (SceneManager::GetActiveScene().name == "GameScene") {
+    Player* p = Player::Instance();
+    if (p && p->isStartTouched) runner = p;
+  }
+  if (!reachable) {
+    if (runner && runner->IsStart) {
+      runner->IsStart = false;
+      held_ = runner;
+    }
+    if (connectionAlert) connectionAlert->SetActive(true);
+    return;
+  }
+  if (Player* held = held_.get(); held && held == runner) held->IsStart = true;
+  held_.Reset();
+  if (connectionAlert) connectionAlert->SetActive(false);
+}
+
+}  // namespace cr
