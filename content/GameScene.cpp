@@ -7,6 +7,7 @@
 #include "content/Catalogue.h"
 #include "content/CollectionScreens.h"
 #include "content/MapBuilder.h"
+#include "content/PlatformContent.h"
 #include "content/ResultScreens.h"
 #include "content/RunnerBuilder.h"
 #include "content/StartTouchArea.h"
@@ -100,9 +101,9 @@ void BuildGameScene() {
 
   u.ReviewPanel = &Screen("ReviewPanel", root);
   ui::Label("Text", *u.ReviewPanel, "Enjoying the game?", {0.5f, 0.5f}, {0, 100}, {600, 100}, 44);
-  // The panel covers the stage's buttons; until the store review flow is in, the player can put it away.
+  // The panel covers the stage's buttons: the player rates the game (LaunchReview) or puts it away.
   Ref<GameObject> review(u.ReviewPanel.get());
-  ui::MakeButton("NotNow", *u.ReviewPanel, "NOT NOW", {0.5f, 0.5f}, {0, -60}, {260, 90}, kButtonBlue, [review] {
+  ui::MakeButton("NotNow", *u.ReviewPanel, "NOT NOW", {0.5f, 0.5f}, {0, -170}, {260, 90}, kButtonBlue, [review] {
     if (review) review->SetActive(false);
   });
   u.CardPackButtonPannel = &Screen("CardPackButtonPannel", root);
@@ -118,6 +119,8 @@ void BuildGameScene() {
   BuildResultScreens(u, [afterRun](EndingUI& screen) { afterRun->Open(screen); });
   BuildCollectionScreens(u, root);
   BuildCardPackScreens(u, root, afterRun);
+  BuildStagePlatform(root, canvas, *u.ReviewPanel);
+  BuildConnectionAlert();
 }
 
 }  // namespace cr

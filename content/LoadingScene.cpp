@@ -1,6 +1,7 @@
 #include "content/LoadingScene.h"
 
 #include "content/AdTemplates.h"
+#include "content/PlatformContent.h"
 #include "content/UiKit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,7 +15,9 @@ void BuildLoadingScene() {
   BuildAdTemplates();
 
   GameObject& ads = GameObject::Create("ADMob");
-  ads.AddComponent<ADMob>();
+  ADMob& admob = ads.AddComponent<ADMob>();
+  BuildStartUpServices(&admob);
+  BuildConnectionAlert();
 
   GameObject& canvas = ui::CanvasRoot("Canvas");
   GameObject& screen = ui::FullPanel("LoadingManager", canvas, Color{0.1f, 0.12f, 0.2f, 1});

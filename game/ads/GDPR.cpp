@@ -1,8 +1,8 @@
 #include "game/ads/GDPR.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/GameObject.h"
 #include "game/ads/PublicOperations.h"
 #include "services/PlatformServices.h"
 #include "services/consent/ConsentService.h"
@@ -51,28 +51,36 @@ GDPR::Completion GDPR::WithPopup(Completion onComplete) {
   Ref<GDPR> self(this);
   return [self, onComplete = std::move(onComplete)](const std::optional<std::string>& error) {
     if (onComplete) onComplete(error);
-    if (self) self->UpdateErrorPopup(error);
+    if (self) self.get()->UpdateErrorPopup(error);
   };
 }
 
 void GDPR::GatherConsent(Completion onComplete) {
   Debug::Log("Gathering consent.");
   Completion complete = WithPopup(std::move(onComplete));
+  // The answers may outlive this component (the loading scene hands over while the form is up):
+  // the widgets go with it, but the log lines and the selected function still follow the answer.
   Ref<GDPR> self(this);
-  Service().Update(ConsentRequestParameters{}, [self, complete](const std::optional<ConsentError>& updateError) {
-    if (!self) return;
-    self->UpdateConsentInfo();
+  Ref<Component> target = targetScript;
+  std::string method = selectedMethodName;
+  Service().Update(ConsentRequestParameters{}, [self, complete, target, method](
+                                                   const std::optional<ConsentError>& updateError) {
+    if (self) self.get()->UpdateConsentInfo();
     if (updateError) {
       complete(updateError->message);
       return;
     }
-    Service().LoadAndShowConsentFormIfRequired([self, complete](const std::optional<ConsentError>& formError) {
-      if (!self) return;
-      self->UpdateConsentInfo();
-      complete(MessageOf(formError));
-      // Tested after the form step whether or not it reported an error.
-      if (self && Service().CanRequestAds()) self->CallSelectedFunction();
-    });
+    Service().LoadAndShowConsentFormIfRequired(
+        [self, complete, target, method](const std::optional<ConsentError>& formError) {
+          if (self) self.get()->UpdateConsentInfo();
+          complete(MessageOf(formError));
+          // Tested after the form step whether or not it reported an error.
+          if (!Service().CanRequestAds()) return;
+          if (GDPR* g = self.get())
+            g->CallSelectedFunction();
+          else
+            RunSelected(target, method);
+        });
   });
 }
 
@@ -82,8 +90,7 @@ void GDPR::ShowConsentOptionsForm(Completion onComplete) {
   Completion complete = WithPopup(std::move(onComplete));
   Ref<GDPR> self(this);
   Service().ShowPrivacyOptionsForm([self, complete](const std::optional<ConsentError>& error) {
-    if (!self) return;
-    self->UpdateConsentInfo();
+    if (self) self.get()->UpdateConsentInfo();
     complete(MessageOf(error));
   });
 }
@@ -105,10 +112,12 @@ void GDPR::UpdateErrorPopup(const std::optional<std::string>& message) {
   if (ErrorPopup) ErrorPopup->SetActive(true);
 }
 
-void GDPR::CallSelectedFunction() {
-  if (!targetScript || selectedMethodName.empty()) return;
+void GDPR::CallSelectedFunction() { RunSelected(targetScript, selectedMethodName); }
+
+void GDPR::RunSelected(const Ref<Component>& target, const std::string& name) {
+  if (!target || name.empty()) return;
   // Only an operation the target's type declares public and argument-free can be named here.
-  if (std::function<void()> call = PublicOperations::Find(*targetScript, selectedMethodName)) call();
+  if (std::function<void()> call = PublicOperations::Find(*target, name)) call();
 }
 
 }  // namespace cr

@@ -8,14 +8,16 @@
 // form again and reset the stored consent.
 //
 // Without a network at scene start nothing is gathered and the selected function does not run in
-// that scene; the buttons still work. The service answers on the main thread; every answer checks
-// that this component is still there. Main thread only.
+// that scene; the buttons still work. The service answers on the main thread. An answer that comes
+// after this component has gone with its scene (the consent form outlives the loading scene) still
+// logs and runs the selected function named when the step began; only the widgets are left alone.
+// Main thread only.
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -52,15 +54,19 @@ class GDPR : public MonoBehaviour {
   void CallSelectedFunction();
 
   static void DeclareFields(Fields<GDPR>& f) {
-    f("DisplayConsent", &GDPR::DisplayConsent)("ResetConsentButton", &GDPR::ResetConsentButton)(
-        "UpdateConsentButton", &GDPR::UpdateConsentButton)("ErrorPopup", &GDPR::ErrorPopup)(
-        "ErrorText", &GDPR::ErrorText)("targetScript", &GDPR::targetScript)(
-        "selectedMethodName", &GDPR::selectedMethodName);
+    CR_FIELD(f, DisplayConsent);
+    CR_FIELD(f, ResetConsentButton);
+    CR_FIELD(f, UpdateConsentButton);
+    CR_FIELD(f, ErrorPopup);
+    CR_FIELD(f, ErrorText);
+    CR_FIELD(f, targetScript);
+    CR_FIELD(f, selectedMethodName);
   }
 
  private:
   // `onComplete` (when given) and then UpdateErrorPopup, with the same text.
   Completion WithPopup(Completion onComplete);
+  static void RunSelected(const Ref<Component>& target, const std::string& name);
 };
 
 }  // namespace cr

@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

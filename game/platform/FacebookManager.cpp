@@ -1,6 +1,6 @@
 #include "game/platform/FacebookManager.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "services/PlatformServices.h"
 #include "services/social/SocialService.h"
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "services/PlatformServices.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 

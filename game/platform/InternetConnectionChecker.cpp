@@ -1,8 +1,8 @@
 #include "game/platform/InternetConnectionChecker.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace cr {
 

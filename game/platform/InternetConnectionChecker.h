@@ -7,8 +7,8 @@
 // on the runner it stopped, and leaves the flag alone otherwise. So the finish, a result screen or
 // any other screen that stops the runner is never undone by this watcher. Main thread; the
 // reachability is a value the front-end keeps current, so a frame only reads it.
-#include "engine/Component.h"
-#include "engine/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
 #include "game/runner/Player.h"
 
 namespace cr {
@@ -23,9 +23,7 @@ class InternetConnectionChecker : public MonoBehaviour {
   void Update() override;
   void CheckNetConnection();
 
-  static void DeclareFields(Fields<InternetConnectionChecker>& f) {
-    f("connectionAlert", &InternetConnectionChecker::connectionAlert);
-  }
+  static void DeclareFields(Fields<InternetConnectionChecker>& f) { CR_FIELD(f, connectionAlert); }
 
  private:
   Ref<Player> held_;  // the runner this checker stopped when the network went

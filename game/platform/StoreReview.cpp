@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "game/flow/SaveKeys.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "game/SaveKeys.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"
 #include "services/settings/Settings.h"

@@ -113,13 +113,12 @@ void SimulatedConsent::LoadAndShowConsentFormIfRequired(ConsentHandler onDone) {
       if (onDone) onDone(ConsentError{kFormErrorCode, *formError_});
       return;
     }
-    if (form_ != Form::None && formDone_) {
-      // One form at a time: a second ask while one is up fails, as a real service's does.
+    if (form_ == Form::PrivacyOptions) {
       if (onDone) onDone(ConsentError{kFormErrorCode, "A form is already being shown."});
       return;
     }
     form_ = Form::Consent;
-    formDone_ = std::move(onDone);
+    formDone_.push_back(std::move(onDone));
   });
 }
 
@@ -138,7 +137,7 @@ void SimulatedConsent::ShowPrivacyOptionsForm(ConsentHandler onDone) {
       return;
     }
     form_ = Form::PrivacyOptions;
-    formDone_ = std::move(onDone);
+    formDone_.push_back(std::move(onDone));
   });
 }
 
@@ -188,7 +187,8 @@ bool SimulatedConsent::Choose(const std::string& choice) {
   form_ = Form::None;
   // The form's handler runs on the next tick, as a dismissed form's answer arrives.
   clock_.After(0, [done = std::exchange(formDone_, {})] {
-    if (done) done(std::nullopt);
+    for (const ConsentHandler& h : done)
+      if (h) h(std::nullopt);
   });
   return true;
 }

@@ -8,11 +8,13 @@
 // with the rest of the store when that is emptied.
 //
 // Every answer comes on the main thread after `latency` seconds of the service's clock (Advance, once
-// per tick); a form answers when the player chooses. Scripts set errors with message texts for the
+// per tick); a form answers when the player chooses. A consent form asked for while one is up is
+// that same form: every asker is answered when the player has chosen. Scripts set errors with message texts for the
 // update, the consent form and the privacy options form; each holds until it is cleared.
 // Main thread only.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/consent/ConsentService.h"
 #include "services/dialog/ServiceDialog.h"
@@ -80,7 +82,7 @@ class SimulatedConsent : public ConsentService {
   bool consented_ = false;
   int updates_ = 0;
   Form form_ = Form::None;
-  ConsentHandler formDone_;
+  std::vector<ConsentHandler> formDone_;  // the form step's handlers, answered when it is dismissed
   AnswerQueue clock_;
 };
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/ads/GDPR.h"
 #include "game/ads/PublicOperations.h"
 #include "services/PlatformServices.h"
@@ -61,7 +61,7 @@ struct GDPRTest : ::testing::Test {
   }
 
   void Launch() {
-    SceneManager::SetBuildList({{"Boot", [this] {
+    SceneManager::SetBuildList({{"Other", [] {}}, {"Boot", [this] {
                                    GameObject& go = GameObject::Create("GDPR");
                                    GDPR& g = go.AddComponent<GDPR>();
                                    g.DisplayConsent = display;
@@ -234,6 +234,23 @@ TEST_F(GDPRTest, TheResetButtonMakesTheOptionsButtonUnusableUntilTheNextSceneSta
   EXPECT_EQ(consent->updates(), 2);
   ASSERT_TRUE(consent->dialog());
   EXPECT_EQ(consent->dialog()->name, "ConsentForm");
+}
+
+// The loading scene hands over while the form is up: the player's answer still logs the status and
+// runs the selected function (of a target kept across loads); the widgets are gone with the scene.
+TEST_F(GDPRTest, AnAnswerAfterTheSceneHasGoneStillRunsTheSelectedFunction) {
+  consent->SetRegion(ConsentRegion::Eea);
+  Launch();
+  DontDestroyOnLoad(target->gameObject());
+  RunFor(1);
+  ASSERT_TRUE(consent->dialog());
+  SceneManager::LoadScene("Other");
+  Tick();
+  EXPECT_EQ(Engine::Get().FindIncludingInactive("GDPR"), nullptr);
+  consent->Choose("Consent");
+  RunFor(0.2);
+  EXPECT_EQ(Count("Consent Status: Obtained"), 1);
+  EXPECT_EQ(target->runs, 1);
 }
 
 struct GDPRNameTest : GDPRTest, ::testing::WithParamInterface<const char*> {};

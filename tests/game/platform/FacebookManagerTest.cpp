@@ -1,7 +1,7 @@
 #include "game/platform/FacebookManager.h"
 
 #include "PlatformFixture.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace cr::test {
 namespace {

@@ -2,7 +2,7 @@
 #include "game/platform/InternetConnectionChecker.h"
 
 #include "PlatformFixture.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "game/runner/Player.h"
 
 namespace cr::test {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"
 #include "services/analytics/SimulatedAnalytics.h"

@@ -1,7 +1,7 @@
 #include "game/platform/StoreReview.h"
 
 #include "PlatformFixture.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 
 namespace cr::test {
 namespace {
