@@ -8,12 +8,14 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "app/PlatformLaunch.h"
 #include "app/StagesReport.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/ImageFile.h"
@@ -28,7 +30,9 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/GameTypes.h"
+#include "services/PlatformServices.h"
 #include "services/Services.h"
+#include "services/network/Reachability.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
@@ -36,11 +40,6 @@
 
 namespace cr {
 namespace {
-
-void SetReachability(bool reachable) {
-  Application::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                 : NetworkReachability::NotReachable);
-}
 
 }  // namespace
 
@@ -52,8 +51,9 @@ const AppIdentity& Launcher::Identity() {
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   Application::SetIdentifier(Identity().package);
   seed_ = options_.seed.value_or(0);
-  network_ = !options_.offline;
+  if (options_.offline) network_ = false;
   ads_ = options_.ads;
+  platform_ = options_.platform;
   autopilot_ = options_.autoplay;
 }
 
@@ -112,7 +112,18 @@ void Launcher::ApplySettings() {
   Random::Reset();
   Random::InitState(seed_);
   if (!pendingRandom_.empty()) Random::Script(std::exchange(pendingRandom_, {}));
-  SetReachability(network_);
+  ApplyNetwork();
+}
+
+void Launcher::ApplyNetwork() {
+  // Without --offline or a script's say, the device's reachability is the machine's.
+  if (network_) {
+    Reachability::SetOverride(*network_);
+  } else {
+    Reachability::SetOverride(std::nullopt);
+    if (!Reachability::watching()) Reachability::StartWatcher();
+  }
+  PublishReachability();
 }
 
 void Launcher::StartServices() {
@@ -125,15 +136,22 @@ void Launcher::StartServices() {
     if (!adNetwork_->Configure(setting.format, setting.outcomes, error))
       Debug::LogError(fmt::format("ads {}: {}", setting.format, error));
   }
+  StartPlatformServices();
+  for (const PlatformSetting& setting : platform_) {
+    std::string error;
+    if (!setting.Apply(error)) Debug::LogError(fmt::format("{}: {}", setting.service, error));
+  }
   if (report_) {
     Engine::Get().AddFrameStartAction([report = report_.get()] { report->Observe(); });
   }
 }
 
 void Launcher::StopServices() {
-  // The network's worker is joined before the world it answers into goes.
+  // The network's worker is joined before the world it answers into goes; so are the analytics
+  // answers' threads, and nothing of the platform services can call back into the old world.
   Ads::Reset();
   adNetwork_.reset();
+  StopPlatformServices();
   if (report_) report_->Finish(0);
 }
 
@@ -161,13 +179,19 @@ void Launcher::ScriptRandom(std::vector<double> values) {
 
 void Launcher::SetNetwork(bool reachable) {
   network_ = reachable;
-  if (launched()) SetReachability(reachable);
+  if (launched()) ApplyNetwork();
 }
 
 bool Launcher::AddAds(const AdsSetting& setting, std::string& error) {
   ads_.push_back(setting);
   if (!adNetwork_) return true;
   return adNetwork_->Configure(setting.format, setting.outcomes, error);
+}
+
+bool Launcher::AddPlatform(const PlatformSetting& setting, std::string& error) {
+  platform_.push_back(setting);
+  if (!launched()) return true;
+  return setting.Apply(error);
 }
 
 void Launcher::SetAutopilot(bool on) {
@@ -183,6 +207,10 @@ StagesReport& Launcher::ReportStages(std::ostream& out, int stages, std::functio
 void Launcher::Tick(double seconds, const std::function<void()>& render, double* beforeFrameSeconds) {
   const auto start = std::chrono::steady_clock::now();
   if (adNetwork_) adNetwork_->Advance(seconds);
+  if (launched()) {
+    PlatformServices::Advance(seconds);
+    PublishReachability();
+  }
   if (autopilot_ && launched()) bot_.Tick();
   // Saves that failed are tried again about once a second, never more than a few milliseconds.
   Services::save().RetryDue(std::chrono::duration<double>(start.time_since_epoch()).count());
@@ -236,6 +264,28 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
                         ->type_name("SPEC")
                         ->expected(1)
                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::map<std::string, std::vector<std::string>> platform;
+  app.add_option("--consent", platform["consent"],
+                 "simulated consent service, SETTING,... (repeatable): region=eea|other, latency=DURATION, "
+                 "update-error=TEXT, form-error=TEXT, options-error=TEXT")
+      ->type_name("SPEC")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--review", platform["review"],
+                 "simulated in-app review, OUTCOME,... (repeatable): quota, info, noinfo, error, raise, latency=DURATION")
+      ->type_name("SPEC")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--analytics", platform["analytics"],
+                 "simulated analytics and push service, SETTING,... (repeatable): status=NAME (Available, "
+                 "UnavailableMissing, ...), latency=DURATION, thread=main|worker")
+      ->type_name("SPEC")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--social", platform["social"], "simulated social service: ok, fail, latency=DURATION")
+      ->type_name("SPEC")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--mute", out.mute, "no sound");
   auto* shot = app.add_option("--screenshot", out.screenshot,
                               "save a picture after --at (at once without it) to FILE (.png, .jpg or .bmp); the game "
@@ -290,6 +340,14 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     auto setting = AdsSetting::ParseOption(a, error);
     if (!setting) return UsageError("--ads: " + error);
     out.ads.push_back(*setting);
+  }
+  for (const std::string& service : PlatformSetting::Services()) {
+    for (const std::string& items : platform[service]) {
+      std::string error;
+      auto setting = PlatformSetting::ParseOption(service, items, error);
+      if (!setting) return UsageError("--" + service + ": " + error);
+      out.platform.push_back(*setting);
+    }
   }
   if (*shot) {
     std::string error;

@@ -12,9 +12,13 @@
 //   launcher.Shutdown();
 // The launcher holds the front-end's parts: the simulated ad network of the current launch (its
 // clock advanced every tick, also while the application is paused and the engine runs no frame, so
-// a shown ad closes after its time), the autopilot, and the plain headless run's stage report.
+// a shown ad closes after its time), the simulated platform services (PlatformLaunch, clocks
+// advanced the same way), the autopilot, and the plain headless run's stage report. The device's
+// reachability follows the machine (a watcher reads its interfaces) unless --offline or a script's
+// `network on|off` stand in for it; it is published once per tick, so a frame only reads a value.
 //
-// Settings made through the launcher (seed, scripted draws, network, ads, autopilot) hold across
+// Settings made through the launcher (seed, scripted draws, network, ads, platform services,
+// autopilot) hold across
 // relaunches, which start the game again on the same store as a player reopening the app.
 // Main thread only; one launcher at a time (the engine and the services are process-wide).
 #include <cstdint>
@@ -27,6 +31,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/scenario/AdsSetting.h"
+#include "app/scenario/PlatformSetting.h"
 
 namespace cr {
 
@@ -51,6 +56,7 @@ struct LaunchOptions {
   bool autoplay = false;
   int stages = 3;               // stages the plain headless autopilot run plays
   std::vector<AdsSetting> ads;  // --ads, checked
+  std::vector<PlatformSetting> platform;  // --consent, --review, --analytics, --social, checked
   bool mute = false;
   std::string screenshot;   // --screenshot FILE
   double screenshotAt = 0;  // --at DURATION, seconds
@@ -104,6 +110,9 @@ class Launcher {
   // The ad network from now on, and at every relaunch. Before the first launch the setting is kept
   // for it; while running, false with `error` when the network refuses it.
   bool AddAds(const AdsSetting& setting, std::string& error);
+  // A setting of a simulated platform service (consent, review, analytics, social), applied now when
+  // the game runs and again after every relaunch. False with `error` when it cannot be applied.
+  bool AddPlatform(const PlatformSetting& setting, std::string& error);
   void SetAutopilot(bool on);
   bool autopilot() const { return autopilot_; }
   // Stages the autopilot finished since it was switched on.
@@ -134,14 +143,16 @@ class Launcher {
   void ApplySettings();
   void StartServices();
   void StopServices();
+  void ApplyNetwork();
 
   LaunchOptions options_;
   int launches_ = 0;
   std::uint64_t launchLogSeq_ = 0;
   std::uint64_t seed_ = 0;
   std::vector<double> pendingRandom_;
-  bool network_ = true;
+  std::optional<bool> network_;  // none: the machine's reachability, through the watcher
   std::vector<AdsSetting> ads_;
+  std::vector<PlatformSetting> platform_;
   bool autopilot_ = false;
   bool engineLive_ = false;
   std::function<void()> content_;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ServiceDialogs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
@@ -70,12 +71,14 @@ bool Judge(const GameObject& go, float& value, float& halfWidth) {
 Autopilot::Autopilot() {
   // Topmost first: the pack screen over the progress panel over the result screens. A collection
   // screen left open (by a script, or a look that could not finish) is closed.
+  AddScreenRule("ErrorPopup", {"ErrorPopup/OK"});
   AddScreenRule("GachaCanvas", {"GachaCanvas/openBtn", "GachaCanvas/claimBtn"});
   AddScreenRule("CardPackPanel", {"CardPackPanel/NextBtn"});
   AddScreenRule("ShowThree", {"ShowThree/ShowCurrentCard/Back", "ShowThree/Close"});
   AddScreenRule("EpicGallery", {"EpicGallery/ShowCurrentCard/Back", "EpicGallery/Close"});
   AddScreenRule("Collection", {"Collection/Close"});
   AddScreenRule("CollectionTest", {"CollectionTest/ShowCurrentCard/Back", "CollectionTest/Close"});
+  AddScreenRule("ReviewPanel", {"ReviewPanel/LaunchReview"});
   AddScreenRule("EngindUI", {"EngindUI/Continue"}, true);
   AddScreenRule("EndingUITwo", {"EndingUITwo/Continue"}, true);
 }
@@ -134,6 +137,7 @@ void Autopilot::Tick() {
     }
   }
   if (runner) ++sceneTicks_;
+  if (AnswerDialog()) return;
   if (runner && Browse()) return;
   if (AnswerScreens()) return;
   if (!runner) {
@@ -171,6 +175,26 @@ bool Autopilot::Tappable(const GameObject& go) {
   for (const Transform* t = &hits.front()->transform(); t; t = t->parent())
     if (&t->gameObject() == &go) return true;
   return false;
+}
+
+bool Autopilot::AnswerDialog() {
+  const std::optional<ServiceDialog> d = ServiceDialogs::Current();
+  if (!d) return false;
+  Lift();
+  if (tapCooldown_ > 0) return true;
+  std::string choice;
+  if (d->name == "ConsentForm") {
+    choice = "Consent";
+  } else if (d->name == "ReviewDialog") {
+    choice = d->stars < 5 ? "Star5" : "Submit";
+  } else {
+    choice = "Close";
+  }
+  if (const std::optional<DialogRect> r = ServiceDialogs::ChoiceRect(choice, Screen::width, Screen::height)) {
+    ServiceDialogs::PressAt(r->cx(), r->cy(), Screen::width, Screen::height);
+    tapCooldown_ = kTapTicks;
+  }
+  return true;  // a dialog is up: nothing else takes a finger
 }
 
 bool Autopilot::AnswerScreens() {

@@ -21,6 +21,11 @@
 // stage saved; a pack opened between the two does not count). Once the runner, having run, stands
 // still (the finish stops it), the bot lets go of the track.
 //
+// The review panel is answered by rating the game ("ReviewPanel/LaunchReview") and the consent
+// popup put away ("ErrorPopup/OK"). A dialog of a platform service comes before everything: it
+// consents on the consent form, closes the privacy options form and gives five stars on the review
+// dialog, pressing the choices where the window draws them.
+//
 // Now and then, at the start of a stage, it looks through the collection as a curious player
 // would: the album (a page on and back, an owned card up close), the line album and a line's
 // viewer, and every other time the epic gallery, closing each; and now and then it presses the
@@ -79,6 +84,7 @@ class Autopilot {
     bool answersStage = false;
   };
   void Reset();
+  bool AnswerDialog();
   bool AnswerScreens();
   bool AnswerRewardPanel(GameObject& panel);
   // The look through the collection (and the card-pack button) at a stage's start: true while it

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ServiceDialogs.h"
 #include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "services/ads/Ads.h"
@@ -74,6 +75,7 @@ void OverlayRenderer::Draw(int width, int height) {
     if (net->bannerVisible()) DrawBanner(width, height);
     if (const std::optional<ShowingAd> ad = net->showing()) DrawFullScreenAd(*ad, width, height);
   }
+  DrawServiceDialog(width, height);
   if (paused_) DrawPaused(width, height);
   if (!saveNotice_.empty()) DrawSaveNotice(width, height);
 }
@@ -151,6 +153,55 @@ void OverlayRenderer::DrawSaveNotice(int width, int height) {
   Label("Progress is not being saved", w * 0.5f, 32 * u, Px(34, u), {1, 1, 1, 1}, true);
   for (std::size_t i = 0; i < lines.size(); ++i)
     Label(lines[i], w * 0.5f, 70 * u + lineH * (static_cast<float>(i) + 0.5f), Px(26, u), {1, 0.92f, 0.9f, 1});
+}
+
+void OverlayRenderer::DrawServiceDialog(int width, int height) {
+  const std::optional<ServiceDialog> d = ServiceDialogs::Current();
+  if (!d) return;
+  const DialogLayout l = ServiceDialogs::Layout(*d, width, height);
+  const float u = l.unit, w = static_cast<float>(width), h = static_cast<float>(height);
+  // The service's own look, plain and light, over a dimmed game: clearly not the game's UI.
+  Fill({0, 0, w, h}, {0, 0, 0, 0.6f});
+  Fill({l.box.x, l.box.y, l.box.w, l.box.h}, {0.98f, 0.98f, 0.99f, 1});
+  Fill({l.box.x, l.box.y, l.box.w, 8 * u}, {0.25f, 0.45f, 0.9f, 1});
+  const int wrap = static_cast<int>(l.text.w);
+  float y = l.text.y + 10 * u;
+  const TextTexture title = text_.Get(d->title, Px(38, u), true, wrap, TextAlign::Center, SDL_Color{33, 36, 46, 255});
+  if (title.texture) {
+    SDL_SetTextureBlendMode(title.texture, SDL_BLENDMODE_BLEND);
+    const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(title.width) * 0.5f), std::round(y),
+                        static_cast<float>(title.width), static_cast<float>(title.height)};
+    SDL_RenderCopyF(renderer_, title.texture, nullptr, &dst);
+    y += static_cast<float>(title.height) + 28 * u;
+  }
+  for (const std::string& line : d->lines) {
+    const TextTexture t = text_.Get(line, Px(28, u), false, wrap, TextAlign::Center, SDL_Color{70, 74, 88, 255});
+    if (!t.texture) continue;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(t.width) * 0.5f), std::round(y),
+                        static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    y += static_cast<float>(t.height) + 18 * u;
+  }
+  int star = 0;
+  for (std::size_t i = 0; i < d->choices.size() && i < l.choices.size(); ++i) {
+    const ServiceDialog::Choice& c = d->choices[i];
+    const DialogRect& r = l.choices[i];
+    if (d->stars >= 0 && c.name.rfind("Star", 0) == 0) {
+      const bool lit = ++star <= d->stars;
+      Label("\u2605", r.cx(), r.cy(), Px(84, u), lit ? Color{0.98f, 0.72f, 0.1f, 1} : Color{0.8f, 0.81f, 0.85f, 1});
+      continue;
+    }
+    const bool usable = !(c.name == "Submit" && d->stars == 0);
+    if (c.primary) {
+      Fill({r.x, r.y, r.w, r.h}, usable ? Color{0.25f, 0.45f, 0.9f, 1} : Color{0.7f, 0.75f, 0.85f, 1});
+      Label(c.label, r.cx(), r.cy(), Px(32, u), {1, 1, 1, 1}, true);
+    } else {
+      Fill({r.x, r.y, r.w, r.h}, {0.25f, 0.45f, 0.9f, 1});
+      Fill({r.x + 3 * u, r.y + 3 * u, r.w - 6 * u, r.h - 6 * u}, {0.98f, 0.98f, 0.99f, 1});
+      Label(c.label, r.cx(), r.cy(), Px(32, u), {0.25f, 0.45f, 0.9f, 1}, true);
+    }
+  }
 }
 
 void OverlayRenderer::DrawPaused(int width, int height) {

@@ -4,6 +4,8 @@
 //   the banner ad of the simulated ad network while it is shown (a strip at the bottom);
 //   the full-screen ad it is showing: its kind, a countdown ("Reward in 3 s", "Closes in 3 s"), a
 //     progress bar and a close button (AdCloseButton; the window closes the ad when it is pressed);
+//   the dialog a platform service shows (consent form, privacy options form, review dialog): a
+//     box with its title, text and choices, laid out by ServiceDialogs so that presses land on them;
 //   the window's pause notice;
 //   the save store's notice (progress not being saved, a read-only store), a strip at the top.
 // Owned by the frame renderer; main thread only.
@@ -46,6 +48,7 @@ class OverlayRenderer {
   void DrawSaveNotice(int width, int height);
   void DrawBanner(int width, int height);
   void DrawFullScreenAd(const ShowingAd& ad, int width, int height);
+  void DrawServiceDialog(int width, int height);
 
   SDL_Renderer* renderer_;
   TextCache& text_;

@@ -111,6 +111,9 @@ std::optional<Condition> Condition::Parse(const std::vector<ScriptToken>& tokens
   } else if (head == "nosave") {
     c.kind = Kind::NoSave;
     ok = OneName(rest, "nosave", c.subject, error);
+  } else if (head == "dialog") {
+    c.kind = Kind::Dialog;
+    ok = OneName(rest, "dialog", c.subject, error);
   } else if (head == "log" || head == "nolog") {
     c.kind = head == "log" ? Kind::Log : Kind::NoLog;
     if (rest.size() != 1) {
@@ -124,8 +127,8 @@ std::optional<Condition> Condition::Parse(const std::vector<ScriptToken>& tokens
     const std::vector<ScriptToken> t = SplitOperator(tokens);
     if (t[0].quoted || t[0].text.find('.') == std::string::npos) {
       error = fmt::format(
-          "unknown condition '{}': a condition is scene, active, inactive, absent, text, save, nosave, log, nolog "
-          "or Class.field OP VALUE",
+          "unknown condition '{}': a condition is scene, active, inactive, absent, text, save, nosave, log, nolog, "
+          "dialog or Class.field OP VALUE",
           t[0].text);
       ok = false;
     } else {

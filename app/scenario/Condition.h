@@ -9,6 +9,8 @@
 //                                 (`save CardDB[0].currentCardAmount[2] = 1`)
 //   nosave KEY                    the key is not in the store
 //   log TEXT / nolog TEXT         a log line containing TEXT since launch or the last `mark`
+//   dialog NAME                   the service dialog up is NAME ("ConsentForm", "PrivacyOptionsForm",
+//                                 "ReviewDialog"); `dialog none`: no dialog is up
 //   PATH OP VALUE                 a field through the field registry (`GameManager.gemCount >= 20`,
 //                                 `TradeManager.OpponentTradingCard.Count = 3`)
 // OP is one of = != < > <= >= (`==` reads as `=`). NAME is an object name or a path of names
@@ -26,7 +28,7 @@
 namespace cr {
 
 struct Condition {
-  enum class Kind { Scene, Active, Inactive, Absent, Text, Save, NoSave, Log, NoLog, Field };
+  enum class Kind { Scene, Active, Inactive, Absent, Text, Save, NoSave, Log, NoLog, Dialog, Field };
 
   Kind kind = Kind::Field;
   std::string subject;  // scene or object name, key (with its path), text to look for, field path

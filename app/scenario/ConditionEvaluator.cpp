@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/core/JsonText.h"
 #include "engine/ui/Inspect.h"
+#include "services/PlatformServices.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
 
@@ -190,6 +191,11 @@ ConditionOutcome ConditionEvaluator::Evaluate(const Condition& c, const Context&
     }
     case Kind::Log:
     case Kind::NoLog: return Log(c, ctx);
+    case Kind::Dialog: {
+      const std::optional<ServiceDialog> d = PlatformServices::dialog();
+      const std::string up = d ? d->name : "none";
+      return {up == c.subject, d ? fmt::format("dialog {} is up", up) : std::string("no dialog is up")};
+    }
     case Kind::Field: {
       std::string error;
       const Json v = Registry::Read(c.subject, error);

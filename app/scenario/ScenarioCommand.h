@@ -10,6 +10,7 @@
 #include "app/scenario/AdsSetting.h"
 #include "app/scenario/Condition.h"
 #include "app/scenario/Duration.h"
+#include "app/scenario/PlatformSetting.h"
 
 namespace cr {
 
@@ -20,6 +21,8 @@ struct ScenarioCommand {
     Random,
     SaveSet,
     Ads,
+    Platform,
+    Push,
     Network,
     Run,
     Until,
@@ -49,6 +52,10 @@ struct ScenarioCommand {
                           // file; dump: save, log or tree
   nlohmann::json value;   // save-set, set
   AdsSetting ads;         // ads
+  PlatformSetting platform;  // consent, review, analytics, social
+  // push: a push message from `pushFrom`, with a notification (`pushTitle`, `pushBody`) when set
+  std::string pushFrom, pushTitle, pushBody;
+  bool pushNotification = false;
   bool on = false;        // network, autopilot
   Duration duration;      // run; until (within); drag and pinch (over)
   Condition condition;    // until, expect

@@ -22,6 +22,11 @@ const std::map<std::string, Kind, std::less<>>& Commands() {
       {"random", Kind::Random},
       {"save-set", Kind::SaveSet},
       {"ads", Kind::Ads},
+      {"consent", Kind::Platform},
+      {"review", Kind::Platform},
+      {"analytics", Kind::Platform},
+      {"social", Kind::Platform},
+      {"push", Kind::Push},
       {"network", Kind::Network},
       {"run", Kind::Run},
       {"until", Kind::Until},
@@ -211,6 +216,25 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
       auto setting = AdsSetting::Parse(args[0].text, Rest(line, tokens, 2), error);
       if (!setting) return false;
       c.ads = *setting;
+      return true;
+    }
+    case Kind::Platform: {
+      auto setting = PlatformSetting::Parse(tokens[0].text, args, error);
+      if (!setting) return false;
+      c.platform = *setting;
+      return true;
+    }
+    case Kind::Push: {
+      if (args.size() != 1 && args.size() != 3) {
+        error = "usage: push SENDER [TITLE BODY] (a message with a notification when TITLE and BODY are given)";
+        return false;
+      }
+      c.pushFrom = args[0].text;
+      c.pushNotification = args.size() == 3;
+      if (c.pushNotification) {
+        c.pushTitle = args[1].text;
+        c.pushBody = args[2].text;
+      }
       return true;
     }
     case Kind::Network: return OnOff(args, "network", c.on, error);

@@ -6,10 +6,14 @@
 //   random V ...                       the next draws of Random return these values
 //   save-set KEY TYPE VALUE            TYPE int | bool | float | json (JSON: the rest of the line)
 //   ads FORMAT OUTCOME,...             the simulated ad network from now on (see AdsSetting.h)
+//   consent | review | analytics | social SETTING ...
+//                                      a simulated platform service from now on (see PlatformSetting.h)
+//   push SENDER [TITLE BODY]           a push message arrives (with a notification when TITLE and BODY are given)
 //   network on | off                   reachability
 //   run DURATION                       advance the game
 //   until CONDITION [within DURATION]  advance until it holds (default within 10s)
-//   tap NAME                           press an on-screen element through the event system
+//   tap NAME                           press an on-screen element through the event system, or a
+//                                      choice of the service dialog up ("ConsentForm/Consent")
 //   drag DX DY [over DURATION]         one finger from the screen centre, pixels, +y up (default 0.2s)
 //   pinch FACTOR [over DURATION]       two fingers around the centre, apart (> 1) or together (default 0.2s)
 //   pause | resume                     application pause and resume

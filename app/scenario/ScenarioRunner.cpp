@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ServiceDialogs.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/Screenshot.h"
 #include "app/scenario/ConditionEvaluator.h"
@@ -19,7 +20,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "services/PlatformServices.h"
 #include "services/Services.h"
+#include "services/analytics/SimulatedAnalytics.h"
 #include "services/save/SaveStore.h"
 
 namespace cr {
@@ -83,8 +86,32 @@ struct ScenarioRunner::State {
     return false;
   }
 
+  // A service dialog takes every press while it is up: `tap DIALOG/CHOICE` presses one of its
+  // choices where the window draws it, anything else is covered by it.
+  bool TapDialog(const ScenarioCommand& c) {
+    const std::optional<ServiceDialog> d = ServiceDialogs::Current();
+    if (!d) return false;
+    const std::string prefix = d->name + "/";
+    const std::optional<DialogRect> r = c.key.rfind(prefix, 0) == 0
+                                            ? ServiceDialogs::ChoiceRect(c.key.substr(prefix.size()), Screen::width,
+                                                                         Screen::height)
+                                            : std::nullopt;
+    if (!r) {
+      std::string choices;
+      for (const ServiceDialog::Choice& ch : d->choices) choices += (choices.empty() ? "" : ", ") + prefix + ch.name;
+      Fail(c, fmt::format("the dialog {} is up and covers everything; its choices: {}", d->name, choices));
+      return true;
+    }
+    if (!Touchable(c)) return true;
+    ServiceDialogs::PressAt(r->cx(), r->cy(), Screen::width, Screen::height);
+    loop.Tick();
+    loop.Tick();
+    return true;
+  }
+
   void Tap(const ScenarioCommand& c) {
     EnsureLaunched();
+    if (TapDialog(c)) return;
     GameObject* go = Engine::Get().FindIncludingInactive(c.key);
     if (!go) return Fail(c, fmt::format("no object \"{}\" in the loaded scenes", c.key));
     if (!go->activeInHierarchy()) return Fail(c, ConditionEvaluator::InactiveReason(*go));
@@ -194,6 +221,21 @@ struct ScenarioRunner::State {
       case Kind::Ads:
         if (!launcher.AddAds(c.ads, error)) Fail(c, error);
         break;
+      case Kind::Platform:
+        if (!launcher.AddPlatform(c.platform, error)) Fail(c, error);
+        break;
+      case Kind::Push: {
+        EnsureLaunched();
+        SimulatedAnalytics* analytics = PlatformServices::simulatedAnalytics();
+        if (!analytics) {
+          Fail(c, "the installed analytics service is not the simulation");
+          break;
+        }
+        PushMessage m{c.pushFrom, std::nullopt};
+        if (c.pushNotification) m.notification = PushNotification{c.pushTitle, c.pushBody};
+        analytics->InjectMessage(m);
+        break;
+      }
       case Kind::Network: launcher.SetNetwork(c.on); break;
       case Kind::Run:
         EnsureLaunched();
@@ -287,8 +329,13 @@ ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
     s.result.exitCode = 2;
     return s.result;
   }
-  // A script runs the same on every machine: the network is on unless it or --offline says otherwise.
+  // A script runs the same on every machine: the network is on unless it or --offline says otherwise,
+  // and the device is where no consent form is needed unless it or --consent says otherwise.
   if (!options_.offline) s.launcher.SetNetwork(true);
+  bool regionGiven = false;
+  for (const PlatformSetting& p : options_.platform)
+    for (const std::string& item : p.items) regionGiven = regionGiven || (p.service == "consent" && item.rfind("region=", 0) == 0);
+  if (!regionGiven) s.launcher.AddPlatform(PlatformSetting{"consent", {"region=other"}}, error);
 
   for (const ScenarioCommand& c : script.commands) s.Execute(c);
 

@@ -12,6 +12,7 @@
 
 #include "app/Launcher.h"
 #include "app/QuietStderr.h"
+#include "app/ServiceDialogs.h"
 #include "app/audio/AudioMixer.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/ImageFile.h"
@@ -193,12 +194,39 @@ bool GameWindow::AdTakesPress(float x, float y, int windowW, int windowH) {
   return true;
 }
 
+bool GameWindow::DialogTakesPress(float x, float y, int windowW, int windowH) {
+  const float sx = windowW > 0 ? static_cast<float>(pixelW_) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(pixelH_) / static_cast<float>(windowH) : 1.0f;
+  return ServiceDialogs::PressAt(x * sx, y * sy, pixelW_, pixelH_);
+}
+
+void GameWindow::OpenRequestedUrls() {
+  const std::vector<std::string>& urls = Application::openedURLs();
+  if (urls.size() < urlsOpened_) urlsOpened_ = 0;  // a relaunch started a new list
+  for (; urlsOpened_ < urls.size(); ++urlsOpened_) {
+    const std::string& url = urls[urlsOpened_];
+    // The game builds only https addresses; anything else is not handed to the desktop.
+    if (url.rfind("https://", 0) != 0) {
+      Debug::LogWarning("Not opening " + url + ": only https addresses are opened");
+      continue;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning(fmt::format("Could not open {}: {}", url, SDL_GetError()));
+  }
+}
+
 void GameWindow::HandleEvent(const SDL_Event& e) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   auto at = [&](float x, float y) { return ToScreen(x, y, ww, wh, pixelW_, pixelH_); };
-  // While a full-screen ad shows, presses and moves are the ad's; releases still reach the game so
-  // that no finger stays down.
+  // While a service dialog is up or a full-screen ad shows, presses and moves are theirs; releases
+  // still reach the game so that no finger stays down.
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+      DialogTakesPress(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ww, wh))
+    return;
+  if (e.type == SDL_FINGERDOWN &&
+      DialogTakesPress(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), ww, wh))
+    return;
+  if ((e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) && ServiceDialogs::Current()) return;
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
       AdTakesPress(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ww, wh))
     return;
@@ -213,6 +241,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE) TogglePause();
       if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
+      if (e.key.keysym.sym == SDLK_F8) networkToggleWanted_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -356,7 +385,10 @@ int GameWindow::Run() {
   mixer_ = std::make_unique<AudioMixer>();
   if (!options_.mute) mixer_->Open();
   mixer_->Install();
-  std::cout << fmt::format("cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F12 saves a picture\n", launcher.seed());
+  std::cout << fmt::format(
+      "cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F8 switches the network, F12 saves a "
+      "picture\n",
+      launcher.seed());
 
   launcher.Launch();
   bool shotTaken = options_.screenshot.empty();
@@ -373,6 +405,12 @@ int GameWindow::Run() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     wheel_.Update(Now());
     SyncScreenSize();
+    if (networkToggleWanted_) {
+      networkToggleWanted_ = false;
+      const bool on = Application::internetReachability() == NetworkReachability::NotReachable;
+      launcher.SetNetwork(on);
+      std::cout << "cardrunner: network " << (on ? "on" : "off") << std::endl;
+    }
 
     TickTimes parts;
     frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
@@ -402,6 +440,7 @@ int GameWindow::Run() {
       parts.picture = Now() - mark;
     }
 
+    OpenRequestedUrls();
     if (screenshotWanted_) {
       screenshotWanted_ = false;
       const std::string file = PictureName();

@@ -10,9 +10,12 @@
 // screenshots and benchmarks — copied onto the window's surface each frame.
 //
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
-// a full-screen ad, is left alone), F12 saves a screenshot into the current folder. Minimising the
-// window pauses the game until it is restored. While a full-screen ad shows, presses go to the ad
-// (its close button) and not to the game. Options: --autoplay (the autopilot plays while you
+// a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
+// reachability stays overridden from then on), F12 saves a screenshot into the current folder.
+// Minimising the window pauses the game until it is restored. While a service dialog (consent form,
+// review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close
+// button); not to the game. A web address the game opens (the store page) is handed to the desktop's
+// browser with SDL_OpenURL, no shell in between, and only when it is https. Options: --autoplay (the autopilot plays while you
 // watch), --mute (no sound device is opened), --fps (frame times printed once a second and shown in
 // the title), --screenshot FILE --at DURATION (a picture of the window after that much time).
 #include <cstdint>
@@ -62,6 +65,10 @@ class GameWindow {
   // A press at window point (x, y) while a full-screen ad shows: the ad's (its close button closes
   // it). False when no ad shows.
   bool AdTakesPress(float x, float y, int windowW, int windowH);
+  // The same for a service dialog: true when one is up (the press is its).
+  bool DialogTakesPress(float x, float y, int windowW, int windowH);
+  // Opens in the browser what the game asked to open since the last call.
+  void OpenRequestedUrls();
   // Seconds of one tick's parts, for --fps.
   struct TickTimes {
     double services = 0;  // the service pump and the autopilot, before the frame
@@ -84,6 +91,8 @@ class GameWindow {
   bool minimised_ = false;
   bool mouseDown_ = false;
   bool screenshotWanted_ = false;
+  bool networkToggleWanted_ = false;
+  std::size_t urlsOpened_ = 0;
   int pixelW_ = 0, pixelH_ = 0;
   std::map<SDL_FingerID, int> fingers_;
   WheelPinch wheel_;

@@ -30,7 +30,7 @@ enum class ConsentRegion { Eea, Other };
 class SimulatedConsent : public ConsentService {
  public:
   // Key of the stored consent information in the save store.
-  static constexpr const char* kStoreKey = "service.consent";
+  static constexpr const char* kStoreKey = "consentService";
 
   // `store` keeps the consent information between runs; null keeps it for this object's life only.
   explicit SimulatedConsent(SaveStore* store);

@@ -25,6 +25,8 @@ struct State {
   // -1 none, 0 off, 1 on.
   std::atomic<int> override{-1};
   std::unique_ptr<Watcher> watcher;
+  // A watcher still running at exit is stopped, not left to end the process.
+  ~State() { Reachability::StopWatcher(); }
 };
 
 State& S() {

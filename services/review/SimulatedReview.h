@@ -27,7 +27,7 @@ class SaveStore;
 class SimulatedReview : public ReviewService, public std::enable_shared_from_this<SimulatedReview> {
  public:
   enum class Outcome { Quota, Info, NoInfo, Error, Raise };
-  static constexpr const char* kStoreKey = "service.review";
+  static constexpr const char* kStoreKey = "reviewService";
 
   explicit SimulatedReview(SaveStore* store);
 

@@ -43,7 +43,10 @@ class RenderGameSceneTest : public ::testing::Test {
     o.savePath = ":memory:";
     o.seed = 7;
     o.mute = true;
+    // A player online and where no consent form covers the stage, on any machine.
+    o.platform.push_back(PlatformSetting{"consent", {"region=other"}});
     launcher = std::make_unique<Launcher>(o);
+    launcher->SetNetwork(true);
     std::string error;
     ASSERT_TRUE(launcher->OpenStore(error)) << error;
     launcher->Launch();
