@@ -9,6 +9,19 @@ namespace {
 
 bool IsStar(const ServiceDialog::Choice& c) { return c.name.rfind("Star", 0) == 0; }
 
+// Lines a text takes when wrapped at about `perLine` characters (the renderer's sizes: the title at
+// 38 px bold, the body at 28 px, in a 560-unit column).
+float Lines(const std::string& text, std::size_t perLine) {
+  return static_cast<float>(std::max<std::size_t>(1, (text.size() + perLine - 1) / perLine));
+}
+
+// Height of the title and body in reference units, as the renderer lays them out, with some room.
+float TextHeight(const ServiceDialog& d) {
+  float h = 10 + Lines(d.title, 24) * 46 + 28;
+  for (const std::string& line : d.lines) h += Lines(line, 40) * 34 + 18;
+  return h + 30;
+}
+
 }  // namespace
 
 std::optional<ServiceDialog> ServiceDialogs::Current() { return PlatformServices::dialog(); }
@@ -18,7 +31,8 @@ DialogLayout ServiceDialogs::Layout(const ServiceDialog& dialog, int width, int 
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float u = std::min(w / 720.0f, h / 1280.0f);
   l.unit = u;
-  constexpr float kTextHeight = 420, kStarRow = 130, kButton = 84, kGap = 18, kPad = 40;
+  constexpr float kStarRow = 130, kButton = 84, kGap = 18, kPad = 40;
+  const float kTextHeight = TextHeight(dialog);
   int buttons = 0;
   bool stars = false;
   for (const ServiceDialog::Choice& c : dialog.choices) {

@@ -35,8 +35,10 @@ GameObject& OwnCanvas(const std::string& name, int order) {
 GameObject& BuildErrorPopup(GDPR& gdpr) {
   GameObject& canvas = OwnCanvas("ErrorPopupCanvas", kErrorPopupOrder);
   GameObject& popup = ui::FullPanel("ErrorPopup", canvas, Color{0, 0, 0, 0.5f});
-  GameObject& box = ui::Panel("Box", popup, {0.5f, 0.5f}, {0, 0}, {600, 360}, kBox);
-  ui::Label("Title", box, "Privacy consent", {0.5f, 1}, {0, -50}, {560, 60}, 38).bold = true;
+  GameObject& box = ui::Panel("Box", popup, {0.5f, 0.5f}, {0, 0}, {600, 360}, Color{0.24f, 0.25f, 0.34f, 1});
+  // A warm strip along the top tells the message from the panel it may cover.
+  ui::Panel("Accent", box, {0.5f, 1}, {0, -5}, {600, 10}, Color{0.98f, 0.62f, 0.2f, 1});
+  ui::Label("Title", box, "Privacy consent", {0.5f, 1}, {0, -55}, {560, 60}, 38).bold = true;
   gdpr.ErrorText = ui::Label("ErrorText", box, "", {0.5f, 0.5f}, {0, 10}, {540, 150}, 30, TextAnchor::MiddleCenter,
                              Color{0.9f, 0.9f, 0.95f, 1});
   Ref<GameObject> self(popup);
