@@ -23,8 +23,10 @@ void OpenStorePage() {
   const std::optional<std::string> page =
       StoreReview::StorePage(Settings::Get().storeUrl, Application::identifier());
   if (!page) {
-    Debug::LogError(fmt::format("Store address '{}' is not an https address; the store page is not opened",
-                                Settings::Get().storeUrl));
+    Debug::LogError(fmt::format(
+        "The store page is not opened: the store address '{}' is not an https address, or the application has no "
+        "identifier",
+        Settings::Get().storeUrl));
     return;
   }
   Application::OpenURL(*page);
@@ -50,6 +52,7 @@ std::string StoreReview::UrlEncode(const std::string& text) {
 
 std::optional<std::string> StoreReview::StorePage(const std::string& storeAddress, const std::string& identifier) {
   constexpr std::string_view kScheme = "https://";
+  if (identifier.empty()) return std::nullopt;
   std::string origin = storeAddress;
   while (!origin.empty() && origin.back() == '/') origin.pop_back();
   if (origin.size() <= kScheme.size() || origin.compare(0, kScheme.size(), kScheme) != 0) return std::nullopt;

@@ -38,7 +38,7 @@ class StoreReview : public MonoBehaviour {
   void OpenUrl();
 
   // The store page address for `storeAddress` (scheme and host) and `identifier`, or nothing when
-  // the address is not a plain https origin.
+  // the address is not a plain https origin or there is no identifier.
   static std::optional<std::string> StorePage(const std::string& storeAddress, const std::string& identifier);
   // Percent-encodes everything but the unreserved characters (letters, digits, - . _ ~).
   static std::string UrlEncode(const std::string& text);

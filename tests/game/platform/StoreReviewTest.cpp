@@ -12,10 +12,17 @@ struct StoreReviewTest : PlatformFixture {
   StoreReview* store = nullptr;
   void SetUp() override {
     PlatformFixture::SetUp();
+    identifier = Application::identifier();
+    Application::SetIdentifier("com.cardrunner.game");
     LoadScene("GameScene", [] { GameObject::Create("StoreReview").AddComponent<StoreReview>(); });
     store = StoreReview::Instance();
   }
+  void TearDown() override {
+    Application::SetIdentifier(identifier);
+    PlatformFixture::TearDown();
+  }
   std::size_t Urls() const { return Application::openedURLs().size(); }
+  std::string identifier;
 };
 
 struct ReviewCase {
@@ -89,6 +96,7 @@ TEST_F(StoreReviewTest, TheStorePageIsAnHttpsOriginFollowedByTheEncodedIdentifie
       {"https://", "x", ""},
       {"https://store.example:80a", "x", ""},
       {"javascript:alert(1)", "x", ""},
+      {"https://store.example", "", ""},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> page = StoreReview::StorePage(c.address, c.identifier);
