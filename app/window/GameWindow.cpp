@@ -264,7 +264,8 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
       const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
-      if (steps != 0) wheel_.Step(steps, at(static_cast<float>(mx), static_cast<float>(my)), Now());
+      // A service dialog over the game takes no pinch: nothing under it is touched.
+      if (steps != 0 && !ServiceDialogs::Current()) wheel_.Step(steps, at(static_cast<float>(mx), static_cast<float>(my)), Now());
       break;
     }
     case SDL_FINGERDOWN:
