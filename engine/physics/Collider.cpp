@@ -10,7 +10,7 @@
 namespace cr {
 
 Collider::Collider(const Collider& other)
-    : Component(other), center(other.center), size(other.size), isTrigger(other.isTrigger) {}
+    : Component(other), center(other.center), size(other.size), isTrigger(other.isTrigger), friction(other.friction) {}
 
 Collider::~Collider() {
   if (physicsSlot_ >= 0) Physics::Unregister(*this);
@@ -61,7 +61,8 @@ const Bounds& Collider::bounds() const {
 }
 
 void Collider::DeclareFields(Fields<Collider>& f) {
-  f("center", &Collider::center)("size", &Collider::size)("isTrigger", &Collider::isTrigger);
+  f("center", &Collider::center)("size", &Collider::size)("isTrigger", &Collider::isTrigger)("friction",
+                                                                                             &Collider::friction);
 }
 
 }  // namespace cr

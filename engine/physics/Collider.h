@@ -1,5 +1,6 @@
 #pragma once
-// Axis-aligned box volume of an object, for trigger overlaps. `center` and `size` are in the
+// Axis-aligned box volume of an object: a trigger reports overlaps; a solid one (not a trigger, with
+// no rigid body) also stops non-kinematic bodies (see Rigidbody). `center` and `size` are in the
 // object's local space; the world box (bounds()) encloses the 8 transformed corners, so a rotated
 // collider is tested conservatively. A collider counts while it is enabled and its object is
 // active in the hierarchy; it belongs to the rigid body on its object or the nearest ancestor.
@@ -38,6 +39,8 @@ class Collider : public Component {
   Vector3 center{0, 0, 0};
   Vector3 size{1, 1, 1};
   bool isTrigger = false;
+  // Sliding friction of a solid collider's top for the bodies resting on it (as Physics::groundFriction).
+  float friction = 0.6f;
 
   // The rigid body this collider moves with, or nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
@@ -109,6 +110,7 @@ struct PhysicsInternals {
   static void BuildSorted(World& w);
   static void Classify(World& w);
   static bool RefreshStatics(World& w);
+  static Collider* ResolveSolids(World& w, Rigidbody& rb, const Bounds& before, Vector3& p, const Vector3& old);
   static void Integrate(World& w, float dt);
   static void AddPair(World& w, Collider* x, Collider* y);
   static void Detect(World& w);
@@ -217,6 +219,67 @@ bool PhysicsInternals::RefreshStatics(World& w) {
   return true;
 }
 
+// Pushes the box of a body that moved from `before` to `p` out of the solid statics it now overlaps.
+// The face it came through decides the push (a body that fell onto a box lands on its top); a body
+// that was already inside (a box that grew or moved onto it) leaves by the shallowest face. Velocity
+// into a face is cancelled. Returns the collider the body now rests on (its top), or nullptr.
+Collider* PhysicsInternals::ResolveSolids(World& w, Rigidbody& rb, const Bounds& before, Vector3& p,
+                                          const Vector3& old) {
+  constexpr float kTouch = 1e-3f;  // a face within this of the box counts as the one it came through
+  const Vector3 move = p - old;
+  Bounds box{before.min + move, before.max + move};
+  // Candidates: everything whose extent along the sort axis meets the swept box.
+  const float lo = std::min(before.min[w.axis], box.min[w.axis]);
+  const float hi = std::max(before.max[w.axis], box.max[w.axis]);
+  auto first = std::lower_bound(w.sorted.begin(), w.sorted.end(), lo - w.maxSpan,
+                                [](const StaticEntry& e, float x) { return e.lo < x; });
+  Collider* support = nullptr;
+  auto resolve = [&](Collider* s) {
+    if (s->isTrigger) return;
+    const Bounds& sb = s->bounds();
+    if (!(box.min.x < sb.max.x && box.max.x > sb.min.x && box.min.y < sb.max.y && box.max.y > sb.min.y &&
+          box.min.z < sb.max.z && box.max.z > sb.min.z))
+      return;
+    // Candidate pushes along each axis: out through the min face (negative) or the max face.
+    int axis = -1;
+    float push = 0;
+    if (before.min.y >= sb.max.y - kTouch) {
+      axis = 1, push = sb.max.y - box.min.y;
+    } else if (before.max.y <= sb.min.y + kTouch) {
+      axis = 1, push = sb.min.y - box.max.y;
+    } else {
+      for (int a : {0, 2}) {
+        if (before.max[a] <= sb.min[a] + kTouch) {
+          axis = a, push = sb.min[a] - box.max[a];
+          break;
+        }
+        if (before.min[a] >= sb.max[a] - kTouch) {
+          axis = a, push = sb.max[a] - box.min[a];
+          break;
+        }
+      }
+    }
+    if (axis < 0) {  // already inside: the shallowest way out
+      float best = std::numeric_limits<float>::max();
+      for (int a = 0; a < 3; ++a) {
+        const float down = sb.min[a] - box.max[a];  // <= 0
+        const float up = sb.max[a] - box.min[a];    // >= 0
+        if (-down < best) best = -down, axis = a, push = down;
+        if (up < best) best = up, axis = a, push = up;
+      }
+    }
+    p[axis] += push;
+    box.min[axis] += push;
+    box.max[axis] += push;
+    if ((push > 0 && rb.velocity[axis] < 0) || (push < 0 && rb.velocity[axis] > 0)) rb.velocity[axis] = 0;
+    if (axis == 1 && push >= 0) support = s;
+  };
+  for (auto it = first; it != w.sorted.end() && it->lo <= hi; ++it)
+    if (it->hi >= lo) resolve(it->c);
+  for (Collider* s : w.big) resolve(s);
+  return support;
+}
+
 void PhysicsInternals::Integrate(World& w, float dt) {
   for (std::size_t slot = 0; slot < w.bodies.size(); ++slot) {
     Rigidbody& rb = *w.bodies[slot];
@@ -230,42 +293,62 @@ void PhysicsInternals::Integrate(World& w, float dt) {
       rb.force_ = Vector3(0, 0, 0);
       continue;
     }
-    // A body at rest on the ground stays put (and its transform untouched) until something moves it.
+    // A body at rest stays put (and its transform untouched) until something moves it or what it
+    // rests on.
     if (rb.grounded_ && rb.velocity.x == 0 && rb.velocity.z == 0 && rb.velocity.y <= 0 &&
-        rb.force_ == Vector3(0, 0, 0) && t.version() == rb.restVersion_) {
+        rb.force_ == Vector3(0, 0, 0) && t.version() == rb.restVersion_ &&
+        (!rb.support_ || rb.support_->gameObject().transform().version() == rb.supportVersion_) &&
+        (rb.support_ || !rb.onSolid_)) {
       rb.velocity.y = 0;
       continue;
     }
     if (rb.useGravity) rb.velocity += Physics::gravity * dt;
     rb.velocity += rb.force_ * dt;
     rb.force_ = Vector3(0, 0, 0);
-    Vector3 p = t.position() + rb.velocity * dt;
+    const Vector3 old = t.position();
+    Vector3 p = old + rb.velocity * dt;
     rb.grounded_ = false;
-    if (w.ground) {
-      // The lowest point of the body: its colliders' boxes, else its pivot.
-      const Vector3 old = t.position();
-      float bottom = p.y;
-      const std::vector<Collider*>& cols = w.bodyColliders[slot];
-      if (!cols.empty()) {
-        float lowest = cols[0]->bounds().min.y;
-        for (Collider* c : cols) lowest = std::min(lowest, c->bounds().min.y);
-        bottom = lowest + (p.y - old.y);
+    rb.onSolid_ = false;
+    rb.support_.Reset();
+    float friction = Physics::groundFriction;
+    // The body's box: its colliders' boxes, else its pivot.
+    const std::vector<Collider*>& cols = w.bodyColliders[slot];
+    Bounds before{old, old};
+    if (!cols.empty()) {
+      before = cols[0]->bounds();
+      for (Collider* c : cols) {
+        before.min = glm::min(before.min, c->bounds().min);
+        before.max = glm::max(before.max, c->bounds().max);
       }
+      if (Collider* s = ResolveSolids(w, rb, before, p, old)) {
+        rb.grounded_ = true;
+        rb.onSolid_ = true;
+        rb.support_ = s;
+        rb.supportVersion_ = s->gameObject().transform().version();
+        friction = s->friction;
+      }
+    }
+    if (w.ground) {
+      // The lowest point of the body after the move.
+      const float bottom = before.min.y + (p.y - old.y);
       if (bottom <= w.groundY) {
         p.y += w.groundY - bottom;
         if (rb.velocity.y < 0) rb.velocity.y = 0;
+        if (!rb.grounded_) friction = Physics::groundFriction;
         rb.grounded_ = true;
-        // Sliding friction: horizontal speed falls by mu·g·dt until it stops.
-        const float drop = Physics::groundFriction * std::fabs(Physics::gravity.y) * dt;
-        const Vector2 h(rb.velocity.x, rb.velocity.z);
-        const float speed = glm::length(h);
-        if (speed <= drop) {
-          rb.velocity.x = rb.velocity.z = 0;
-        } else {
-          const Vector2 nh = h * ((speed - drop) / speed);
-          rb.velocity.x = nh.x;
-          rb.velocity.z = nh.y;
-        }
+      }
+    }
+    if (rb.grounded_) {
+      // Sliding friction: horizontal speed falls by mu·g·dt until it stops.
+      const float drop = friction * std::fabs(Physics::gravity.y) * dt;
+      const Vector2 h(rb.velocity.x, rb.velocity.z);
+      const float speed = glm::length(h);
+      if (speed <= drop) {
+        rb.velocity.x = rb.velocity.z = 0;
+      } else {
+        const Vector2 nh = h * ((speed - drop) / speed);
+        rb.velocity.x = nh.x;
+        rb.velocity.z = nh.y;
       }
     }
     t.SetPosition(p);
@@ -345,12 +428,13 @@ void Physics::Step(float dt) {
   World& w = TheWorld();
   using I = PhysicsInternals;
   if (w.structureDirty) I::Classify(w);
-  I::Integrate(w, dt);
-  // Dynamic colliders that lost their body (re-parented) and statics that gained one.
+  // Statics moved by the game since the last step (a table turning) are where bodies meet them now;
+  // dynamic colliders that lost their body (re-parented) and statics that gained one re-classify.
   bool ok = I::RefreshStatics(w);
   for (std::size_t i = 0; ok && i < w.dynamics.size(); ++i)
     ok = w.dynamics[i]->attachedRigidbody() == w.dynamicBodies[i];
   if (!ok) I::Classify(w);
+  I::Integrate(w, dt);
   I::Detect(w);
   if (w.began.empty()) return;
   w.enters += w.began.size();

@@ -2,7 +2,10 @@
 // The physics world: rigid bodies and box colliders of the live scenes.
 //
 // Step(dt), run by the frame loop once per fixed step after FixedUpdate:
-//   1. moves non-kinematic bodies (gravity, forces, velocity, ground plane) and applies MovePosition;
+//   1. moves non-kinematic bodies (gravity, forces, velocity) and applies MovePosition; a moved
+//      body's box is pushed out of the solid static colliders it entered (through the face it came
+//      through: a falling body lands on a box's top and rests there, carried along when the box
+//      moves or turns), then kept above the ground plane when one is set;
 //   2. tests overlaps of pairs where at least one side is a trigger and at least one side has a
 //      rigid body (kinematic or not); two static colliders are never tested;
 //   3. for every pair whose overlap began in this step, OnTriggerEnter on both sides (each side's

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Transform.h"
@@ -36,6 +37,8 @@ void Rigidbody::MovePosition(Vector3 p) {
   moveTarget_ = p;
   hasMoveTarget_ = true;
 }
+
+Collider* Rigidbody::support() const { return support_.get(); }
 
 Vector3 Rigidbody::position() const { return transform().position(); }
 

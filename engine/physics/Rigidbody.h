@@ -1,8 +1,10 @@
 #pragma once
 // A body that moves under physics. A non-kinematic body integrates each fixed step (gravity,
-// accumulated forces, velocity) and rests on the ground plane when one is set (Physics::SetGround);
-// a kinematic body is moved only by its transform or MovePosition and ignores forces. Either kind
-// makes its colliders (on its object and below) dynamic: they are tested against triggers.
+// accumulated forces, velocity), is stopped by solid static colliders (it lands on a box's top and
+// rests there, sliding to a stop by that collider's friction, and goes along when the box moves or
+// turns), and rests on the ground plane when one is set (Physics::SetGround); a kinematic body is
+// moved only by its transform or MovePosition and ignores forces. Either kind makes its colliders
+// (on its object and below) dynamic: they are tested against triggers.
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -12,6 +14,7 @@ namespace cr {
 
 template <typename T>
 class Fields;
+class Collider;
 
 enum class ForceMode {
   Force,           // mass-scaled, applied over the next step (N)
@@ -36,8 +39,10 @@ class Rigidbody : public Component {
   // Moves the body to `position` in the next fixed step (kinematic or not).
   void MovePosition(Vector3 position);
   Vector3 position() const;
-  // Resting on the ground plane after the last step.
+  // Resting on the ground plane or on top of a solid collider after the last step.
   bool grounded() const { return grounded_; }
+  // The solid collider whose top it rests on, or nullptr.
+  Collider* support() const;
   // Registered with the physics world (enabled and active).
   bool registered() const { return physicsSlot_ >= 0; }
 
@@ -53,7 +58,10 @@ class Rigidbody : public Component {
   Vector3 moveTarget_{0, 0, 0};
   bool hasMoveTarget_ = false;
   bool grounded_ = false;
-  std::uint64_t restVersion_ = 0;  // transform version when it came to rest
+  bool onSolid_ = false;           // grounded on support_ (which may since have gone)
+  Ref<Collider> support_;
+  std::uint64_t supportVersion_ = 0;  // support_'s transform version when it came to rest there
+  std::uint64_t restVersion_ = 0;     // transform version when it came to rest
   int physicsSlot_ = -1;
 };
 

@@ -340,5 +340,117 @@ TEST_F(PhysicsTest, ForceModesAndKinematicBodies) {
   EXPECT_EQ(go.transform().position(), Vector3(3, 3, 3));
 }
 
+// A table: a solid box. A thin card body on top of it.
+struct SolidTest : PhysicsTest {
+  static GameObject& Table(Vector3 pos = {0, -1, 0}, Vector3 size = {10, 2, 8}) {
+    GameObject& go = GameObject::Create("Table");
+    go.transform().SetPosition(pos);
+    go.AddComponent<Collider>().size = size;
+    return go;
+  }
+  static Rigidbody& Card(Vector3 pos, Transform* parent = nullptr) {
+    GameObject& go = GameObject::Create("Card", parent);
+    go.transform().SetPosition(pos);
+    go.AddComponent<Collider>().size = {1, 0.1f, 1.5f};
+    return Body(go, false);
+  }
+};
+
+TEST_F(SolidTest, AThrownCardLandsOnTheTopRestsThereAndAnImpulseSendsItOff) {
+  Table();
+  Rigidbody& card = Card({0, 4, -3});
+  card.AddForce({1, 0, 2}, ForceMode::VelocityChange);
+  Frames(60);
+  EXPECT_TRUE(card.grounded());
+  EXPECT_EQ(card.support()->gameObject().name, "Table");
+  EXPECT_NEAR(card.transform().position().y, 0.05f, 1e-4f);  // its box sits on the top face
+  Frames(60);
+  EXPECT_EQ(card.velocity, Vector3(0, 0, 0));
+  const Vector3 rest = card.transform().position();
+  EXPECT_GT(rest.z, -3.0f);
+  Frames(30);
+  EXPECT_EQ(card.transform().position(), rest);
+
+  card.AddForce({0, 5, -20}, ForceMode::Impulse);
+  Frames(120);
+  EXPECT_FALSE(card.grounded());
+  EXPECT_LT(card.transform().position().y, -5.0f);  // off the edge and falling past the table
+}
+
+TEST_F(SolidTest, TheFaceABodyCameThroughDecidesThePush) {
+  Table();
+  // From the side: stopped at the side face, falls on along it (the table does not hold it up).
+  Rigidbody& side = Card({-7, -0.5f, 0});
+  side.useGravity = false;
+  side.AddForce({40, 0, 0}, ForceMode::VelocityChange);
+  Physics::Step(0.02f);
+  Physics::Step(0.02f);
+  EXPECT_NEAR(side.transform().position().x, -5.5f, 1e-4f);
+  EXPECT_EQ(side.velocity.x, 0.0f);
+  EXPECT_FALSE(side.grounded());
+  // From below: stopped under the bottom face.
+  Rigidbody& below = Card({3, -2.5f, 0});
+  below.useGravity = false;
+  below.AddForce({0, 30, 0}, ForceMode::VelocityChange);
+  Physics::Step(0.02f);
+  Physics::Step(0.02f);
+  EXPECT_NEAR(below.transform().position().y, -2.05f, 1e-4f);
+  EXPECT_EQ(below.velocity.y, 0.0f);
+  // Already inside (the box was moved onto it): out by the shallowest face, here the top.
+  Rigidbody& inside = Card({2, -0.2f, 1});
+  Physics::Step(0.02f);
+  EXPECT_NEAR(inside.transform().position().y, 0.05f, 1e-4f);
+  EXPECT_TRUE(inside.grounded());
+  // A trigger stops nothing.
+  Box("Zone", {10, 0, 0}, {2, 2, 2}, true);
+  Rigidbody& through = Card({10, 3, 0});
+  Frames(60);
+  EXPECT_LT(through.transform().position().y, -1.5f);
+}
+
+TEST_F(SolidTest, CardsOnATurningTableTurnWithItAndStayOnTop) {
+  GameObject& table = Table();
+  Rigidbody& card = Card({2, 1, 3}, &table.transform());
+  Frames(60);
+  ASSERT_TRUE(card.grounded());
+  const Vector3 local = card.transform().localPosition();
+  // Half a turn about the table's own Y axis, a little each fixed step (as a game routine does).
+  for (int i = 0; i < 50; ++i) {
+    table.transform().Rotate({0, 1, 0}, 3.6f);
+    Physics::Step(0.02f);
+  }
+  const Vector3 p = card.transform().position();
+  EXPECT_NEAR(p.x, -2.0f, 1e-3f);
+  EXPECT_NEAR(p.z, -3.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 0.05f, 1e-3f);
+  EXPECT_NEAR(card.transform().localPosition().x, local.x, 1e-3f);
+  EXPECT_NEAR(card.transform().localPosition().z, local.z, 1e-3f);
+  EXPECT_TRUE(card.grounded());
+
+  // A resting body that is not the table's child goes along when its support moves away under it.
+  Rigidbody& loose = Card({-3, 0.05f, -2});
+  Frames(30);
+  ASSERT_TRUE(loose.grounded());
+  table.transform().SetPosition({0, -20, 0});
+  Frames(10);
+  EXPECT_FALSE(loose.grounded());
+  EXPECT_LT(loose.transform().position().y, 0.0f);
+}
+
+TEST_F(SolidTest, FrictionOfTheSurfaceSetsHowFarACardSlides) {
+  GameObject& slick = Table({0, -1, 0}, {40, 2, 4});
+  slick.GetComponent<Collider>()->friction = 0.1f;
+  GameObject& rough = Table({0, -1, 10}, {40, 2, 4});
+  rough.GetComponent<Collider>()->friction = 2.0f;
+  Rigidbody& a = Card({0, 0.05f, 0});
+  Rigidbody& b = Card({0, 0.05f, 10});
+  a.AddForce({5, 0, 0}, ForceMode::VelocityChange);
+  b.AddForce({5, 0, 0}, ForceMode::VelocityChange);
+  Frames(300);
+  // v² / (2 mu g): 12.7 on the slick top, 0.64 on the rough one.
+  EXPECT_NEAR(a.transform().position().x, 12.74f, 0.6f);
+  EXPECT_NEAR(b.transform().position().x, 0.64f, 0.12f);
+}
+
 }  // namespace
 }  // namespace cr::test
