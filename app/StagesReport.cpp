@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MapSpawner.h"
 #include "game/flow/UIManager.h"
+#include "game/trade/TradeManager.h"
 
 namespace cr {
 namespace {
@@ -34,9 +35,10 @@ std::string StagesReport::ScreenName(bool top) { return top ? "level 2+ screen" 
 
 void StagesReport::Observe() {
   if (finished_ || complete()) return;
+  const double now = clock_();
+  if (ObserveTrade(now)) return;
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->cardManager) return;
-  const double now = clock_();
 
   if (stageOwner_.get() != gm) {
     // A new load of the game scene: a stage begins (its records were just read from the store).
@@ -82,6 +84,66 @@ void StagesReport::Observe() {
   }
 }
 
+bool StagesReport::ObserveTrade(double now) {
+  TradeManager* tm = TradeManager::Instance();
+  if (tm != tradeOwner_.get() || (tradeOpen_ && !tradeOwner_)) {
+    // The trade scene has gone (or another began): the one followed so far is over.
+    if (tradeOpen_) EndTrade();
+    tradeOwner_ = tm;
+    if (tm) {
+      tradeOpen_ = true;
+      trade_ = Trade{};
+      trade_.stage = tm->StageNum + 1;
+      scamIndex_ = -1;
+      tradeGameStart_ = now;
+      tradeWallStart_ = Clock::now();
+    }
+  }
+  if (!tm) return false;
+  if (tm->isPlayerScam && scamIndex_ < 0) scamIndex_ = static_cast<int>(tm->PlayerTradingCard.size()) - 1;
+  trade_.given = trade_.givenValue = 0;
+  for (std::size_t i = 0; i < tm->PlayerTradingCard.size(); ++i) {
+    if (static_cast<int>(i) == scamIndex_) continue;
+    ++trade_.given;
+    trade_.givenValue += tm->PlayerTradingCard[i].cost;
+  }
+  trade_.playerScam = tm->isPlayerScam;
+  trade_.rivalScam = static_cast<bool>(tm->EnemyScamCard);
+  // A completed trade has the last word, even after a Deny on a crowded table.
+  if (Shown(tm->EndingUI)) {
+    trade_.ended = "a deal";
+    trade_.won = static_cast<int>(tm->OpponentTradingCard.size());
+    trade_.wonValue = 0;
+    for (const TradingCard& c : tm->OpponentTradingCard) trade_.wonValue += c.cost;
+  } else if (UIManager* ui = UIManager::Instance(); trade_.ended.empty() && ui && Shown(ui->tradeEndingUI)) {
+    trade_.ended = tm->enemyState == TradeState::Deny ? "denied by the rival" : "denied by the player";
+  }
+  trade_.gameSeconds = now - tradeGameStart_;
+  trade_.wallSeconds = std::chrono::duration<double>(Clock::now() - tradeWallStart_).count();
+  return true;
+}
+
+void StagesReport::EndTrade() {
+  if (trade_.ended.empty()) trade_.ended = "not finished";
+  trades_.push_back(trade_);
+  Print(trade_);
+  trade_ = Trade{};
+  tradeOpen_ = false;
+}
+
+void StagesReport::Print(const Trade& t) const {
+  const double speed = t.wallSeconds > 0 ? t.gameSeconds / t.wallSeconds : 0;
+  std::string scams;
+  if (t.playerScam) scams += ", the player's scam card";
+  if (t.rivalScam) scams += ", the rival's scam card";
+  out_ << fmt::format(
+      "  {:7.1f}s  Trade before stage {}: gave {} card{} ({}), won {} ({}), {}{}  [{:.1f}s of game in {:.2f} ms, "
+      "{:.0f}x]\n",
+      clock_(), t.stage, t.given, t.given == 1 ? "" : "s", t.givenValue, t.won, t.wonValue, t.ended, scams,
+      t.gameSeconds, t.wallSeconds * 1000, speed);
+  out_.flush();
+}
+
 void StagesReport::Print(const Stage& s) const {
   const double speed = s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0;
   out_ << fmt::format("  {:7.1f}s  Stage {} done: map {} of {} ({}), {}'s card, level {} reached, {} cop{} earned, "
@@ -96,6 +158,7 @@ void StagesReport::Finish(double pausedSeconds) {
   finished_ = true;
   // The run may stop between a stage's start and its result screen (the bot got stuck): say where
   // that stage stood, without the copies still to come.
+  if (tradeOpen_ && !complete()) EndTrade();
   if (GameManager* gm = stageOwner_.get(); gm && !reported_ && !complete() && gm->cardManager) {
     const auto& lines = gm->cardManager->cardDBs;
     const int level = gm->imageNum >= 0 && gm->imageNum < static_cast<int>(lines.size())
@@ -128,6 +191,18 @@ void StagesReport::Finish(double pausedSeconds) {
     for (const auto& [level, count] : levels)
       spread += fmt::format("{}level {}: {} stage{}", spread.empty() ? "" : ", ", level, count, count == 1 ? "" : "s");
     out_ << fmt::format("  levels reached: {}; copies earned: {}\n", spread, copies);
+  }
+  if (!trades_.empty()) {
+    int given = 0, won = 0;
+    std::map<std::string, int> ends;
+    for (const Trade& t : trades_) {
+      given += t.given;
+      won += t.won;
+      ends[t.ended] += 1;
+    }
+    std::string how;
+    for (const auto& [end, count] : ends) how += fmt::format("{}{} {}", how.empty() ? "" : ", ", end, count);
+    out_ << fmt::format("  trades: {} ({}): cards given {}, cards won {}\n", trades_.size(), how, given, won);
   }
   out_.flush();
 }

@@ -8,10 +8,13 @@
 // reached, the copies earned, which result screen, the stage's game time (scene load to result
 // screen, the three-second ending included) and the wall time it took to compute. Finish() prints
 // the summary: stages played, game and wall time and the speed-up over real time, levels reached,
-// copies earned.
+// copies earned, and the trades.
 //
-// It watches the game as a spectator: it reads the live GameManager, UIManager and CardManager once
-// a frame and changes nothing. Only the plain headless run makes one (not scripts, not the window).
+// Every trade gets a line when its scene ends: the cards the player gave and won (with their values),
+// how it ended (a deal, or denied by the player or by the rival) and the scam cards thrown.
+//
+// It watches the game as a spectator: it reads the live GameManager, UIManager, CardManager and
+// TradeManager once a frame and changes nothing. Only the plain headless run makes one (not scripts, not the window).
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -23,6 +26,7 @@
 namespace cr {
 
 class GameManager;
+class TradeManager;
 
 class StagesReport {
  public:
@@ -39,6 +43,19 @@ class StagesReport {
     double wallSeconds = 0;
   };
 
+  struct Trade {
+    int stage = 0;  // the stage it leads to, as the screen shows it
+    int given = 0;
+    int givenValue = 0;
+    int won = 0;
+    int wonValue = 0;
+    bool playerScam = false;
+    bool rivalScam = false;
+    std::string ended;  // "a deal", "denied by the player", "denied by the rival", or "not finished"
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+  };
+
   StagesReport(std::ostream& out, int stages, std::function<double()> clock);
 
   // Once a frame (at its start): notices a new stage and its result screen.
@@ -47,6 +64,7 @@ class StagesReport {
   void Finish(double pausedSeconds);
   bool complete() const { return static_cast<int>(done_.size()) >= target_; }
   const std::vector<Stage>& stages() const { return done_; }
+  const std::vector<Trade>& trades() const { return trades_; }
 
   // "level 2+ screen" for EngindUI, "level 0-1 screen" for EndingUITwo: what a reader calls them.
   static std::string ScreenName(bool top);
@@ -54,6 +72,10 @@ class StagesReport {
  private:
   using Clock = std::chrono::steady_clock;
   void Print(const Stage& s) const;
+  void Print(const Trade& t) const;
+  // Follows the trade on the table (true while there is one) and reports it once its scene is gone.
+  bool ObserveTrade(double now);
+  void EndTrade();
 
   std::ostream& out_;
   int target_;
@@ -69,6 +91,14 @@ class StagesReport {
   std::vector<Stage> done_;
   double endGame_ = 0;  // when the last stage asked for was reported
   Clock::time_point endWall_;
+
+  Ref<TradeManager> tradeOwner_;  // the controller of the trade on the table
+  bool tradeOpen_ = false;        // a trade is followed and not yet reported
+  Trade trade_;
+  int scamIndex_ = -1;  // the player's scam card among the cards it threw
+  double tradeGameStart_ = 0;
+  Clock::time_point tradeWallStart_;
+  std::vector<Trade> trades_;
 };
 
 }  // namespace cr

@@ -10,6 +10,7 @@
 #include "game/platform/FirebaseManager.h"
 #include "game/platform/StoreReview.h"
 #include "game/runner/Player.h"
+#include "game/trade/TradeManager.h"
 
 namespace cr {
 namespace {
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
   Registry::AddInstance<StoreReview>("StoreReview");
   Registry::AddInstance<FirebaseManager>("FirebaseManager");
   DeclarePublicOperations();
+  Registry::AddInstance<TradeManager>("TradeManager");
 }
 
 }  // namespace cr

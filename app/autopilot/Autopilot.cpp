@@ -97,6 +97,7 @@ void Autopilot::SetOn(bool on) {
 }
 
 void Autopilot::Reset() {
+  trade_.Reset();
   runner_.Reset();
   things_.clear();
   fingerDown_ = false;
@@ -123,6 +124,10 @@ void Autopilot::Tick() {
   if (answerPending_ && !answered_) {
     answerPending_ = false;
     ++stagesDone_;
+  }
+  if (trade_.Tick(kTapFinger)) {
+    Lift();
+    return;
   }
   GameObject* runner = Engine::Get().Find("Player");
   if (runner != runner_.get()) {

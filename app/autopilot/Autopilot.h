@@ -31,11 +31,15 @@
 // viewer, and every other time the epic gallery, closing each; and now and then it presses the
 // card-pack button and claims that pack. While it looks, the runner waits (the screens hold it).
 //
+// At the trade table it trades (TradeBot): throws a few cards, answers by the slider, leaves through
+// the end screen.
+//
 // Each launcher holds one (Launcher::SetAutopilot). Main thread; Tick() once per front-end tick,
 // before the frame.
 #include <string>
 #include <vector>
 
+#include "app/autopilot/TradeBot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -101,6 +105,7 @@ class Autopilot {
 
   bool on_ = false;
   int stagesDone_ = 0;
+  TradeBot trade_;
   std::vector<ScreenRule> rules_;
 
   // Per scene load.

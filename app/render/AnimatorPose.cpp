@@ -73,6 +73,40 @@ Matrix4 AnimatorPose::WorldOffset(const Animator& animator, const Transform& at,
     m = m * pose;
     moved = true;
   }
+  // The trade's arms and buttons: poses held while their flag is set, eased in from its rise.
+  auto held = [&](const char* flag) -> float {
+    const auto f = params.find(flag);
+    if (f == params.end() || !f->second.value || f->second.changedAt < 0) return -1;
+    return static_cast<float>(now - f->second.changedAt);
+  };
+  auto ease = [](float t) {
+    const float x = math::Clamp01(t / static_cast<float>(kReachSeconds));
+    return x * x * (3 - 2 * x);
+  };
+  const Vector3 forward = at.forward();
+  if (const float t = held("isDeal"); t >= 0) {
+    m = glm::translate(Matrix4(1.0f), (forward * kReach + Vector3(0, -0.4f, 0)) * ease(t)) * m;
+    moved = true;
+  }
+  if (const float t = held("isNego"); t >= 0) {
+    const float e = ease(t);
+    const float rock = 24.0f * std::sin(2 * kPi * 2.5f * t) * e;
+    Matrix4 pose = glm::translate(Matrix4(1.0f), origin + Vector3(0, 0.9f * e, 0) + forward * (1.2f * e)) *
+                   glm::rotate(Matrix4(1.0f), glm::radians(rock), forward) * glm::translate(Matrix4(1.0f), -origin);
+    m = pose * m;
+    moved = true;
+  }
+  if (const float t = held("isDeny"); t >= 0) {
+    const float e = ease(t);
+    const Vector3 shake = at.right() * (0.6f * std::sin(2 * kPi * 5.0f * t) * e);
+    m = glm::translate(Matrix4(1.0f), Vector3(0, 2.8f * e, 0) - forward * (1.4f * e) + shake) * m;
+    moved = true;
+  }
+  if (const float t = held("Push"); t >= 0) {
+    const float e = math::Clamp01(t / 0.08f);
+    m = glm::translate(Matrix4(1.0f), -up * (kPushDepth * e)) * m;
+    moved = true;
+  }
   return moved ? m : Matrix4(1.0f);
 }
 

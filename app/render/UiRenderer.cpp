@@ -8,6 +8,7 @@
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -30,6 +31,12 @@ void Tint(SDL_Texture* t, Color c, bool opaqueTexture = false) {
   SDL_SetTextureBlendMode(t, opaqueTexture && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(t, a);
+}
+
+// A button whose animator holds its "Push" flag (pressed by the game, not by a finger) looks pressed.
+bool Pushed(const GameObject& go) {
+  const Animator* a = go.GetComponent<Animator>();
+  return a && a->HasParameter("Push") && a->GetBool("Push");
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ void UiRenderer::Draw(int width, int height) {
     if (const Button* b = go.GetComponent<Button>(); b && b->enabled()) {
       if (!b->IsInteractable()) {
         tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a * 0.5f};
-      } else if (b->pressed()) {
+      } else if (b->pressed() || Pushed(go)) {
         tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
       }
     }

@@ -24,6 +24,7 @@
 #include "game/runner/Gem.h"
 #include "game/runner/Jump.h"
 #include "game/runner/TrapBtn.h"
+#include "game/trade/TradeManager.h"
 
 namespace cr::test {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(GameSceneTest, FirstTouchOnTheTrackStartsTheRunnerAndButtonsAreNotTheTrac
   EXPECT_FALSE(p.IsStart) << "only the first touch";
 }
 
-TEST_F(GameSceneTest, TradeButtonOpensTheTradeNoticeWhichReturnsToTheRun) {
+TEST_F(GameSceneTest, TradeButtonOpensTheTradingTable) {
   Services::save().SaveInt("StageNum", 4);
   SceneManager::LoadScene("GameScene");
   Frames(1);
@@ -253,11 +254,9 @@ TEST_F(GameSceneTest, TradeButtonOpensTheTradeNoticeWhichReturnsToTheRun) {
   Input::PointerUp(0, c);
   Frames(3);
   ASSERT_EQ(SceneManager::GetActiveScene().name, "TradeScene");
-  EXPECT_EQ(*Inspect::Label(Obj("Notice")), "Trading is not open yet");
-  Frames(110);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "TradeScene");
-  Frames(15);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "GameScene");
+  ASSERT_NE(TradeManager::Instance(), nullptr);
+  EXPECT_EQ(TradeManager::Instance()->StageNum, 4);
+  EXPECT_TRUE(TradeManager::Instance()->isPlayingAnim);  // the rival opens the trade
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "game/trade/EnemyAI.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
+#include "game/flow/UIManager.h"
+#include "game/trade/AnimManager.h"
+#include "game/trade/TradeManager.h"
+
+namespace cr {
+
+Routine EnemyAI::Idle() {
+  TradeManager& tm = *tradeManager;
+  tm.isPlayingAnim = true;
+  co_await WaitForSecondsRealtime{1};
+  costPercent = tm.EnemyCost - tm.PlayerCost;
+  if (static_cast<int>(tm.PlayerTradingCard.size() + tm.OpponentTradingCard.size()) >= kCrowdedTable)
+    co_await StartCoroutine(PlayDeny());
+
+  if (tm.PlayerCost == 0 && tm.EnemyCost == 0) {
+    co_await StartCoroutine(SpawnCard());
+  } else if (costPercent < 0) {
+    co_await StartCoroutine(DecideActionForPlayerAdvantage());
+  } else if (costPercent < kPatientGap) {
+    co_await StartCoroutine(RandomActionChoose());
+  } else {
+    co_await StartCoroutine(BePatient());
+  }
+  if (tradeManager) tradeManager->ReleaseLock();
+  co_await NextFrame{};
+}
+
+Routine EnemyAI::DecideActionForPlayerAdvantage() {
+  if (costPercent < kSmileBelow) co_await StartCoroutine(ShowEmojis(SmileEmoji, kEmojiSeconds));
+  TradeManager& tm = *tradeManager;
+  if (tm.playerState == TradeState::Negotiate) {
+    co_await StartCoroutine(SpawnCard());
+    tm.enemyState = TradeState::Default;
+    tm.ReleaseLock();
+  } else {
+    co_await StartCoroutine(PlayDeal());
+  }
+}
+
+Routine EnemyAI::RandomActionChoose() {
+  TradeManager& tm = *tradeManager;
+  switch (tm.playerState) {
+    case TradeState::Default:
+      if (Random::Range(0, 10) < 8) {
+        co_await StartCoroutine(PlayDeal());
+      } else {
+        co_await StartCoroutine(SpawnCard());
+      }
+      break;
+    case TradeState::Negotiate:
+      co_await StartCoroutine(SpawnCard());
+      tm.ReleaseLock();
+      break;
+    case TradeState::Deny:
+    case TradeState::Deal: co_await StartCoroutine(PlayDeal()); break;
+  }
+}
+
+Routine EnemyAI::BePatient() {
+  co_await StartCoroutine(ShowEmojis(AngryEmoji, kEmojiSeconds));
+  if (endureCount < kPatience) {
+    ++endureCount;
+    co_await StartCoroutine(PlayNego());
+  } else if (Random::Range(0, 10) < 9) {
+    co_await StartCoroutine(PlayDeny());
+  } else {
+    co_await StartCoroutine(PlayDeal());
+  }
+}
+
+Routine EnemyAI::SpawnCard() {
+  co_await WaitForSecondsRealtime{1};
+  TradeManager& tm = *tradeManager;
+  tm.enemyState = TradeState::Default;
+  GameObject& copy = Instantiate(*Card);
+
+  CardManager& cm = *tm.cardManager;
+  const int lines = static_cast<int>(cm.opponentCardDBs.size());
+  int line = Random::Range(0, lines);
+  const int roll = Random::Range(0, 20);
+  int level = 0;
+  bool scam = false;
+  if (roll < 10) {
+    level = 0;
+  } else if (roll < 15) {
+    level = 1;
+  } else if (roll < 18) {
+    level = 2;
+  } else {
+    const int coin = Random::Range(0, 2);
+    // One of the first three lines (fewer when the catalogue has fewer).
+    line = Random::Range(0, std::min(3, lines));
+    if (coin == 1 && !tm.isEnemyScam) {
+      scam = true;
+    } else {
+      level = 2;
+    }
+  }
+
+  if (!scam) {
+    if (tm.Table) copy.transform().SetParent(&tm.Table->transform());
+    SetCardPicture(copy, cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(
+                             static_cast<std::size_t>(level)));
+    const int cost =
+        cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(static_cast<std::size_t>(level));
+    tm.OpponentTradingCard.emplace_back(true, line, level, cost);
+    tm.enemyCost(tm.EnemyCost + cost);
+    tm.EnemyCards.emplace_back(&copy);
+    if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, 5);
+    co_await NextFrame{};
+    co_await WaitForSecondsRealtime{1};
+    co_return;
+  }
+
+  Destroy(copy);
+  tm.isEnemyScam = true;
+  GameObject& fake = Instantiate(*ScamCard);
+  if (tm.Table) fake.transform().SetParent(&tm.Table->transform());
+  // Always line 0's picture, whatever the line: the fake passes for an ordinary level-2 card.
+  SetCardPicture(fake, cm.specialGirlTextures.at(0).levelCardTexs.at(kTopOrdinaryLevel));
+  const int cost = cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(kEpicLevel);
+  tm.enemyCost(tm.EnemyCost + cost);
+  tm.EnemyScamCard = &fake;
+  if (ThrowPoint && GroundPoint) ThrowCard(fake, *ThrowPoint, *GroundPoint, 5);
+  co_await WaitForSecondsRealtime{1};
+}
+
+void EnemyAI::Press(int button) {
+  if (button < static_cast<int>(EnemyButtons.size()) && EnemyButtons[static_cast<std::size_t>(button)] &&
+      animationManager)
+    animationManager->EnemyButtonPush(*EnemyButtons[static_cast<std::size_t>(button)]);
+}
+
+Routine EnemyAI::PlayDeny() {
+  Debug::Log("Deny");
+  tradeManager->enemyState = TradeState::Deny;
+  Press(kDenyButton);
+  co_await WaitForSecondsRealtime{1};
+  if (UIManager* ui = UIManager::Instance(); ui && ui->tradeEndingUI) ui->tradeEndingUI->SetActive(true);
+}
+
+Routine EnemyAI::PlayNego() {
+  Debug::Log("Nego");
+  tradeManager->enemyState = TradeState::Negotiate;
+  Press(kNegoButton);
+  co_await WaitForSecondsRealtime{1};
+}
+
+Routine EnemyAI::PlayDeal() {
+  Debug::Log("Deal");
+  Press(kDealButton);
+  co_await WaitForSecondsRealtime{1};
+  TradeManager& tm = *tradeManager;
+  tm.enemyState = TradeState::Deal;
+  if (tm.playerState == TradeState::Deal) {
+    StartCoroutine(tm.EndOfTrade());
+    Debug::Log("End");
+  }
+  endureCount = 0;
+}
+
+Routine EnemyAI::ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTime) {
+  for (const Ref<GameObject>& e : emojis) {
+    if (e) e->SetActive(true);
+    co_await WaitForSecondsRealtime{displayTime};
+  }
+  for (const Ref<GameObject>& e : emojis)
+    if (e) e->SetActive(false);
+}
+
+void EnemyAI::DeclareFields(Fields<EnemyAI>& f) {
+  f("tradeManager", &EnemyAI::tradeManager)("animationManager", &EnemyAI::animationManager)(
+      "EnemyArm", &EnemyAI::EnemyArm)("EnemyButtons", &EnemyAI::EnemyButtons)("costPercent", &EnemyAI::costPercent)(
+      "ThrowPoint", &EnemyAI::ThrowPoint)("GroundPoint", &EnemyAI::GroundPoint)("Card", &EnemyAI::Card)(
+      "endureCount", &EnemyAI::endureCount)("AngryEmoji", &EnemyAI::AngryEmoji)("SmileEmoji", &EnemyAI::SmileEmoji)(
+      "ScamCard", &EnemyAI::ScamCard)("isScamUsed", &EnemyAI::isScamUsed);
+}
+
+}  // namespace cr

@@ -1,0 +1,284 @@
+#include "game/trade/TradeManager.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/cards/CardRecords.h"
+#include "game/SaveKeys.h"
+#include "game/flow/UIManager.h"
+#include "game/trade/AnimManager.h"
+#include "game/trade/EnemyAI.h"
+#include "game/trade/TradeUIManager.h"
+#include "game/trade/ValueSlider.h"
+#include "services/Services.h"
+
+namespace cr {
+namespace {
+
+// An Euler angle brought into [0, 360).
+float Normalised(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d;
+}
+
+}  // namespace
+
+void ThrowCard(GameObject& card, const GameObject& from, const GameObject& to, float spreadX) {
+  const Vector3 start = from.transform().position();
+  card.transform().SetPosition(start);
+  // x is drawn before z.
+  const float x = Random::Range(-spreadX, spreadX);
+  const float z = Random::Range(-1.0f, 1.0f);
+  if (auto* rb = card.GetComponent<Rigidbody>())
+    rb->AddForce(to.transform().position() - start + Vector3(x, 0, z), ForceMode::VelocityChange);
+}
+
+void SetCardPicture(GameObject& card, const std::shared_ptr<Texture2D>& picture) {
+  auto* mr = card.transform().GetChild(TradeCardLayout::kPicture).gameObject().GetComponent<MeshRenderer>();
+  if (mr) mr->material().SetTexture("_MainTex", picture);
+}
+
+void TradeManager::playerCost(int value) {
+  PlayerCost = value;
+  UpdateSlider();
+}
+
+void TradeManager::enemyCost(int value) {
+  EnemyCost = value;
+  UpdateSlider();
+}
+
+void TradeManager::UpdateSlider() const {
+  if (valueSlider) valueSlider->UpdateSliderValue();
+}
+
+void TradeManager::Awake() {
+  Application::targetFrameRate = 60;
+  if (Instance() && Instance() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = this;
+
+  if (CardManager* own = GetComponent<CardManager>()) cardManager = own;
+  SaveStore& store = Services::save();
+  if (cardManager) {
+    CardManager& cm = *cardManager;
+    if (Has(store, kCardDB)) {
+      // An older or damaged save must still fit the catalogue every list indexes by.
+      cm.cardDBs = CardRecords::LoadCardDBs(store, cm.cardDBs);
+      if (Has(store, kOpponentCardDB)) {
+        cm.opponentCardDBs = CardRecords::LoadOpponentCardDBs(store, cm.opponentCardDBs);
+      } else {
+        CardRecords::SaveOpponentCardDBs(store, cm.opponentCardDBs);
+      }
+    } else {
+      CardRecords::SaveCardDBs(store, cm.cardDBs);
+      CardRecords::SaveOpponentCardDBs(store, cm.opponentCardDBs);
+    }
+  }
+  isTradeUI = 1;
+  Save(store, kIsTradeUI, 1);
+  StageNum = Load(store, kStageNum);
+}
+
+void TradeManager::Start() {
+  isPlayingAnim = true;
+  OpponentTradingCard.clear();
+  EnemyCards.clear();
+  StartEnemyTurn();
+}
+
+void TradeManager::StartEnemyTurn() {
+  if (enemy) StartCoroutine(enemy->Idle());
+}
+
+void TradeManager::ReleaseLock() {
+  if (!endOfTradeStarted_) isPlayingAnim = false;
+}
+
+void TradeManager::Deny(Animator& deny) {
+  if (!isPlayingAnim) {
+    playerState = TradeState::Deny;
+    if (animationManager) animationManager->PlayerButtonPush(deny);
+    StartCoroutine(StartDeny());
+  }
+  isPlayingAnim = true;
+  Debug::Log("Deny");
+}
+
+Routine TradeManager::StartDeny() {
+  co_await WaitForSecondsRealtime{kDenyDelay};
+  if (UIManager* ui = UIManager::Instance(); ui && ui->tradeEndingUI) ui->tradeEndingUI->SetActive(true);
+}
+
+void TradeManager::Nego(Animator& nego) {
+  if (!isPlayingAnim) {
+    isPlayingAnim = true;
+    playerState = TradeState::Negotiate;
+    if (animationManager) animationManager->PlayerButtonPush(nego);
+    StartEnemyTurn();
+  }
+  isPlayingAnim = true;
+  Debug::Log("Nego");
+}
+
+void TradeManager::Deal(Animator& deal) {
+  if (!isPlayingAnim) {
+    isPlayingAnim = true;
+    playerState = TradeState::Deal;
+    if (animationManager) animationManager->PlayerButtonPush(deal);
+    if (enemyState == TradeState::Deal) {
+      // The button's reset one second from now starts the end of the trade.
+      Debug::Log("End");
+    } else {
+      StartEnemyTurn();
+    }
+  }
+  isPlayingAnim = true;
+  Debug::Log("Deal");
+}
+
+void TradeManager::ThrowScam() {
+  isPlayingAnim = true;
+  if (!ScamCard) return;
+  GameObject& copy = Instantiate(*ScamCard);
+  ScamCard = &copy;
+
+  const CardManager& cm = *cardManager;
+  int line = 1;
+  std::shared_ptr<Texture2D> picture;
+  if (StageNum < kScamStageFrom) {
+    line = Random::Range(0, static_cast<int>(cm.specialGirlTextures.size()));
+    picture = cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(kTopOrdinaryLevel);
+  } else {
+    picture = cm.specialGirlTextures.at(1).levelCardTexs.at(kEpicLevel);
+  }
+  SetCardPicture(copy, picture);
+
+  const int cost = cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(kEpicLevel);
+  PlayerTradingCard.emplace_back(true, 1, kEpicLevel, cost);
+  playerCost(PlayerCost + cost);
+
+  if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, 5);
+  if (Table) copy.transform().SetParent(&Table->transform());
+  StartEnemyTurn();
+}
+
+Routine TradeManager::EndOfTrade() {
+  if (endOfTradeStarted_) co_return;
+  endOfTradeStarted_ = true;
+  isPlayingAnim = true;
+
+  // Half a turn of the table, a little every fixed step, then exactly (0, 180, 0).
+  if (Table) {
+    while (Table && Normalised(Table->transform().eulerAngles().y) <= 180) {
+      Table->transform().Rotate({0, 1, 0}, kTableTurnSpeed * Time::deltaTime);
+      co_await WaitForFixedUpdate{};
+    }
+    if (Table) Table->transform().SetEulerAngles({0, 180, 0});
+  }
+
+  if (isPlayerScam && ScamCard) {
+    co_await StartCoroutine(MoveAndRotateCard(ScamCard, kPlayerScamShowPoint, kScamMoveSpeed, kScamRotateSpeed));
+    co_await WaitForSecondsRealtime{1};
+    if (enemy) co_await StartCoroutine(enemy->ShowEmojis(enemy->AngryEmoji, EnemyAI::kEmojiSeconds));
+    if (ScamCard && ThrowPoint)
+      ApplyPhysicsToCard(*ScamCard, (ThrowPoint->transform().position() - ScamCard->transform().position()) * 0.5f,
+                         false);
+    co_await WaitForSecondsRealtime{1};
+  }
+
+  if (isEnemyScam && EnemyScamCard) {
+    co_await StartCoroutine(
+        MoveAndRotateCard(EnemyScamCard, kEnemyScamShowPoint, kScamMoveSpeed, kScamRotateSpeed));
+    co_await WaitForSecondsRealtime{1};
+    if (EnemyScamCard) ApplyPhysicsToCard(*EnemyScamCard, {10, 10, 10}, false);
+    co_await WaitForSecondsRealtime{2};
+  }
+
+  CardManager& cm = *cardManager;
+  for (std::size_t k = 0; k < EnemyCards.size(); ++k) {
+    if (GameObject* card = EnemyCards[k].get(); card && ThrowPoint && GroundPoint) {
+      if (auto* rb = card->GetComponent<Rigidbody>())
+        rb->AddForce(ThrowPoint->transform().position() - GroundPoint->transform().position(),
+                     ForceMode::VelocityChange);
+    }
+    if (k >= OpponentTradingCard.size()) continue;
+    const TradingCard& won = OpponentTradingCard[k];
+    std::vector<int>& amount = won.isSpecial ? cm.opponentCardDBs.at(static_cast<std::size_t>(won.id)).currentCardAmount
+                                             : cm.cardDBs.at(static_cast<std::size_t>(won.id)).currentCardAmount;
+    amount.at(static_cast<std::size_t>(won.star)) += 1;
+  }
+  SaveStore& store = Services::save();
+  CardRecords::SaveCardDBs(store, cm.cardDBs);
+  CardRecords::SaveOpponentCardDBs(store, cm.opponentCardDBs);
+
+  co_await WaitForSecondsRealtime{1};
+  if (EndingUI) EndingUI->SetActive(true);
+}
+
+Routine TradeManager::MoveAndRotateCard(Ref<GameObject> card, Vector3 targetPosition, float moveSpeed,
+                                        float rotateSpeed) {
+  if (!card) co_return;
+  card->transform().SetParent(nullptr, true);
+  if (auto* rb = card->GetComponent<Rigidbody>()) rb->isKinematic = true;
+
+  const float t = math::Clamp01(moveSpeed);
+  while (card && glm::length(card->transform().position() - targetPosition) > 0.5f) {
+    Transform& tr = card->transform();
+    tr.SetPosition(tr.position() + (targetPosition - tr.position()) * t);
+    co_await WaitForFixedUpdate{};
+  }
+  // Flip about the world Z axis until the X angle falls through 270 from above. A card lying so that
+  // turning about Z never moves its X angle would turn for ever: one whole turn is the most it makes.
+  float turned = 0;
+  while (card) {
+    Transform& tr = card->transform();
+    const float previous = Normalised(tr.eulerAngles().x);
+    const float step = rotateSpeed * Time::deltaTime;
+    tr.SetRotation(glm::angleAxis(glm::radians(-step), Vector3(0, 0, 1)) * tr.rotation());
+    turned += std::fabs(step);
+    co_await WaitForFixedUpdate{};
+    if (!card) break;
+    const float now = Normalised(card->transform().eulerAngles().x);
+    if ((previous > 270 && now <= 270) || turned >= 360 || step == 0) break;
+  }
+}
+
+void TradeManager::ApplyPhysicsToCard(GameObject& card, Vector3 force, bool isKinematic) {
+  auto* rb = card.GetComponent<Rigidbody>();
+  if (!rb) return;
+  rb->isKinematic = isKinematic;
+  rb->AddForce(force, ForceMode::Impulse);
+}
+
+void TradeManager::GoRun() { SceneManager::LoadScene("GameScene"); }
+
+void TradeManager::DeclareFields(Fields<TradeManager>& f) {
+  f("cardManager", &TradeManager::cardManager)("valueSlider", &TradeManager::valueSlider)(
+      "animationManager", &TradeManager::animationManager)("tradeUIManager", &TradeManager::tradeUIManager)(
+      "PlayerCost", &TradeManager::PlayerCost)("EnemyCost", &TradeManager::EnemyCost)(
+      "PlayerTradingCard", &TradeManager::PlayerTradingCard)("OpponentTradingCard",
+                                                             &TradeManager::OpponentTradingCard)(
+      "EnemyCards", &TradeManager::EnemyCards)("Table", &TradeManager::Table)(
+      "playerState", &TradeManager::playerState)("enemyState", &TradeManager::enemyState)(
+      "isPlayingAnim", &TradeManager::isPlayingAnim)("enemy", &TradeManager::enemy)(
+      "ScamCard", &TradeManager::ScamCard)("EnemyScamCard", &TradeManager::EnemyScamCard)(
+      "ThrowPoint", &TradeManager::ThrowPoint)("GroundPoint", &TradeManager::GroundPoint)(
+      "isPlayerScam", &TradeManager::isPlayerScam)("isEnemyScam", &TradeManager::isEnemyScam)(
+      "EndingUI", &TradeManager::EndingUI)("StageNum", &TradeManager::StageNum)("isTradeUI",
+                                                                                &TradeManager::isTradeUI);
+}
+
+}  // namespace cr

@@ -1,0 +1,137 @@
+#pragma once
+// Controller of the trading duel in "TradeScene", made anew by every load of the scene: the cards
+// each side put on the table, the running sums of their values, each side's last answer, the input
+// lock and the two scam flags.
+//
+// Creation (Awake): target frame rate 60; the one live instance (a second copy destroys its object);
+// the card records of the CardManager on this object replaced by the saved ones (or saved when the
+// store has none); "IsTradeUI" saved as 1 (the game scene's tutorial reads it); "StageNum" loaded.
+// Scene start: locked, and the opponent opens the trade (EnemyAI::Idle, which throws the first card).
+// The scene must create this object before the components that read Instance() when they are
+// created or activated (the card lists, the tier switcher, the slider).
+//
+// The player's answers: Deny (no opponent turn; the trade ending screen 1.5 s later; nothing saved,
+// and the lock stays set for the rest of the scene), Nego (an opponent turn), Deal (an opponent
+// turn, unless the opponent already stands at Deal: then the button's reset one second later starts
+// the end of the trade). Each does nothing but log its word while the lock is set.
+//
+// EndOfTrade, the end of a completed trade, runs once per trade (later requests are ignored): the
+// table turns half a turn, scam cards are unmasked and thrown off, every opponent card is credited
+// once at its level, both record lists are saved (which also makes the counts lowered by the
+// player's throws permanent) and the result screen EndingUI opens. From its start the lock stays set:
+// the trade is settled, and nothing thrown or pressed afterwards may enter it.
+//
+// Main thread only; every sequence is a routine on the component the caller names.
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Animator.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/TradingCard.h"
+#include "game/trade/TradeState.h"
+
+namespace cr {
+
+class AnimManager;
+class EnemyAI;
+class TradeUIManager;
+class ValueSlider;
+
+// Child layout of every card template of the trade (both sides' cards and scam cards): the picture
+// on child kPicture (a mesh renderer whose material shows it), the level frame on child kFrame (a
+// sprite renderer; the player's cards only). The scene builder checks it.
+struct TradeCardLayout {
+  static constexpr int kPicture = 0;
+  static constexpr int kFrame = 1;
+};
+
+class TradeManager : public MonoBehaviour {
+  CR_COMPONENT(TradeManager)
+  TradeManager() = default;
+  TradeManager(const TradeManager&) = default;
+
+  // Where the unmasked scam cards are shown at the end of a trade (world positions).
+  static inline const Vector3 kPlayerScamShowPoint{0, -23.55f, 4};
+  static inline const Vector3 kEnemyScamShowPoint{0, -14.21f, -5.83f};
+  static constexpr float kScamMoveSpeed = 0.3f;    // fraction of the way per fixed step
+  static constexpr float kScamRotateSpeed = 180;   // degrees per second
+  static constexpr float kTableTurnSpeed = 180;    // degrees per second
+  static constexpr float kDenyDelay = 1.5f;        // real-time seconds before the ending screen
+  static constexpr int kScamStageFrom = 10;        // from this stage on the scam card is line 1's epic
+
+  Ref<CardManager> cardManager;
+  Ref<ValueSlider> valueSlider;
+  Ref<AnimManager> animationManager;
+  Ref<TradeUIManager> tradeUIManager;
+  int PlayerCost = 0;
+  int EnemyCost = 0;
+  std::vector<TradingCard> PlayerTradingCard;
+  std::vector<TradingCard> OpponentTradingCard;
+  std::vector<Ref<GameObject>> EnemyCards;
+  Ref<GameObject> Table;
+  TradeState playerState = TradeState::Default;
+  TradeState enemyState = TradeState::Default;
+  bool isPlayingAnim = false;
+  Ref<EnemyAI> enemy;
+  Ref<GameObject> ScamCard;
+  Ref<GameObject> EnemyScamCard;
+  Ref<GameObject> ThrowPoint;
+  Ref<GameObject> GroundPoint;
+  bool isPlayerScam = false;
+  bool isEnemyScam = true;
+  Ref<GameObject> EndingUI;
+  int StageNum = 0;
+  int isTradeUI = 1;
+
+  static inline Ref<TradeManager> instance;
+  // The live controller, or nullptr.
+  static TradeManager* Instance() { return instance.get(); }
+
+  // The sums; setting one redraws the slider.
+  int playerCost() const { return PlayerCost; }
+  void playerCost(int value);
+  int enemyCost() const { return EnemyCost; }
+  void enemyCost(int value);
+
+  void Awake() override;
+  void Start() override;
+
+  // The player's answer buttons; each takes the pressed button's animator.
+  void Deny(Animator& deny);
+  void Nego(Animator& nego);
+  void Deal(Animator& deal);
+  // Throws the player's scam card (the scam button has checked that it may) and starts an opponent turn.
+  void ThrowScam();
+  // The end of a completed trade; the caller starts it on its own component.
+  Routine EndOfTrade();
+  Routine MoveAndRotateCard(Ref<GameObject> card, Vector3 targetPosition, float moveSpeed, float rotateSpeed);
+  void ApplyPhysicsToCard(GameObject& card, Vector3 force, bool isKinematic);
+  Routine StartDeny();
+  // Back to the runner: loads "GameScene".
+  void GoRun();
+
+  // An opponent turn ends: the lock goes, unless the trade's end has begun.
+  void ReleaseLock();
+  // EndOfTrade has been started in this trade.
+  bool tradeEnding() const { return endOfTradeStarted_; }
+
+  static void DeclareFields(Fields<TradeManager>& f);
+
+ private:
+  void UpdateSlider() const;
+  // The opponent's turn, run on this component.
+  void StartEnemyTurn();
+  bool endOfTradeStarted_ = false;
+};
+
+// Throws a card object from `from` toward `to`: it is placed at `from` and its rigid body gets the
+// velocity change (to - from) + (a draw in [-spreadX, spreadX], 0, a draw in [-1, 1]).
+void ThrowCard(GameObject& card, const GameObject& from, const GameObject& to, float spreadX);
+// Puts `picture` into the card material of a card object (the picture child's mesh renderer, its own
+// instance of the material, so every card on the table keeps its picture).
+void SetCardPicture(GameObject& card, const std::shared_ptr<Texture2D>& picture);
+
+}  // namespace cr

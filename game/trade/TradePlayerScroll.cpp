@@ -1,0 +1,150 @@
+#include "game/trade/TradePlayerScroll.h"
+
+#include <string>
+
+#include "engine/scene/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "game/cards/CardManager.h"
+#include "game/trade/EnemyAI.h"
+#include "game/trade/TradeManager.h"
+
+namespace cr {
+namespace {
+
+int AmountAt(const std::vector<int>& amount, int level) {
+  return level >= 0 && level < static_cast<int>(amount.size()) ? amount[static_cast<std::size_t>(level)] : 0;
+}
+
+}  // namespace
+
+void TradePlayerScroll::OnEnable() {
+  tradeManager = TradeManager::Instance();
+  if (!tradeManager || !tradeManager->cardManager || !Contents || !Button) return;
+  const CardManager& cm = *tradeManager->cardManager;
+
+  // The old buttons leave the layout and the lookups at once; they are freed at the end of the frame.
+  const std::vector<Transform*> old = Contents->transform().children();
+  for (Transform* child : old) {
+    child->gameObject().SetActive(false);
+    Destroy(child->gameObject());
+  }
+
+  if (cardStar <= kLevels - 1) {
+    for (std::size_t i = 0; i < cm.cardDBs.size(); ++i) {
+      const int n = AmountAt(cm.cardDBs[i].currentCardAmount, cardStar);
+      if (n >= 1)
+        AddButton(false, static_cast<int>(i), n,
+                  cm.girlTextures.at(i).levelCardTexs.at(static_cast<std::size_t>(cardStar)));
+    }
+  }
+  for (std::size_t i = 0; i < cm.opponentCardDBs.size(); ++i) {
+    const int n = AmountAt(cm.opponentCardDBs[i].currentCardAmount, cardStar);
+    if (n >= 1)
+      AddButton(true, static_cast<int>(i), n,
+                cm.specialGirlTextures.at(i).levelCardTexs.at(static_cast<std::size_t>(cardStar)));
+  }
+}
+
+void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, const std::shared_ptr<Texture2D>& picture) {
+  GameObject& btn = Instantiate(*Button, &Contents->transform());
+  btn.name = (isSpecial ? "Special" : "Card") + std::to_string(line);
+  btn.SetActive(true);
+  if (auto* img = btn.GetComponent<Image>()) img->sprite = Sprite::Create(picture);
+
+  GameObject& frame = btn.transform().GetChild(kFrame).gameObject();
+  if (isSpecial || cardStar <= 0) {
+    frame.SetActive(false);
+  } else {
+    frame.SetActive(true);
+    if (auto* raw = frame.GetComponent<RawImage>())
+      raw->texture = tradeManager->cardManager->frameTexture.at(static_cast<std::size_t>(cardStar));
+  }
+
+  GameObject& badge = btn.transform().GetChild(kBadge).gameObject();
+  Text* label = badge.transform().GetChild(kBadgeLabel).gameObject().GetComponent<Text>();
+  badge.SetActive(count >= 2);
+  if (label && count >= 2) label->text = std::to_string(count);
+
+  if (auto* b = btn.GetComponent<cr::Button>()) {
+    b->onClick.RemoveAllListeners();
+    Ref<TradePlayerScroll> self(this);
+    Ref<Text> tmpro(label);
+    const int star = cardStar;
+    b->onClick.AddListener([self, isSpecial, line, star, tmpro] {
+      if (self) self->SpawnCard(isSpecial, line, star, tmpro);
+    });
+  }
+}
+
+void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmpro) {
+  TradeManager* tm = tradeManager.get();
+  if (!tm || tm->isPlayingAnim) return;
+  tm->playerState = TradeState::Default;
+  tm->isPlayingAnim = true;
+
+  CardManager& cm = *tm->cardManager;
+  GameObject& copy = Instantiate(*Card);
+  if (auto* frame = copy.transform().GetChild(TradeCardLayout::kFrame).gameObject().GetComponent<SpriteRenderer>()) {
+    if (star <= 0) {
+      frame->SetEnabled(false);
+    } else {
+      frame->SetEnabled(true);
+      frame->sprite = Sprite::Create(cm.frameTexture.at(static_cast<std::size_t>(star)));
+    }
+  }
+  const auto level = static_cast<std::size_t>(star);
+  const auto line = static_cast<std::size_t>(i);
+  SetCardPicture(copy, isSpecial ? cm.specialGirlTextures.at(line).levelCardTexs.at(level)
+                                 : cm.girlTextures.at(line).levelCardTexs.at(level));
+  std::vector<int>& amount =
+      isSpecial ? cm.opponentCardDBs.at(line).currentCardAmount : cm.cardDBs.at(line).currentCardAmount;
+  const int cost = isSpecial ? cm.opponentCardDBs.at(line).currentCardPower.at(level)
+                             : cm.cardDBs.at(line).currentCardPower.at(level);
+
+  tm->PlayerTradingCard.emplace_back(isSpecial, i, star, cost);
+  tm->playerCost(tm->PlayerCost + cost);
+  if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, isSpecial ? 5.0f : 4.0f);
+
+  // The pressed button, from the count before this throw.
+  const int n = amount.at(level);
+  if (Text* label = tmpro.get()) {
+    Transform* badge = label->transform().parent();
+    if (n >= 3) {
+      label->text = std::to_string(n - 1);
+    } else if (n == 2) {
+      if (badge) badge->gameObject().SetActive(false);
+    } else if (badge && badge->parent()) {
+      GameObject& button = badge->parent()->gameObject();
+      button.SetActive(false);
+      Destroy(button);
+    }
+  }
+  amount.at(level) -= 1;
+
+  if (tm->Table) copy.transform().SetParent(&tm->Table->transform());
+  if (tm->enemy) StartCoroutine(tm->enemy->Idle());
+}
+
+void TradePlayerScroll::SpawnScamCard(GameObject& btn) {
+  TradeManager* tm = TradeManager::Instance();
+  if (!tm || tm->isPlayingAnim || tm->isPlayerScam ||
+      (tm->enemyState == TradeState::Deal && tm->playerState == TradeState::Deal))
+    return;
+  tm->isPlayerScam = true;
+  tm->playerState = TradeState::Default;
+  btn.SetActive(false);
+  tm->ThrowScam();
+}
+
+void TradePlayerScroll::DeclareFields(Fields<TradePlayerScroll>& f) {
+  f("cardStar", &TradePlayerScroll::cardStar)("Contents", &TradePlayerScroll::Contents)(
+      "Card", &TradePlayerScroll::Card)("Button", &TradePlayerScroll::Button)(
+      "ThrowPoint", &TradePlayerScroll::ThrowPoint)("GroundPoint", &TradePlayerScroll::GroundPoint)(
+      "tradeManager", &TradePlayerScroll::tradeManager);
+}
+
+}  // namespace cr

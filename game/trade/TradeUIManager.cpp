@@ -1,0 +1,31 @@
+#include "game/trade/TradeUIManager.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/trade/TradeManager.h"
+#include "game/trade/TradingScam.h"
+
+namespace cr {
+
+void TradeUIManager::Awake() { tradeManager = TradeManager::Instance(); }
+
+void TradeUIManager::Normal() { Select(OneStarScroll); }
+void TradeUIManager::Rare() { Select(TwoStarScroll); }
+void TradeUIManager::SuperRare() { Select(ThreeStarScroll); }
+void TradeUIManager::Epic() { Select(EpicScroll); }
+
+void TradeUIManager::Select(const Ref<GameObject>& list) {
+  if (!tradeManager || tradeManager->isPlayingAnim) return;
+  if (scam) scam->scroll = list;
+  // Hide first, then show: the shown list is active again before anything looks at it.
+  for (const Ref<GameObject>* other : {&OneStarScroll, &TwoStarScroll, &ThreeStarScroll, &EpicScroll})
+    if (*other && other->get() != list.get()) (*other)->SetActive(false);
+  if (list) list->SetActive(true);
+}
+
+void TradeUIManager::DeclareFields(Fields<TradeUIManager>& f) {
+  f("OneStarScroll", &TradeUIManager::OneStarScroll)("TwoStarScroll", &TradeUIManager::TwoStarScroll)(
+      "ThreeStarScroll", &TradeUIManager::ThreeStarScroll)("EpicScroll", &TradeUIManager::EpicScroll)(
+      "tradeManager", &TradeUIManager::tradeManager)("scam", &TradeUIManager::scam);
+}
+
+}  // namespace cr

@@ -1,0 +1,41 @@
+#pragma once
+// The tier switcher of the trade's card lists: the tab buttons Normal, Rare, SuperRare and Epic show
+// their list (one, two, three stars, epic) and hide the other three, and tell the scam button which
+// list is selected. Nothing happens while the controller's lock is set, so the list running an
+// opponent turn stays active until the turn ends. Showing a hidden list rebuilds it; pressing the tab
+// of the list already shown changes nothing.
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+
+namespace cr {
+
+class TradeManager;
+class TradingScam;
+
+class TradeUIManager : public MonoBehaviour {
+  CR_COMPONENT(TradeUIManager)
+  TradeUIManager() = default;
+  TradeUIManager(const TradeUIManager&) = default;
+
+  Ref<GameObject> OneStarScroll;
+  Ref<GameObject> TwoStarScroll;
+  Ref<GameObject> ThreeStarScroll;
+  Ref<GameObject> EpicScroll;
+  Ref<TradeManager> tradeManager;
+  Ref<TradingScam> scam;
+
+  // Takes the controller (which the scene creates first).
+  void Awake() override;
+
+  void Normal();
+  void Rare();
+  void SuperRare();
+  void Epic();
+
+  static void DeclareFields(Fields<TradeUIManager>& f);
+
+ private:
+  void Select(const Ref<GameObject>& list);
+};
+
+}  // namespace cr

@@ -1,0 +1,20 @@
+#include "game/trade/ValueSlider.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "game/trade/TradeManager.h"
+
+namespace cr {
+
+void ValueSlider::Start() { slider = GetComponent<Slider>(); }
+
+void ValueSlider::UpdateSliderValue() {
+  // A sum may change before this component's first frame.
+  if (!slider) slider = GetComponent<Slider>();
+  TradeManager* tm = TradeManager::Instance();
+  if (!tm || !slider) return;
+  slider->SetValue(static_cast<float>(std::clamp(tm->EnemyCost - tm->PlayerCost, -kLimit, kLimit)));
+}
+
+}  // namespace cr

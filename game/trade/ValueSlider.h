@@ -1,0 +1,27 @@
+#pragma once
+// The balance of the trade on a slider (range -10 to 10 in the scene): the opponent's sum less the
+// player's, clamped to the range; positive when the opponent's cards on the table are worth more.
+// Redrawn by every change of a sum (TradeManager's cost properties), never otherwise.
+#include "engine/scene/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Slider.h"
+
+namespace cr {
+
+class ValueSlider : public MonoBehaviour {
+  CR_COMPONENT(ValueSlider)
+  ValueSlider() = default;
+  ValueSlider(const ValueSlider&) = default;
+
+  static constexpr int kLimit = 10;
+
+  Ref<Slider> slider;
+
+  // Takes the slider on this object.
+  void Start() override;
+  void UpdateSliderValue();
+
+  static void DeclareFields(Fields<ValueSlider>& f) { f("slider", &ValueSlider::slider); }
+};
+
+}  // namespace cr
