@@ -11,13 +11,13 @@
 #include "content/GameScene.h"
 #include "content/TradeScene.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
-#include "game/cards/CardRecords.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/SaveKeys.h"
+#include "game/cards/CardRecords.h"
 #include "game/trade/EnemyAI.h"
 #include "game/trade/TradeManager.h"
 #include "game/trade/TradePlayerScroll.h"
@@ -83,7 +83,7 @@ void BM_TradeFrameFullTable(benchmark::State& state) {
   Prepare();
   TradeManager& tm = *TradeManager::Instance();
   for (int i = 0; i < 60 * 4; ++i) Engine::Get().Frame(kFrame);  // the opening card
-  tm.isPlayingAnim = true;  // no more turns
+  tm.isPlayingAnim = true;                                       // no more turns
   GameObject* list = Engine::Get().FindIncludingInactive("OneStarScroll");
   const TradePlayerScroll& scroll = *list->GetComponent<TradePlayerScroll>();
   for (int i = 0; i < 14; ++i) {

@@ -91,7 +91,8 @@ std::shared_ptr<Texture2D> Back(bool fake) {
     for (int x = 0; x < w; ++x) {
       const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
       Color c = base;
-      if (fake ? ((x + y) / 8) % 2 == 0 : (std::abs((x % 16) - 8) + std::abs((y % 16) - 8)) < 4) c = Mix(c, stripe, 0.5f);
+      if (fake ? ((x + y) / 8) % 2 == 0 : (std::abs((x % 16) - 8) + std::abs((y % 16) - 8)) < 4)
+        c = Mix(c, stripe, 0.5f);
       if (edge < 5) c = Color{0.95f, 0.95f, 0.92f, 1};
       if (fake) {
         // The stamp: a dark band with FAKE in white across the middle.
@@ -109,8 +110,8 @@ std::shared_ptr<Texture2D> Face(int mood, const std::string& name) {
   auto t = Texture2D::Create(name, s, s);
   const bool angry = mood < 0;
   const int m = std::abs(mood);
-  const Color skin = angry ? Mix(Color{1, 0.62f, 0.15f, 1}, Color{0.9f, 0.12f, 0.08f, 1}, 0.35f * m)
-                           : Color{1, 0.84f, 0.2f, 1};
+  const Color skin =
+      angry ? Mix(Color{1, 0.62f, 0.15f, 1}, Color{0.9f, 0.12f, 0.08f, 1}, 0.35f * m) : Color{1, 0.84f, 0.2f, 1};
   const Color ink{0.22f, 0.1f, 0.05f, 1};
   for (int y = 0; y < s; ++y)
     for (int x = 0; x < s; ++x) {

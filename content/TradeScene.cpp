@@ -1,6 +1,5 @@
 #include "content/TradeScene.h"
 
-#include <stdexcept>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,7 +12,6 @@
 #include "content/TradeTabs.h"
 #include "content/UiKit.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
@@ -22,6 +20,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -95,14 +95,19 @@ Quaternion LookRotation(Vector3 dir) {
 Quaternion Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Vector3(0, 1, 0)); }
 Quaternion Euler(Vector3 degrees) { return Quaternion(glm::radians(degrees)); }
 
-GameObject& Mesh(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
-                 Vector3 localPos, Vector3 scale, Quaternion localRot = Quaternion(1, 0, 0, 0)) {
-  GameObject& go = GameObject::Create(name, parent);
+// A mesh on `go`, placed in its parent.
+GameObject& Dress(GameObject& go, PrimitiveMesh mesh, std::shared_ptr<Material> mat, Vector3 localPos, Vector3 scale,
+                  Quaternion localRot = Quaternion(1, 0, 0, 0)) {
   go.AddComponent<MeshRenderer>(mesh, std::move(mat));
   go.transform().SetLocalPosition(localPos);
   go.transform().SetLocalRotation(localRot);
   go.transform().SetLocalScale(scale);
   return go;
+}
+
+GameObject& Mesh(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
+                 Vector3 localPos, Vector3 scale, Quaternion localRot = Quaternion(1, 0, 0, 0)) {
+  return Dress(GameObject::Create(name, parent), mesh, std::move(mat), localPos, scale, localRot);
 }
 
 GameObject& Point(const std::string& name, Vector3 world, GameObject* parent = nullptr) {
@@ -113,8 +118,8 @@ GameObject& Point(const std::string& name, Vector3 world, GameObject* parent = n
 
 // ---- templates (kept in the engine's template store, made once per engine) -----------------
 
-// A card: a rigid body with a thin box, the picture (TradeCardLayout::kPicture), the level frame
-// (kFrame, hidden unless a frame is given) and the back.
+// A card: a rigid body with a thin box, the picture, the level frame (hidden unless a frame is given)
+// and the back.
 GameObject& CardTemplate(const std::string& name, const std::shared_ptr<Texture2D>& back) {
   GameObject& root = Engine::Get().CreateTemplate(name);
   root.transform().SetRotation(Yaw(kCardYaw));
@@ -126,9 +131,10 @@ GameObject& CardTemplate(const std::string& name, const std::shared_ptr<Texture2
   // Local rotations relative to the root's quarter turn.
   const Quaternion undo = Yaw(-90);
   // The faces lie close together: seen at a slant, a gap would show the back's edge.
-  Mesh("Picture", root, PrimitiveMesh::Plane, Material::Create(name + "_picture"), {0, 0.012f, 0},
-       {kCardSize.x, 1, kCardSize.y}, undo);
-  GameObject& frame = GameObject::Create("Frame", root);
+  GameObject& picture = CreateChild(root, TradeCardLayout::kPictureChild);
+  Dress(picture, PrimitiveMesh::Plane, Material::Create(name + "_picture"), {0, 0.012f, 0},
+        {kCardSize.x, 1, kCardSize.y}, undo);
+  GameObject& frame = CreateChild(root, TradeCardLayout::kFrameChild);
   frame.transform().SetLocalPosition({0, 0.03f, 0});
   frame.transform().SetLocalRotation(undo * Euler({90, 0, 0}));
   // The frame pictures are CardArt size at 100 pixels a unit; stretched over the card.
@@ -136,36 +142,33 @@ GameObject& CardTemplate(const std::string& name, const std::shared_ptr<Texture2
   frame.transform().SetLocalScale({frameScale, frameScale, frameScale});
   frame.AddComponent<SpriteRenderer>().SetEnabled(false);
   // The back faces down; turned over at the end of a trade it reads upright to the player.
-  Mesh("Back", root, PrimitiveMesh::Plane, Material::Create(name + "_back", Color{}, back),
-       {0, -0.012f, 0}, {kCardSize.x, 1, kCardSize.y}, Yaw(90) * Euler({0, 0, 180}));
-
-  if (root.transform().GetChild(TradeCardLayout::kPicture).gameObject().name != "Picture" ||
-      root.transform().GetChild(TradeCardLayout::kFrame).gameObject().name != "Frame")
-    throw std::logic_error("card template out of its layout");
+  Mesh("Back", root, PrimitiveMesh::Plane, Material::Create(name + "_back", Color{}, back), {0, -0.012f, 0},
+       {kCardSize.x, 1, kCardSize.y}, Yaw(90) * Euler({0, 0, 180}));
   return root;
 }
 
-// A list button: the picture, the count badge (TradePlayerScroll::kBadge, its label kBadgeLabel)
-// and the level frame (kFrame).
+// A list button: the picture, the count badge with its label, and the level frame.
 GameObject& ListButtonTemplate() {
   GameObject& root = Engine::Get().CreateTemplate("Button");
   root.AddComponent<RectTransform>().sizeDelta = kListCell;
   root.AddComponent<Image>().color = Color{1, 1, 1, 1};
   root.AddComponent<Button>();
-  GameObject& badge = ui::Panel("Badge", root, {1, 1}, {-4, -4}, {34, 30}, Color{0.95f, 0.2f, 0.25f, 1});
+  GameObject& badge = CreateChild(root, TradePlayerScroll::kBadgeChild);
+  ui::Place(badge, {1, 1}, {-4, -4}, {34, 30});
+  badge.AddComponent<Image>().color = Color{0.95f, 0.2f, 0.25f, 1};
   badge.GetComponent<Image>()->raycastTarget = false;
-  Text& count = ui::Label("Count", badge, "2", kCentre, {0, 0}, {34, 30}, 22);
+  GameObject& countObj = CreateChild(badge, TradePlayerScroll::kBadgeLabelChild);
+  ui::Place(countObj, kCentre, {0, 0}, {34, 30});
+  Text& count = countObj.AddComponent<Text>("2");
+  count.fontSize = 22;
+  count.color = Color{1, 1, 1, 1};
   count.bold = true;
   count.raycastTarget = false;
   badge.SetActive(false);
-  GameObject& frame = GameObject::Create("Frame", root);
+  GameObject& frame = CreateChild(root, TradePlayerScroll::kFrameChild);
   frame.AddComponent<RectTransform>().Stretch();
   frame.AddComponent<RawImage>().raycastTarget = false;
   frame.SetActive(false);
-  if (root.transform().GetChild(TradePlayerScroll::kBadge).gameObject().name != "Badge" ||
-      badge.transform().GetChild(TradePlayerScroll::kBadgeLabel).gameObject().name != "Count" ||
-      root.transform().GetChild(TradePlayerScroll::kFrame).gameObject().name != "Frame")
-    throw std::logic_error("list button template out of its layout");
   return root;
 }
 
@@ -278,8 +281,8 @@ Rival BuildRival() {
     Animator& anim = button.AddComponent<Animator>();
     anim.controller = "Button";
     anim.AddBool("Push");
-    Mesh("Cap", button, PrimitiveMesh::Cylinder, Material::Create(std::string("button_") + b.name, b.color),
-         {0, 0, 0}, {2.2f, 0.5f, 2.2f});
+    Mesh("Cap", button, PrimitiveMesh::Cylinder, Material::Create(std::string("button_") + b.name, b.color), {0, 0, 0},
+         {2.2f, 0.5f, 2.2f});
     GameObject& label = GameObject::Create("Label", button);
     label.transform().SetLocalPosition({0, 0.9f, 0.3f});
     TextMesh& text = label.AddComponent<TextMesh>(b.label);
@@ -497,18 +500,18 @@ void BuildTradeScene() {
   tabLook.dim = kTab;
   for (const auto& tab : kTabs) {
     auto op = tab.op;
-    GameObject& b = ui::MakeButton(tab.name, switcher, tab.caption, kCentre, {tab.x, kTabY}, {172, 60}, kTab,
-                                   [tiersRef, op] {
-                                     if (tiersRef) ((*tiersRef).*op)();
-                                   });
+    GameObject& b =
+        ui::MakeButton(tab.name, switcher, tab.caption, kCentre, {tab.x, kTabY}, {172, 60}, kTab, [tiersRef, op] {
+          if (tiersRef) ((*tiersRef).*op)();
+        });
     b.GetComponentInChildren<Text>(true)->fontSize = 22;
     tabLook.tabs.emplace_back(b.GetComponent<Image>());
   }
   tabLook.lists = {tiers.OneStarScroll, tiers.TwoStarScroll, tiers.ThreeStarScroll, tiers.EpicScroll};
 
   // The scam button: a rewarded ad, then the selected list throws the player's scam card.
-  GameObject& scamButton = ui::MakeButton("TradingScam", canvas, "SCAM CARD", kCentre, {-238, 470}, {220, 72},
-                                          Color{0.45f, 0.2f, 0.75f, 1});
+  GameObject& scamButton =
+      ui::MakeButton("TradingScam", canvas, "SCAM CARD", kCentre, {-238, 470}, {220, 72}, Color{0.45f, 0.2f, 0.75f, 1});
   Text& scamLabel = *scamButton.GetComponentInChildren<Text>(true);
   scamLabel.fontSize = 26;
   scamLabel.gameObject().GetComponent<RectTransform>()->Stretch({8, 0}, {66, 0});
@@ -525,8 +528,8 @@ void BuildTradeScene() {
 
   // The two end screens, last so they cover everything. A Deny (either side) opens the first; a
   // completed trade the second, over it if both come.
-  GameObject& denied = EndScreen("tradeEndingUI", canvas, "NO DEAL", "The trade is off: your cards stay yours.",
-                                 kRival);
+  GameObject& denied =
+      EndScreen("tradeEndingUI", canvas, "NO DEAL", "The trade is off: your cards stay yours.", kRival);
   u.tradeEndingUI = &denied;
   GameObject& result = EndScreen("TradingEndingUI", canvas, "DEAL!", "The cards you won:", kGold);
   GameObject& content = GameObject::Create("Content", result);

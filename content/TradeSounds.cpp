@@ -11,7 +11,8 @@ void TradeSounds::Play(const std::shared_ptr<AudioClip>& clip) {
 
 void TradeSounds::Update() {
   if (TradeManager* tm = TradeManager::Instance()) {
-    const std::size_t cards = tm->PlayerTradingCard.size() + tm->OpponentTradingCard.size() + (tm->EnemyScamCard ? 1 : 0);
+    const std::size_t cards =
+        tm->PlayerTradingCard.size() + tm->OpponentTradingCard.size() + (tm->EnemyScamCard ? 1 : 0);
     if (cards > cards_) Play(throwSound);
     cards_ = cards;
   }

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Animator.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
-#include "engine/render/Animator.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -31,8 +31,10 @@ class TradeSounds : public MonoBehaviour {
   void Update() override;
 
   static void DeclareFields(Fields<TradeSounds>& f) {
-    f("audio", &TradeSounds::audio)("buttons", &TradeSounds::buttons)("denyScreen", &TradeSounds::denyScreen)(
-        "resultScreen", &TradeSounds::resultScreen);
+    CR_FIELD(f, audio);
+    CR_FIELD(f, buttons);
+    CR_FIELD(f, denyScreen);
+    CR_FIELD(f, resultScreen);
   }
 
  private:

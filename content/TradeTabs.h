@@ -3,8 +3,8 @@
 // reads which list is active (the tier switcher decides that) and colours the tabs.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 
 namespace cr {
@@ -21,7 +21,10 @@ class TradeTabs : public MonoBehaviour {
 
   void LateUpdate() override;
 
-  static void DeclareFields(Fields<TradeTabs>& f) { f("tabs", &TradeTabs::tabs)("lists", &TradeTabs::lists); }
+  static void DeclareFields(Fields<TradeTabs>& f) {
+    CR_FIELD(f, tabs);
+    CR_FIELD(f, lists);
+  }
 };
 
 }  // namespace cr

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "engine/scene/Application.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 

@@ -66,7 +66,7 @@ class TradeBot {
   int negos_ = 0;
   bool scamTried_ = false;
   std::string rivalSaid_;  // the rival's last button pressed since the bot's own last move
-  int emptyTiers_ = 0;  // tiers found empty in a row
+  int emptyTiers_ = 0;     // tiers found empty in a row
   int cooldown_ = 0;
   double lastTime_ = -1;  // Time::realtimeSinceStartup at the last tick
 };

@@ -6,10 +6,10 @@
 // (the controller runs it once per trade). A second press within that second starts a second reset.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -30,8 +30,10 @@ class AnimManager : public MonoBehaviour {
   Routine AnimInit(Ref<Animator> arm, Ref<Animator> btn);
 
   static void DeclareFields(Fields<AnimManager>& f) {
-    f("PlayerArm", &AnimManager::PlayerArm)("EnemyArm", &AnimManager::EnemyArm)("PlayerBtns", &AnimManager::PlayerBtns)(
-        "EnemyBtns", &AnimManager::EnemyBtns);
+    CR_FIELD(f, PlayerArm);
+    CR_FIELD(f, EnemyArm);
+    CR_FIELD(f, PlayerBtns);
+    CR_FIELD(f, EnemyBtns);
   }
 
  private:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
 #include "game/trade/TradeManager.h"
@@ -106,8 +106,9 @@ Routine EnemyAI::SpawnCard() {
 
   if (!scam) {
     if (tm.Table) copy.transform().SetParent(&tm.Table->transform());
-    SetCardPicture(copy, cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(
-                             static_cast<std::size_t>(level)));
+    SetCardPicture(
+        copy,
+        cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level)));
     const int cost =
         cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(static_cast<std::size_t>(level));
     tm.OpponentTradingCard.emplace_back(true, line, level, cost);
@@ -176,11 +177,19 @@ Routine EnemyAI::ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTi
 }
 
 void EnemyAI::DeclareFields(Fields<EnemyAI>& f) {
-  f("tradeManager", &EnemyAI::tradeManager)("animationManager", &EnemyAI::animationManager)(
-      "EnemyArm", &EnemyAI::EnemyArm)("EnemyButtons", &EnemyAI::EnemyButtons)("costPercent", &EnemyAI::costPercent)(
-      "ThrowPoint", &EnemyAI::ThrowPoint)("GroundPoint", &EnemyAI::GroundPoint)("Card", &EnemyAI::Card)(
-      "endureCount", &EnemyAI::endureCount)("AngryEmoji", &EnemyAI::AngryEmoji)("SmileEmoji", &EnemyAI::SmileEmoji)(
-      "ScamCard", &EnemyAI::ScamCard)("isScamUsed", &EnemyAI::isScamUsed);
+  CR_FIELD(f, tradeManager);
+  CR_FIELD(f, animationManager);
+  CR_FIELD(f, EnemyArm);
+  CR_FIELD(f, EnemyButtons);
+  CR_FIELD(f, costPercent);
+  CR_FIELD(f, ThrowPoint);
+  CR_FIELD(f, GroundPoint);
+  CR_FIELD(f, Card);
+  CR_FIELD(f, endureCount);
+  CR_FIELD(f, AngryEmoji);
+  CR_FIELD(f, SmileEmoji);
+  CR_FIELD(f, ScamCard);
+  CR_FIELD(f, isScamUsed);
 }
 
 }  // namespace cr

@@ -23,10 +23,10 @@
 // component, the turn itself on whoever started it (the controller or a card list).
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -39,10 +39,10 @@ class EnemyAI : public MonoBehaviour {
   EnemyAI(const EnemyAI&) = default;
 
   static constexpr float kEmojiSeconds = 0.2f;
-  static constexpr int kCrowdedTable = 15;   // cards on the table from which the opponent presses Deny
-  static constexpr int kPatience = 4;        // impatient Negos before Deny or Deal
-  static constexpr int kPatientGap = 5;      // costPercent from which the opponent is impatient
-  static constexpr int kSmileBelow = -3;     // costPercent below which it smiles
+  static constexpr int kCrowdedTable = 15;  // cards on the table from which the opponent presses Deny
+  static constexpr int kPatience = 4;       // impatient Negos before Deny or Deal
+  static constexpr int kPatientGap = 5;     // costPercent from which the opponent is impatient
+  static constexpr int kSmileBelow = -3;    // costPercent below which it smiles
   // EnemyButtons indices.
   static constexpr int kDenyButton = 0;
   static constexpr int kNegoButton = 1;

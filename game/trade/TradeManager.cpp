@@ -4,16 +4,16 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/cards/CardRecords.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/SaveKeys.h"
+#include "game/cards/CardRecords.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
 #include "game/trade/EnemyAI.h"
@@ -44,7 +44,7 @@ void ThrowCard(GameObject& card, const GameObject& from, const GameObject& to, f
 }
 
 void SetCardPicture(GameObject& card, const std::shared_ptr<Texture2D>& picture) {
-  auto* mr = card.transform().GetChild(TradeCardLayout::kPicture).gameObject().GetComponent<MeshRenderer>();
+  auto* mr = ChildAt(card.transform(), TradeCardLayout::kPictureChild).gameObject().GetComponent<MeshRenderer>();
   if (mr) mr->material().SetTexture("_MainTex", picture);
 }
 
@@ -72,6 +72,8 @@ void TradeManager::Awake() {
 
   if (CardManager* own = GetComponent<CardManager>()) cardManager = own;
   SaveStore& store = Services::save();
+  // What creation writes lands together.
+  SaveBatch batch(store);
   if (cardManager) {
     CardManager& cm = *cardManager;
     if (Has(store, kCardDB)) {
@@ -200,8 +202,7 @@ Routine TradeManager::EndOfTrade() {
   }
 
   if (isEnemyScam && EnemyScamCard) {
-    co_await StartCoroutine(
-        MoveAndRotateCard(EnemyScamCard, kEnemyScamShowPoint, kScamMoveSpeed, kScamRotateSpeed));
+    co_await StartCoroutine(MoveAndRotateCard(EnemyScamCard, kEnemyScamShowPoint, kScamMoveSpeed, kScamRotateSpeed));
     co_await WaitForSecondsRealtime{1};
     if (EnemyScamCard) ApplyPhysicsToCard(*EnemyScamCard, {10, 10, 10}, false);
     co_await WaitForSecondsRealtime{2};
@@ -220,9 +221,13 @@ Routine TradeManager::EndOfTrade() {
                                              : cm.cardDBs.at(static_cast<std::size_t>(won.id)).currentCardAmount;
     amount.at(static_cast<std::size_t>(won.star)) += 1;
   }
-  SaveStore& store = Services::save();
-  CardRecords::SaveCardDBs(store, cm.cardDBs);
-  CardRecords::SaveOpponentCardDBs(store, cm.opponentCardDBs);
+  {
+    // The cards given and the cards won land together, or neither does.
+    SaveStore& store = Services::save();
+    SaveBatch batch(store);
+    CardRecords::SaveCardDBs(store, cm.cardDBs);
+    CardRecords::SaveOpponentCardDBs(store, cm.opponentCardDBs);
+  }
 
   co_await WaitForSecondsRealtime{1};
   if (EndingUI) EndingUI->SetActive(true);
@@ -266,19 +271,29 @@ void TradeManager::ApplyPhysicsToCard(GameObject& card, Vector3 force, bool isKi
 void TradeManager::GoRun() { SceneManager::LoadScene("GameScene"); }
 
 void TradeManager::DeclareFields(Fields<TradeManager>& f) {
-  f("cardManager", &TradeManager::cardManager)("valueSlider", &TradeManager::valueSlider)(
-      "animationManager", &TradeManager::animationManager)("tradeUIManager", &TradeManager::tradeUIManager)(
-      "PlayerCost", &TradeManager::PlayerCost)("EnemyCost", &TradeManager::EnemyCost)(
-      "PlayerTradingCard", &TradeManager::PlayerTradingCard)("OpponentTradingCard",
-                                                             &TradeManager::OpponentTradingCard)(
-      "EnemyCards", &TradeManager::EnemyCards)("Table", &TradeManager::Table)(
-      "playerState", &TradeManager::playerState)("enemyState", &TradeManager::enemyState)(
-      "isPlayingAnim", &TradeManager::isPlayingAnim)("enemy", &TradeManager::enemy)(
-      "ScamCard", &TradeManager::ScamCard)("EnemyScamCard", &TradeManager::EnemyScamCard)(
-      "ThrowPoint", &TradeManager::ThrowPoint)("GroundPoint", &TradeManager::GroundPoint)(
-      "isPlayerScam", &TradeManager::isPlayerScam)("isEnemyScam", &TradeManager::isEnemyScam)(
-      "EndingUI", &TradeManager::EndingUI)("StageNum", &TradeManager::StageNum)("isTradeUI",
-                                                                                &TradeManager::isTradeUI);
+  CR_FIELD(f, cardManager);
+  CR_FIELD(f, valueSlider);
+  CR_FIELD(f, animationManager);
+  CR_FIELD(f, tradeUIManager);
+  CR_FIELD(f, PlayerCost);
+  CR_FIELD(f, EnemyCost);
+  CR_FIELD(f, PlayerTradingCard);
+  CR_FIELD(f, OpponentTradingCard);
+  CR_FIELD(f, EnemyCards);
+  CR_FIELD(f, Table);
+  CR_FIELD(f, playerState);
+  CR_FIELD(f, enemyState);
+  CR_FIELD(f, isPlayingAnim);
+  CR_FIELD(f, enemy);
+  CR_FIELD(f, ScamCard);
+  CR_FIELD(f, EnemyScamCard);
+  CR_FIELD(f, ThrowPoint);
+  CR_FIELD(f, GroundPoint);
+  CR_FIELD(f, isPlayerScam);
+  CR_FIELD(f, isEnemyScam);
+  CR_FIELD(f, EndingUI);
+  CR_FIELD(f, StageNum);
+  CR_FIELD(f, isTradeUI);
 }
 
 }  // namespace cr

@@ -24,11 +24,12 @@
 // Main thread only; every sequence is a routine on the component the caller names.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Component.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/TradingCard.h"
 #include "game/trade/TradeState.h"
@@ -41,11 +42,11 @@ class TradeUIManager;
 class ValueSlider;
 
 // Child layout of every card template of the trade (both sides' cards and scam cards): the picture
-// on child kPicture (a mesh renderer whose material shows it), the level frame on child kFrame (a
-// sprite renderer; the player's cards only). The scene builder checks it.
+// (a mesh renderer whose material shows it) and the level frame (a sprite renderer, shown on the
+// player's cards above level 0). The scene builder creates them through these slots.
 struct TradeCardLayout {
-  static constexpr int kPicture = 0;
-  static constexpr int kFrame = 1;
+  static constexpr ChildSlot kPictureChild{0, "Picture"};
+  static constexpr ChildSlot kFrameChild{1, "Frame"};
 };
 
 class TradeManager : public MonoBehaviour {
@@ -56,11 +57,11 @@ class TradeManager : public MonoBehaviour {
   // Where the unmasked scam cards are shown at the end of a trade (world positions).
   static inline const Vector3 kPlayerScamShowPoint{0, -23.55f, 4};
   static inline const Vector3 kEnemyScamShowPoint{0, -14.21f, -5.83f};
-  static constexpr float kScamMoveSpeed = 0.3f;    // fraction of the way per fixed step
-  static constexpr float kScamRotateSpeed = 180;   // degrees per second
-  static constexpr float kTableTurnSpeed = 180;    // degrees per second
-  static constexpr float kDenyDelay = 1.5f;        // real-time seconds before the ending screen
-  static constexpr int kScamStageFrom = 10;        // from this stage on the scam card is line 1's epic
+  static constexpr float kScamMoveSpeed = 0.3f;   // fraction of the way per fixed step
+  static constexpr float kScamRotateSpeed = 180;  // degrees per second
+  static constexpr float kTableTurnSpeed = 180;   // degrees per second
+  static constexpr float kDenyDelay = 1.5f;       // real-time seconds before the ending screen
+  static constexpr int kScamStageFrom = 10;       // from this stage on the scam card is line 1's epic
 
   Ref<CardManager> cardManager;
   Ref<ValueSlider> valueSlider;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/scene/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -55,7 +55,7 @@ void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, const std
   btn.SetActive(true);
   if (auto* img = btn.GetComponent<Image>()) img->sprite = Sprite::Create(picture);
 
-  GameObject& frame = btn.transform().GetChild(kFrame).gameObject();
+  GameObject& frame = ChildAt(btn.transform(), kFrameChild).gameObject();
   if (isSpecial || cardStar <= 0) {
     frame.SetActive(false);
   } else {
@@ -64,8 +64,8 @@ void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, const std
       raw->texture = tradeManager->cardManager->frameTexture.at(static_cast<std::size_t>(cardStar));
   }
 
-  GameObject& badge = btn.transform().GetChild(kBadge).gameObject();
-  Text* label = badge.transform().GetChild(kBadgeLabel).gameObject().GetComponent<Text>();
+  GameObject& badge = ChildAt(btn.transform(), kBadgeChild).gameObject();
+  Text* label = ChildAt(badge.transform(), kBadgeLabelChild).gameObject().GetComponent<Text>();
   badge.SetActive(count >= 2);
   if (label && count >= 2) label->text = std::to_string(count);
 
@@ -88,7 +88,8 @@ void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmp
 
   CardManager& cm = *tm->cardManager;
   GameObject& copy = Instantiate(*Card);
-  if (auto* frame = copy.transform().GetChild(TradeCardLayout::kFrame).gameObject().GetComponent<SpriteRenderer>()) {
+  if (auto* frame =
+          ChildAt(copy.transform(), TradeCardLayout::kFrameChild).gameObject().GetComponent<SpriteRenderer>()) {
     if (star <= 0) {
       frame->SetEnabled(false);
     } else {
@@ -141,10 +142,13 @@ void TradePlayerScroll::SpawnScamCard(GameObject& btn) {
 }
 
 void TradePlayerScroll::DeclareFields(Fields<TradePlayerScroll>& f) {
-  f("cardStar", &TradePlayerScroll::cardStar)("Contents", &TradePlayerScroll::Contents)(
-      "Card", &TradePlayerScroll::Card)("Button", &TradePlayerScroll::Button)(
-      "ThrowPoint", &TradePlayerScroll::ThrowPoint)("GroundPoint", &TradePlayerScroll::GroundPoint)(
-      "tradeManager", &TradePlayerScroll::tradeManager);
+  CR_FIELD(f, cardStar);
+  CR_FIELD(f, Contents);
+  CR_FIELD(f, Card);
+  CR_FIELD(f, Button);
+  CR_FIELD(f, ThrowPoint);
+  CR_FIELD(f, GroundPoint);
+  CR_FIELD(f, tradeManager);
 }
 
 }  // namespace cr

@@ -12,9 +12,10 @@
 // ad); it does nothing while locked, once the scam card was thrown, or when both sides stand at Deal.
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 namespace cr {
@@ -26,11 +27,11 @@ class TradePlayerScroll : public MonoBehaviour {
   TradePlayerScroll() = default;
   TradePlayerScroll(const TradePlayerScroll&) = default;
 
-  // Child layout of the Button template: the count badge (its child kBadgeLabel the count's Text),
-  // then the level frame picture. The scene builder checks it.
-  static constexpr int kBadge = 0;
-  static constexpr int kBadgeLabel = 0;
-  static constexpr int kFrame = 1;
+  // Child layout of the Button template: the count badge (whose child is the count's Text), then the
+  // level frame picture. The scene builder creates them through these slots.
+  static constexpr ChildSlot kBadgeChild{0, "Badge"};
+  static constexpr ChildSlot kBadgeLabelChild{0, "Count"};  // of the badge
+  static constexpr ChildSlot kFrameChild{1, "Frame"};
   static constexpr int kLevels = 4;  // a list above the epic level shows special lines only
 
   int cardStar = 0;

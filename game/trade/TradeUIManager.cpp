@@ -23,9 +23,12 @@ void TradeUIManager::Select(const Ref<GameObject>& list) {
 }
 
 void TradeUIManager::DeclareFields(Fields<TradeUIManager>& f) {
-  f("OneStarScroll", &TradeUIManager::OneStarScroll)("TwoStarScroll", &TradeUIManager::TwoStarScroll)(
-      "ThreeStarScroll", &TradeUIManager::ThreeStarScroll)("EpicScroll", &TradeUIManager::EpicScroll)(
-      "tradeManager", &TradeUIManager::tradeManager)("scam", &TradeUIManager::scam);
+  CR_FIELD(f, OneStarScroll);
+  CR_FIELD(f, TwoStarScroll);
+  CR_FIELD(f, ThreeStarScroll);
+  CR_FIELD(f, EpicScroll);
+  CR_FIELD(f, tradeManager);
+  CR_FIELD(f, scam);
 }
 
 }  // namespace cr

@@ -4,8 +4,8 @@
 // list is selected. Nothing happens while the controller's lock is set, so the list running an
 // opponent turn stays active until the turn ends. Showing a hidden list rebuilds it; pressing the tab
 // of the list already shown changes nothing.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -3,8 +3,8 @@
 // cards won, a copy of RewardImg under Content for every opponent card of the trade in the order
 // they were thrown, at its level (entries of an earlier showing stay). GoRun leads back to the
 // runner stage and asks for an interstitial advertisement.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -20,7 +20,8 @@ class TradingEndingUI : public MonoBehaviour {
   void GoRun();
 
   static void DeclareFields(Fields<TradingEndingUI>& f) {
-    f("RewardImg", &TradingEndingUI::RewardImg)("Content", &TradingEndingUI::Content);
+    CR_FIELD(f, RewardImg);
+    CR_FIELD(f, Content);
   }
 };
 

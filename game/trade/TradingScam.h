@@ -3,8 +3,8 @@
 // has watched it to its reward does the selected list (`scroll`, set by the tab buttons) throw the
 // player's scam card, with this button's object (which it hides). An ad that is not ready, closed
 // early or rewarded after the scene has gone gives nothing, and the button stays.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -18,7 +18,7 @@ class TradingScam : public MonoBehaviour {
   void CallGenerateScam();
   void SetScroll(GameObject& selectedScroll) { scroll = &selectedScroll; }
 
-  static void DeclareFields(Fields<TradingScam>& f) { f("scroll", &TradingScam::scroll); }
+  static void DeclareFields(Fields<TradingScam>& f) { CR_FIELD(f, scroll); }
 };
 
 }  // namespace cr

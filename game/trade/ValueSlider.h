@@ -2,8 +2,8 @@
 // The balance of the trade on a slider (range -10 to 10 in the scene): the opponent's sum less the
 // player's, clamped to the range; positive when the opponent's cards on the table are worth more.
 // Redrawn by every change of a sum (TradeManager's cost properties), never otherwise.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Slider.h"
 
 namespace cr {
@@ -21,7 +21,7 @@ class ValueSlider : public MonoBehaviour {
   void Start() override;
   void UpdateSliderValue();
 
-  static void DeclareFields(Fields<ValueSlider>& f) { f("slider", &ValueSlider::slider); }
+  static void DeclareFields(Fields<ValueSlider>& f) { CR_FIELD(f, slider); }
 };
 
 }  // namespace cr

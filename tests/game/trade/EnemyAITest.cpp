@@ -30,14 +30,14 @@ TEST_F(EnemyAITest, TheTurnAnswersByTheBalanceAndThePlayersAnswer) {
   };
   const Case cases[] = {
       {0, 0, TradeState::Default, {0, 0, 0.5, 0.5}, "card", false, false},
-      {7, 3, TradeState::Default, {}, "Deal", true, false},             // ahead by 4: smiles first
-      {6, 3, TradeState::Default, {}, "Deal", false, false},            // ahead by 3: no smile
+      {7, 3, TradeState::Default, {}, "Deal", true, false},   // ahead by 4: smiles first
+      {6, 3, TradeState::Default, {}, "Deal", false, false},  // ahead by 3: no smile
       {4, 3, TradeState::Negotiate, {0, 0, 0.5, 0.5}, "card", false, false},
-      {3, 3, TradeState::Default, {7}, "Deal", false, false},           // behind by 0: deals below 8
+      {3, 3, TradeState::Default, {7}, "Deal", false, false},  // behind by 0: deals below 8
       {3, 3, TradeState::Default, {8, 0, 0, 0.5, 0.5}, "card", false, false},
       {3, 7, TradeState::Deny, {}, "Deal", false, false},
       {3, 7, TradeState::Negotiate, {0, 0, 0.5, 0.5}, "card", false, false},
-      {3, 8, TradeState::Default, {}, "Nego", false, true},             // behind by 5: impatient
+      {3, 8, TradeState::Default, {}, "Nego", false, true},  // behind by 5: impatient
   };
   for (const Case& c : cases) {
     SetUp();
@@ -132,9 +132,8 @@ TEST_F(EnemyAITest, TheRollDecidesTheLevelAndTheScamCardComesOnlyOnce) {
     int line, level;            // -1: the scam card
   };
   const Case cases[] = {
-      {{3, 9}, true, 3, 0},         {{3, 10}, true, 3, 1},        {{3, 14}, true, 3, 1},
-      {{3, 15}, true, 3, 2},        {{3, 17}, true, 3, 2},        {{3, 18, 0, 2}, true, 2, 2},
-      {{3, 19, 1, 1}, false, 1, 2}, {{3, 18, 1, 2}, true, -1, 0},
+      {{3, 9}, true, 3, 0},  {{3, 10}, true, 3, 1},       {{3, 14}, true, 3, 1},        {{3, 15}, true, 3, 2},
+      {{3, 17}, true, 3, 2}, {{3, 18, 0, 2}, true, 2, 2}, {{3, 19, 1, 1}, false, 1, 2}, {{3, 18, 1, 2}, true, -1, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -156,9 +155,10 @@ TEST_F(EnemyAITest, TheRollDecidesTheLevelAndTheScamCardComesOnlyOnce) {
       EXPECT_EQ(tm().EnemyScamCard->transform().parent(), &tm().Table->transform());
     } else {
       ASSERT_EQ(RivalCards(), before + 1);
-      EXPECT_EQ(tm().OpponentTradingCard.back(),
-                TradingCard(true, c.line, c.level,
-                            specials[static_cast<std::size_t>(c.line)].currentCardPower[static_cast<std::size_t>(c.level)]));
+      EXPECT_EQ(
+          tm().OpponentTradingCard.back(),
+          TradingCard(true, c.line, c.level,
+                      specials[static_cast<std::size_t>(c.line)].currentCardPower[static_cast<std::size_t>(c.level)]));
       EXPECT_FALSE(tm().EnemyScamCard);
       EXPECT_EQ(tm().isEnemyScam, !c.scamLeft);
     }

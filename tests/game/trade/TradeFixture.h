@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "content/TradeScene.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/AudioSource.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/SaveKeys.h"
 #include "game/cards/CardRecords.h"
-#include "game/flow/SaveKeys.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
 #include "game/trade/EnemyAI.h"
@@ -32,7 +32,7 @@
 namespace cr::test {
 
 struct TradeFixture : ::testing::Test {
-  static constexpr int kPlayerLines = 6;   // as many as the shipped catalogue
+  static constexpr int kPlayerLines = 6;  // as many as the shipped catalogue
   static constexpr int kSpecialLines = 4;
   static constexpr double kFrame = 1.0 / 60;
 

@@ -20,13 +20,16 @@ struct TradeListsTest : TradeFixture {
     return out;
   }
   static GameObject& Badge(const std::string& button) {
-    return Obj(button).transform().GetChild(TradePlayerScroll::kBadge).gameObject();
+    return ChildAt(Obj(button).transform(), TradePlayerScroll::kBadgeChild).gameObject();
   }
   static std::string Count(const std::string& button) {
-    return Badge(button).transform().GetChild(TradePlayerScroll::kBadgeLabel).gameObject().GetComponent<Text>()->text;
+    return ChildAt(Badge(button).transform(), TradePlayerScroll::kBadgeLabelChild)
+        .gameObject()
+        .GetComponent<Text>()
+        ->text;
   }
   static GameObject& Frame(const std::string& button) {
-    return Obj(button).transform().GetChild(TradePlayerScroll::kFrame).gameObject();
+    return ChildAt(Obj(button).transform(), TradePlayerScroll::kFrameChild).gameObject();
   }
   // Throws from a list button and lets the rival answer.
   void Throw(const std::string& button) {
@@ -58,8 +61,7 @@ TEST_F(TradeListsTest, BadgesCountFromTwoAndAButtonGoesWithItsLastCard) {
   EXPECT_EQ(cards().cardDBs[1].currentCardAmount[0], 1);
   EXPECT_EQ(cards().cardDBs[2].currentCardAmount[0], 4);
   // The cards thrown, in order, worth their line's level-0 value.
-  EXPECT_EQ(tm().PlayerTradingCard,
-            (std::vector<TradingCard>{{false, 0, 0, 1}, {false, 1, 0, 1}, {false, 2, 0, 1}}));
+  EXPECT_EQ(tm().PlayerTradingCard, (std::vector<TradingCard>{{false, 0, 0, 1}, {false, 1, 0, 1}, {false, 2, 0, 1}}));
 }
 
 TEST_F(TradeListsTest, PlayerLinesFirstThenSpecialLinesAndFramesOnlyAboveLevelZeroOnPlayerLines) {
@@ -95,7 +97,7 @@ TEST_F(TradeListsTest, PlayerLinesFirstThenSpecialLinesAndFramesOnlyAboveLevelZe
   for (Transform* t : tm().Table->transform().children())
     if (t->gameObject().name == "Card") thrown = &t->gameObject();
   ASSERT_NE(thrown, nullptr);
-  auto* frame = thrown->transform().GetChild(TradeCardLayout::kFrame).gameObject().GetComponent<SpriteRenderer>();
+  auto* frame = ChildAt(thrown->transform(), TradeCardLayout::kFrameChild).gameObject().GetComponent<SpriteRenderer>();
   EXPECT_TRUE(frame->enabled());
   EXPECT_EQ(frame->sprite->texture, cards().frameTexture[1]);
 }
@@ -178,7 +180,8 @@ TEST_F(TradeListsTest, APressMovesTheArmAndIsResetAfterOneSecond) {
   tm().playerState = tm().enemyState = TradeState::Deal;
   anim.EnemyButtonPush(oddAnim);
   EXPECT_FALSE(oddAnim.GetBool("Push"));
-  for (const char* f : {"isDeny", "isNego", "isDeal"}) EXPECT_FALSE(Obj("EnemyArm").GetComponent<Animator>()->GetBool(f));
+  for (const char* f : {"isDeny", "isNego", "isDeal"})
+    EXPECT_FALSE(Obj("EnemyArm").GetComponent<Animator>()->GetBool(f));
   Seconds(1.05);
   EXPECT_TRUE(tm().tradeEnding());
 }

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Collider.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "tests/game/trade/TradeFixture.h"
@@ -14,8 +14,7 @@ namespace {
 using TradeManagerTest = TradeFixture;
 
 std::shared_ptr<Texture2D> Picture(GameObject& card) {
-  return card.transform()
-      .GetChild(TradeCardLayout::kPicture)
+  return ChildAt(card.transform(), TradeCardLayout::kPictureChild)
       .gameObject()
       .GetComponent<MeshRenderer>()
       ->material()
@@ -153,7 +152,7 @@ TEST_F(CompletedTrade, DealAgainstTheRivalsDealLogsEndThenDealAndEndsOneSecondLa
 TEST_F(CompletedTrade, EveryRivalCardIsCreditedOnceAtItsLevelAndBothListsAreSaved) {
   lines[0].currentCardAmount = {0, 0, 0, 1};
   specials[0].currentCardAmount = {2, 0, 0, 0};
-  OpenAndLetTheRivalOpen();  // special line 0, level 0
+  OpenAndLetTheRivalOpen();           // special line 0, level 0
   Random::Script({3, 11, 0.2, 0.5});  // the answer to Nego: special line 3, level 1
   Press("PlayerButtons/Nego");
   ASSERT_TRUE(RunUntil([] { return !tm().isPlayingAnim; }, 8));
@@ -212,8 +211,9 @@ TEST_F(TradeManagerTest, ThePlayersScamCardCountsButChangesNoRecord) {
     EXPECT_TRUE(tm().isPlayerScam);
     EXPECT_FALSE(Shown("TradingScam"));
     ASSERT_EQ(tm().ScamCard->name, "ScamCard");
-    EXPECT_EQ(Picture(*tm().ScamCard),
-              cards().specialGirlTextures[static_cast<std::size_t>(c.line)].levelCardTexs[static_cast<std::size_t>(c.picture)]);
+    EXPECT_EQ(Picture(*tm().ScamCard), cards()
+                                           .specialGirlTextures[static_cast<std::size_t>(c.line)]
+                                           .levelCardTexs[static_cast<std::size_t>(c.picture)]);
     const int cost = specials[static_cast<std::size_t>(c.line)].currentCardPower[3];
     EXPECT_EQ(tm().PlayerTradingCard.back(), TradingCard(true, 1, 3, cost));
     EXPECT_EQ(tm().PlayerCost, before + cost);

@@ -5,11 +5,11 @@
 #include "RenderFixture.h"
 #include "app/render/AnimatorPose.h"
 #include "content/TradeScene.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Random.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/SaveKeys.h"
+#include "game/SaveKeys.h"
 #include "game/trade/TradeManager.h"
 #include "services/Services.h"
 
@@ -30,7 +30,8 @@ TEST_F(RenderTest, ArmAndButtonFlagsMoveThemWhileSetAndNotAfterTheReset) {
   a.SetBool("isDeal", true);
   const Vector3 reached = Moved(AnimatorPose::WorldOffset(a, arm.transform(), 5 + AnimatorPose::kReachSeconds), hand);
   EXPECT_NEAR(reached.z, hand.z + AnimatorPose::kReach, 1e-4f) << "along the arm's own forward";
-  const Vector3 halfway = Moved(AnimatorPose::WorldOffset(a, arm.transform(), 5 + AnimatorPose::kReachSeconds / 2), hand);
+  const Vector3 halfway =
+      Moved(AnimatorPose::WorldOffset(a, arm.transform(), 5 + AnimatorPose::kReachSeconds / 2), hand);
   EXPECT_GT(halfway.z, hand.z);
   EXPECT_LT(halfway.z, reached.z);
   a.Rebind();
