@@ -45,7 +45,7 @@ void Prepare() {
 
 void BM_TradeWholeDuelByAutopilot(benchmark::State& state) {
   Prepare();
-  Autopilot& bot = Autopilot::Get();
+  Autopilot bot;
   double game = 0, wall = 0, frames = 0, duels = 0;
   std::uint64_t seed = 1;
   for (auto _ : state) {

@@ -21,24 +21,21 @@ namespace {
 TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
   Debug::SetEcho(false);
   Screen::Reset();
-  for (const int stages : {2, 1}) {  // (the report is printed by the first run of the process)
+  for (const int stages : {1, 2}) {
     LaunchOptions o;
     o.headless = true;
     o.savePath = ":memory:";
     o.seed = 5;
     o.stages = stages;
     std::ostringstream out;
-    testing::internal::CaptureStdout();  // the stages report goes to standard output
-    const int code = HeadlessLoop::RunGame(o, out);
-    const std::string report = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(code, 0) << out.str();
+    ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
     EXPECT_NE(out.str().find(fmt::format("played {} of {} stages", stages, stages)), std::string::npos) << out.str();
     // Each stage's Continue moved the saved stage on; the last one too, though the run stops there.
     EXPECT_EQ(Load(Services::save(), kStageNum), stages) << out.str();
     // Past the first stage the bot traded: the report has the trade's line and counts it.
     if (stages == 2) {
-      EXPECT_NE(report.find("trade      before stage 1  gave "), std::string::npos) << report;
-      EXPECT_NE(report.find("  trades 1 ("), std::string::npos) << report;
+      EXPECT_NE(out.str().find("trade      before stage 1  gave "), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("  trades 1 ("), std::string::npos) << out.str();
       EXPECT_EQ(Load(Services::save(), kIsTradeUI), 1);
     }
   }
