@@ -201,7 +201,7 @@ void StagesReport::Finish(double pausedSeconds) {
       ends[t.ended] += 1;
     }
     std::string how;
-    for (const auto& [end, count] : ends) how += fmt::format("{}{} {}", how.empty() ? "" : ", ", end, count);
+    for (const auto& [end, count] : ends) how += fmt::format("{}{}: {}", how.empty() ? "" : ", ", end, count);
     out_ << fmt::format("  trades: {} ({}): cards given {}, cards won {}\n", trades_.size(), how, given, won);
   }
   out_.flush();

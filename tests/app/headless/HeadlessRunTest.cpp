@@ -34,8 +34,8 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
     EXPECT_EQ(Load(Services::save(), kStageNum), stages) << out.str();
     // Past the first stage the bot traded: the report has the trade's line and counts it.
     if (stages == 2) {
-      EXPECT_NE(out.str().find("trade      before stage 1  gave "), std::string::npos) << out.str();
-      EXPECT_NE(out.str().find("  trades 1 ("), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("Trade before stage 2: gave "), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("  trades: 1 ("), std::string::npos) << out.str();
       EXPECT_EQ(Load(Services::save(), kIsTradeUI), 1);
     }
   }
