@@ -24,6 +24,11 @@ bool IsCard(const GameObject& go) {
   return go.name == "Card" || go.name == "EnemyCard" || go.name == "ScamCard" || go.name == "EnemyScamCard";
 }
 
+bool HasBadge(const Transform& button) {
+  const Transform* badge = button.Find("Badge");
+  return badge && badge->gameObject().activeSelf();
+}
+
 bool Held(const GameObject* go, const char* flag) {
   const Animator* a = go ? go->GetComponent<Animator>() : nullptr;
   return a && a->HasParameter(flag) && a->GetBool(flag);
@@ -137,7 +142,8 @@ bool TradeBot::ThrowCard(int finger) {
   if (shown < 0) return false;
   if (GameObject* contents = view_.contents[shown].get()) {
     for (Transform* child : contents->transform().children()) {
-      if (!child->gameObject().activeInHierarchy()) continue;
+      // Only from a pile (its count badge shows): the bot keeps one card of every kind it has.
+      if (!child->gameObject().activeInHierarchy() || !HasBadge(*child)) continue;
       ++throws_;
       emptyTiers_ = 0;
       return Tap(&child->gameObject(), finger);

@@ -4,7 +4,8 @@
 // of the rival's buttons is pressed down) and acts by taps. It waits until the table has been still
 // for a while (the rival thinks a second before it answers), then:
 //   - the rival pressed Deal since its last move, or the balance is under the rival's limit: Deal;
-//   - otherwise it throws a card from the lowest tier that has one (a few a trade at most);
+//   - otherwise it throws a card from the lowest tier that has a pile of them (a count badge: it keeps
+//     one card of every kind it owns), a few a trade at most;
 //   - out of cards: the scam button once (an ad), then Nego twice, then Deny.
 // It leaves through the end screen that comes up ("TradingEndingUI/GoRun", "tradeEndingUI/GoRun").
 // Trades are not stages: nothing here counts toward --stages.
@@ -23,7 +24,7 @@ class TradeBot {
  public:
   // Cards the bot throws in one trade at most, and seconds of a still table before it moves (and
   // after its own move).
-  static constexpr int kMaxThrows = 5;
+  static constexpr int kMaxThrows = 3;
   static constexpr float kStillSeconds = 1.2f;
   // The rival deals while its lead is under this (what a player learns from the slider).
   static constexpr float kRivalAccepts = 5;
