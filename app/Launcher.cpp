@@ -51,6 +51,7 @@ const AppIdentity& Launcher::Identity() {
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   Application::SetIdentifier(Identity().package);
   seed_ = options_.seed.value_or(0);
+  network_ = options_.network;
   if (options_.offline) network_ = false;
   ads_ = options_.ads;
   platform_ = options_.platform;

@@ -53,6 +53,9 @@ struct LaunchOptions {
   std::optional<std::uint64_t> seed;
   bool reset = false;    // empty the store before launching
   bool offline = false;  // network off
+  // Reachability pinned to this value instead of the machine's (tests that must not depend on the
+  // machine they run on); --offline pins it off.
+  std::optional<bool> network;
   bool autoplay = false;
   int stages = 3;               // stages the plain headless autopilot run plays
   std::vector<AdsSetting> ads;  // --ads, checked

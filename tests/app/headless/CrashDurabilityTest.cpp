@@ -48,6 +48,7 @@ constexpr std::uint64_t kSeed = 11;
   o.savePath = path;
   o.seed = kSeed;
   o.autoplay = true;
+  o.network = true;  // the same run on every machine, with a network or without
   Launcher launcher(o);
   std::string error;
   if (!launcher.OpenStore(error)) ::_exit(3);

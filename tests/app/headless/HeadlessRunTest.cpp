@@ -25,6 +25,8 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
     LaunchOptions o;
     o.headless = true;
     o.savePath = ":memory:";
+  o.network = true;  // a machine without a network would hold the runner
+    o.network = true;  // a machine without a network would hold the runner
     o.seed = 5;
     o.stages = stages;
     std::ostringstream out;
@@ -47,6 +49,7 @@ TEST(HeadlessRunTest, TheReportReadsAsTheScreenShowsIt) {
   LaunchOptions o;
   o.headless = true;
   o.savePath = ":memory:";
+  o.network = true;  // a machine without a network would hold the runner
   o.seed = 5;
   o.stages = 2;
   o.fps = true;
@@ -86,6 +89,8 @@ TEST(HeadlessRunTest, AScreenshotNotWrittenFailsTheRun) {
     LaunchOptions o;
     o.headless = true;
     o.savePath = ":memory:";
+  o.network = true;  // a machine without a network would hold the runner
+    o.network = true;  // a machine without a network would hold the runner
     o.seed = 5;
     o.stages = 1;
     o.screenshot = *c.file ? c.file : ::testing::TempDir() + "late-shot.png";
