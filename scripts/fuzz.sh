@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (clang, address and undefined-behaviour sanitizers) into build-fuzz/ and runs
+# each for FUZZ_SECONDS (default 10): the scenario parser and the catalogue, map and settings
+# loaders. Each starts from its seeds (fuzz/seeds/NAME) and the inputs that once broke it
+# (fuzz/regressions/NAME, always run first); a new crash is written to build-fuzz/crashes/NAME/ —
+# add it to fuzz/regressions/NAME once fixed. Exits 1 when a fuzzer found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-10}
+CXX=${CXX:-clang++} BUILD_DIR=build-fuzz BUILD_TARGETS=fuzzers scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DCR_FUZZ=ON -DCR_BUILD_TESTS=OFF -DCR_BUILD_BENCH=OFF >/dev/null
+status=0
+for name in ${FUZZERS:-scenario catalogue map settings}; do
+  work=build-fuzz/corpus/$name
+  crashes=build-fuzz/crashes/$name
+  mkdir -p "$work" "$crashes"
+  dirs=("$work" "fuzz/seeds/$name" "fuzz/regressions/$name")
+  log=build-fuzz/fuzz_$name.log
+  if build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$crashes/" -print_final_stats=1 "${dirs[@]}" >"$log" 2>&1; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz_$name: $runs inputs in ${seconds}s, nothing found"
+  else
+    status=1
+    echo "fuzz_$name: FOUND A FAULT (inputs in $crashes/):"
+    grep -E 'ERROR|SUMMARY|runtime error|==ERROR' "$log" | head -n 5
+  fi
+done
+exit $status
