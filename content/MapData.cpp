@@ -108,8 +108,11 @@ bool MapData::Parse(const std::string& text, MapData& out, std::string& error) {
     for (const Trap& t : m.traps) ids.insert(t.id);
     for (std::size_t i = 0; i < m.trapButtons.size(); ++i) {
       if (!ids.count(m.trapButtons[i].trap)) {
+        // The button's "trap" may be absent (it then names the trap without an id): show what is there.
+        const json& button = j["trapButtons"][i];
+        const auto named = button.find("trap");
         check.Fail(JsonCheck::Key(JsonCheck::Index("trapButtons", i), "trap"), "the id of one of the map's traps",
-                   &j["trapButtons"][i]["trap"]);
+                   named == button.end() ? nullptr : &*named);
         break;
       }
     }

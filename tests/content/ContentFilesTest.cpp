@@ -61,6 +61,8 @@ TEST(ContentFilesTest, AMapOutOfShapeOrRangeNamesTheKeyAndWhatWasExpected) {
            {R"("confetti": 3)", R"("confetti": 2147483647)",
             "finish.confetti: expected a whole number from 0 to 50, found 2147483647"},
            {R"("trap": "t1")", R"("trap": "t9")", R"(trapButtons[0].trap: expected the id of one of the map's traps, found "t9")"},
+           // Found by the map fuzzer: a button without "trap" on a map whose traps all have ids.
+           {R"("trap": "t1")", R"("x": 1)", "trapButtons[0].trap: expected the id of one of the map's traps, found nothing"},
            {R"("kind": "moving")", R"("kind": "wobbly")", R"(rewardGates[0].kind: expected one of "plain", "moving", "movingParent")"},
            {R"("finish": {"d": 190, "confetti": 3})", R"("end": {})", "finish: expected a value, found nothing"},
            {R"("gems": [{"d": 60, "x": 3}])", R"("gems": {"d": 60})", "gems: expected a list of 0 to 10000 entries"},
