@@ -14,6 +14,7 @@
 //
 // Components are copied by Instantiate through Clone(); put CR_COMPONENT(ClassName) first in every
 // concrete component class. Fields that refer to other objects hold Ref<T>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +67,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component that does not override one of these reaches the default once; the engine notes it
+  // and calls that hook on it no more (most components tick in one hook or none).
+  virtual void FixedUpdate() { baseHooks_ |= kBaseFixedUpdate; }
+  virtual void Update() { baseHooks_ |= kBaseUpdate; }
+  virtual void LateUpdate() { baseHooks_ |= kBaseLateUpdate; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
@@ -92,6 +95,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool startedRoutines_ = false;  // has ever owned a routine (lets StopRoutines skip the rest)
   static constexpr std::size_t kNoTicker = static_cast<std::size_t>(-1);
+  static constexpr std::uint8_t kBaseFixedUpdate = 1, kBaseUpdate = 2, kBaseLateUpdate = 4;
+  std::uint8_t baseHooks_ = 0;  // hooks found not overridden (kBase...)
   std::size_t tickerIndex_ = kNoTicker;
 };
 

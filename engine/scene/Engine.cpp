@@ -757,12 +757,14 @@ void Engine::RunStarts() {
                     startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::WalkTickers(void (Component::*hook)(), const char* name) {
+void Engine::WalkTickers(void (Component::*hook)(), const char* name, std::uint8_t baseHook) {
   ++walkDepth_;
   const std::size_t n = tickers_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = tickers_[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c || (c->baseHooks_ & baseHook) || c->destroyed_ || !c->started_ || !c->enabled_ ||
+        !c->gameObject_->activeInHierarchy_)
+      continue;
     Guard(*c, name, [&] { (c->*hook)(); });
   }
   --walkDepth_;
@@ -775,7 +777,7 @@ void Engine::FixedStep() {
   Time::deltaTime = Time::fixedDeltaTime;
   Time::fixedTime += Time::fixedDeltaTime;
   Time::time = Time::fixedTime;
-  WalkTickers(&Component::FixedUpdate, "FixedUpdate");
+  WalkTickers(&Component::FixedUpdate, "FixedUpdate", Component::kBaseFixedUpdate);
   for (const FrameModule& m : Modules())
     if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
@@ -840,9 +842,9 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
 
   for (const FrameModule& m : Modules())
     if (m.beforeUpdate) m.beforeUpdate();
-  WalkTickers(&Component::Update, "Update");
+  WalkTickers(&Component::Update, "Update", Component::kBaseUpdate);
   ResumeWaiting(WaitKind::NextFrame);
-  WalkTickers(&Component::LateUpdate, "LateUpdate");
+  WalkTickers(&Component::LateUpdate, "LateUpdate", Component::kBaseLateUpdate);
 
   if (render) render();
   ResumeWaiting(WaitKind::EndOfFrame);

@@ -131,7 +131,7 @@ class Engine {
   void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
-  void WalkTickers(void (Component::*hook)(), const char* name);
+  void WalkTickers(void (Component::*hook)(), const char* name, std::uint8_t baseHook);
   void ResumeWaiting(WaitKind kind);
   void ResumeOne(RoutineState& s);
   void Sweep();
