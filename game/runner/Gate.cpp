@@ -1,5 +1,7 @@
 #include "game/runner/Gate.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -21,7 +23,7 @@ void Gate::Start() {
     return;
   }
   text = ChildAt(transform(), kLabelChild).gameObject().GetComponent<TextMesh>();
-  text->text = (isPositive ? "+" : "-") + std::to_string(textPoint);
+  text->text = fmt::format("{}{}", isPositive ? '+' : '-', textPoint);
 }
 
 SpriteRenderer* Gate::SlideshowPicture() const {

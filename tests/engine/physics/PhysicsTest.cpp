@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/physics/Physics.h"
@@ -215,7 +217,7 @@ TEST_F(PhysicsTest, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
 
 TEST_F(PhysicsTest, AStaticColliderThatMovesIsStillFound) {
   // Many statics along a track; one of them is moved from far away onto a resting body.
-  for (int i = 0; i < 50; ++i) Box("Gate" + std::to_string(i), {0, 0, 20.0f + 10.0f * i}, {4, 4, 1}, true);
+  for (int i = 0; i < 50; ++i) Box(fmt::format("Gate{}", i), {0, 0, 20.0f + 10.0f * i}, {4, 4, 1}, true);
   GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
   Body(runner, true);
   Physics::Step(0.02f);
@@ -238,7 +240,7 @@ TEST_F(PhysicsTest, SortedLookupAgreesWithTestingEveryPair) {
   std::vector<GameObject*> statics;
   for (int i = 0; i < 120; ++i) {
     const float len = i % 40 == 0 ? 150.0f : Random::Range(0.2f, 6.0f);
-    statics.push_back(&Box("S" + std::to_string(i), {Random::Range(0.0f, 500.0f), Random::Range(-2.0f, 2.0f), 0},
+    statics.push_back(&Box(fmt::format("S{}", i), {Random::Range(0.0f, 500.0f), Random::Range(-2.0f, 2.0f), 0},
                            {len, Random::Range(0.5f, 3.0f), 2}, true));
   }
   GameObject& body = Box("Body", {0, 0, 0}, {3, 1, 1}, false);
@@ -276,7 +278,7 @@ TEST_F(PhysicsTest, KinematicFollowerThroughAHundredTriggersHitsEachOnce) {
   track.AddComponent<SplineComputer>().SetPoints({{0, 0, 0}, {0, 0, 600}, {0, 0, 1250}});
   std::vector<GameObject*> gates;
   for (int i = 0; i < 100; ++i)
-    gates.push_back(&Box("Gate" + std::to_string(i), {0, 0, 12.0f * (i + 1)}, {36, 10, 1}, true));
+    gates.push_back(&Box(fmt::format("Gate{}", i), {0, 0, 12.0f * (i + 1)}, {36, 10, 1}, true));
   GameObject& runner = Box("Runner", {0, 0, 0}, {1, 2, 1}, false);
   Body(runner, true);
   auto& follower = runner.AddComponent<SplineFollower>();
