@@ -14,12 +14,20 @@ for name in ${FUZZERS:-scenario catalogue map settings}; do
   work=build-fuzz/corpus/$name
   crashes=build-fuzz/crashes/$name
   mkdir -p "$work" "$crashes"
-  dirs=("$work" "fuzz/seeds/$name" "fuzz/regressions/$name")
   log=build-fuzz/fuzz_$name.log
-  if build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$crashes/" -print_final_stats=1 "${dirs[@]}" >"$log" 2>&1; then
+  # The inputs that once broke it, whole (some are large: JSON 100,000 deep), then new ones from
+  # the seeds, kept small so that many are tried.
+  regressions=(fuzz/regressions/"$name"/*)
+  if ! build-fuzz/fuzz/fuzz_"$name" -timeout=10 -rss_limit_mb=2048 "${regressions[@]}" >"$log" 2>&1; then
+    status=1
+    echo "fuzz_$name: A REGRESSION CASE FAILS:"
+    grep -E 'ERROR|SUMMARY|runtime error|Running' "$log" | tail -n 5
+    continue
+  fi
+  if build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/seeds/$name" >>"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-    echo "fuzz_$name: $runs inputs in ${seconds}s, nothing found"
+    echo "fuzz_$name: ${#regressions[@]} regression cases pass; $runs new inputs in ${seconds}s, nothing found"
   else
     status=1
     echo "fuzz_$name: FOUND A FAULT (inputs in $crashes/):"

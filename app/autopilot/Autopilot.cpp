@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -84,7 +85,8 @@ Autopilot::Autopilot() {
 }
 
 void Autopilot::AddScreenRule(std::string screenPath, std::vector<std::string> buttonPaths, bool answersStage) {
-  rules_.push_back({std::move(screenPath), std::move(buttonPaths), answersStage});
+  const std::size_t buttons = buttonPaths.size();
+  rules_.push_back({std::move(screenPath), std::move(buttonPaths), answersStage, {}, std::vector<Lookup>(buttons)});
 }
 
 void Autopilot::SetOn(bool on) {
@@ -100,6 +102,7 @@ void Autopilot::Reset() {
   trade_.Reset();
   runner_.Reset();
   things_.clear();
+  collected_ = false;
   fingerDown_ = false;
   ran_ = 0;
   stillTicks_ = 0;
@@ -129,7 +132,8 @@ void Autopilot::Tick() {
     Lift();
     return;
   }
-  GameObject* runner = Engine::Get().Find("Player");
+  NoticeSceneChange();
+  GameObject* runner = Found(runnerLookup_, "Player", true);
   if (runner != runner_.get()) {
     const bool wasDown = fingerDown_;
     Reset();
@@ -149,7 +153,10 @@ void Autopilot::Tick() {
     Lift();
     return;
   }
-  if (things_.empty()) Collect();
+  if (!collected_) {
+    Collect();
+    collected_ = true;
+  }
   TrackStage(*runner);
   if (stageCounted_) {
     Lift();
@@ -202,19 +209,41 @@ bool Autopilot::AnswerDialog() {
   return true;  // a dialog is up: nothing else takes a finger
 }
 
+void Autopilot::NoticeSceneChange() {
+  const auto& roots = Engine::Get().activeScene().roots();
+  GameObject* first = roots.empty() ? nullptr : roots.front();
+  if (first && first == sceneMark_.get()) return;
+  // A scene load (the old scene's first object is gone): what was looked up belonged to it.
+  sceneMark_ = first;
+  runnerLookup_ = rewardPanelLookup_ = {};
+  for (ScreenRule& rule : rules_) {
+    rule.screenLookup = {};
+    for (Lookup& l : rule.buttonLookups) l = {};
+  }
+}
+
+GameObject* Autopilot::Found(Lookup& lookup, const std::string& path, bool shownOnly) {
+  if (GameObject* go = lookup.object.get()) return !shownOnly || go->activeInHierarchy() ? go : nullptr;
+  if (lookup.missAge >= 0 && ++lookup.missAge < kMissTicks) return nullptr;
+  GameObject* go = shownOnly ? Engine::Get().Find(path) : Engine::Get().FindIncludingInactive(path);
+  lookup.object = go;
+  lookup.missAge = go ? -1 : 0;
+  return go;
+}
+
 bool Autopilot::AnswerScreens() {
-  GameObject* panel = Engine::Get().FindIncludingInactive("RewardPanel");
+  GameObject* panel = Found(rewardPanelLookup_, "RewardPanel");
   if (panel && panel->activeInHierarchy()) {
     Lift();
     return AnswerRewardPanel(*panel);
   }
-  for (const ScreenRule& rule : rules_) {
-    GameObject* screen = Engine::Get().FindIncludingInactive(rule.screen);
+  for (ScreenRule& rule : rules_) {
+    GameObject* screen = Found(rule.screenLookup, rule.screen);
     if (!screen || !screen->activeInHierarchy()) continue;
     Lift();
     if (tapCooldown_ > 0) return true;
-    for (const std::string& path : rule.buttons) {
-      GameObject* button = Engine::Get().FindIncludingInactive(path);
+    for (std::size_t b = 0; b < rule.buttons.size(); ++b) {
+      GameObject* button = Found(rule.buttonLookups[b], rule.buttons[b]);
       if (!button || !button->activeInHierarchy()) continue;
       Tap(*button);
       if (rule.answersStage) {
@@ -313,7 +342,7 @@ bool Autopilot::Browse() {
 void Autopilot::Collect() {
   for (GameObject* go : Engine::Get().AllObjects(true)) {
     if (go->name == "Gate" || go->name == "Gem" || go->name == "Trap" || go->name == "TrapBtn")
-      things_.emplace_back(go);
+      things_.push_back(Thing{go});
   }
 }
 
@@ -331,20 +360,32 @@ void Autopilot::TrackStage(GameObject& runner) {
 }
 
 float Autopilot::BestMove(const std::vector<Seen>& seen) {
-  float best = 0;
-  float bestScore = -1e9f;
-  for (float c = -36; c <= 36.01f; c += 0.5f) {
-    float score = -0.02f * std::abs(c);  // all else equal, stay
-    for (const Seen& s : seen) {
-      const float reach = s.halfWidth + kRunnerHalfWidth;
-      const float off = std::abs(s.lateral - c);
+  // Candidate moves from -36 to 36 in steps of 0.5. Each thing adds to the candidates within its
+  // reach only (the same sums, in the same order, as trying every thing for every candidate).
+  constexpr float kFirst = -36, kStep = 0.5f;
+  constexpr int kCandidates = 145;
+  float score[kCandidates];
+  for (int k = 0; k < kCandidates; ++k)
+    score[k] = -0.02f * std::abs(kFirst + kStep * static_cast<float>(k));  // all else equal, stay
+  for (const Seen& s : seen) {
+    const float reach = s.halfWidth + kRunnerHalfWidth;
+    const float pull = Nearness(s.ahead) * s.value;
+    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirst) / kStep)) - 1);
+    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirst) / kStep)) + 1);
+    for (int k = lo; k <= hi; ++k) {
+      const float off = std::abs(s.lateral - (kFirst + kStep * static_cast<float>(k)));
       if (off >= reach) continue;
       // Aim for the middle of good things and keep well clear of bad ones.
       const float centred = 1.0f - 0.3f * off / reach;
-      score += Nearness(s.ahead) * s.value * (s.value > 0 ? centred : 1.0f);
+      score[k] += pull * (s.value > 0 ? centred : 1.0f);
     }
-    if (score > bestScore + 1e-4f || (std::abs(score - bestScore) <= 1e-4f && std::abs(c) < std::abs(best))) {
-      bestScore = score;
+  }
+  float best = 0;
+  float bestScore = -1e9f;
+  for (int k = 0; k < kCandidates; ++k) {
+    const float c = kFirst + kStep * static_cast<float>(k);
+    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && std::abs(c) < std::abs(best))) {
+      bestScore = score[k];
       best = c;
     }
   }
@@ -357,16 +398,26 @@ void Autopilot::Steer(GameObject& runner) {
   const Vector3 forward = t.forward();
   const Vector3 right = t.right();
   seen_.clear();
-  for (const Ref<GameObject>& ref : things_) {
-    GameObject* go = ref.get();
-    if (!go || !go->activeInHierarchy()) continue;
+  bool passedSome = false;
+  for (Thing& thing : things_) {
+    GameObject* go = thing.object.get();
+    if (!go) {
+      thing.passed = passedSome = true;
+      continue;
+    }
+    if (!go->activeInHierarchy()) continue;
     const Vector3 d = go->transform().position() - pos;
     const float ahead = glm::dot(d, forward);
+    // Well behind the runner: the track does not bring it back, so it is not looked at again.
+    if (ahead < kPassedBehind) thing.passed = passedSome = true;
     if (ahead < kMinAhead || ahead > kLookAhead) continue;
-    Seen s{glm::dot(d, right), ahead, 0, 0};
-    if (!Judge(*go, s.value, s.halfWidth)) continue;
-    seen_.push_back(s);
+    // What a thing is worth does not change once it can be read (a gate's label is written when it
+    // starts): judged once.
+    if (!thing.judged) thing.judged = Judge(*go, thing.value, thing.halfWidth);
+    if (!thing.judged) continue;
+    seen_.push_back(Seen{glm::dot(d, right), ahead, thing.value, thing.halfWidth});
   }
+  if (passedSome) std::erase_if(things_, [](const Thing& thing) { return thing.passed; });  // order kept
   const float move = BestMove(seen_);
 
   const Vector2 home{static_cast<float>(Screen::width) / 2, static_cast<float>(Screen::height) * 0.3f};

@@ -70,6 +70,8 @@ class Autopilot {
   // How far ahead (world units) it looks, and how far ahead something must be to still be steered for.
   static constexpr float kLookAhead = 110;
   static constexpr float kMinAhead = 1.5f;
+  // How far behind the runner a thing is dropped from view for the rest of the stage.
+  static constexpr float kPassedBehind = -40;
 
   // Best sideways move (world units, + is the runner's right) for things at (lateral, ahead) with
   // their pull (+) or push (-) and half widths. Public for tests.
@@ -82,11 +84,30 @@ class Autopilot {
   static float BestMove(const std::vector<Seen>& seen);
 
  private:
+  // An object looked up by name, kept while it lives in the scene it was found in; a miss is looked
+  // for again after kMissTicks (or at the next scene load), not on every tick.
+  struct Lookup {
+    Ref<GameObject> object;
+    int missAge = -1;  // ticks since the last search found nothing; -1: not searched yet
+  };
+  static constexpr int kMissTicks = 15;
   struct ScreenRule {
     std::string screen;
     std::vector<std::string> buttons;
     bool answersStage = false;
+    Lookup screenLookup;
+    std::vector<Lookup> buttonLookups;  // one per button
   };
+  struct Thing {
+    Ref<GameObject> object;
+    bool judged = false;  // value and halfWidth read from it
+    bool passed = false;  // gone, or left far behind
+    float value = 0;
+    float halfWidth = 0;
+  };
+  void NoticeSceneChange();
+  // The object at `path` (shown or not; with `shownOnly`, only while it is shown).
+  GameObject* Found(Lookup& lookup, const std::string& path, bool shownOnly = false);
   void Reset();
   bool AnswerDialog();
   bool AnswerScreens();
@@ -110,7 +131,10 @@ class Autopilot {
 
   // Per scene load.
   Ref<GameObject> runner_;
-  std::vector<Ref<GameObject>> things_;
+  std::vector<Thing> things_;
+  bool collected_ = false;  // things_ gathered for this runner
+  Lookup runnerLookup_, rewardPanelLookup_;
+  Ref<GameObject> sceneMark_;  // the active scene's first object when the lookups were made
   std::vector<Seen> seen_;  // this tick's view of things_, kept to reuse its storage
   bool fingerDown_ = false;
   Vector2 finger_{0, 0};

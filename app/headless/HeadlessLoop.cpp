@@ -58,7 +58,7 @@ void PrintSave(std::ostream& out) {
       for (auto it = j[i].begin(); it != j[i].end(); ++it) {
         std::string v;
         if (it->is_array()) {
-          for (const auto& e : *it) v += (v.empty() ? "" : " ") + SafeDump(e);
+          for (const auto& e : *it) v += fmt::format("{}{}", v.empty() ? "" : " ", SafeDump(e));
         } else {
           v = SafeDump(*it);
         }
