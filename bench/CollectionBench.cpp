@@ -2,9 +2,12 @@
 // (CollectionTest::NextPage with its redraw of the counters, the labels and twelve slots), the same
 // followed by the frame that lays the page out, and a card pack's set-up (a copy of the pack model,
 // three draws granted and "CardDB" saved). On the shipped content and an in-memory save store
-// holding a game in progress.
+// holding a game in progress. Also what painting one card line's four pictures costs (the game
+// paints every line once per process, a thread per line).
 #include <benchmark/benchmark.h>
 
+#include "content/CardArt.h"
+#include "content/Catalogue.h"
 #include "content/GameScene.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
@@ -32,7 +35,8 @@ void Prepare() {
   Save(store, kIsTradeUI, 1);
   SceneManager::LoadScene("GameScene");
   CardManager& cards = *GameManager::Instance()->cardManager;
-  for (std::size_t i = 0; i < cards.cardDBs.size(); ++i) cards.cardDBs[i].currentCardAmount = {1, static_cast<int>(i % 2), 0, i == 3 ? 1 : 0};
+  for (std::size_t i = 0; i < cards.cardDBs.size(); ++i)
+    cards.cardDBs[i].currentCardAmount = {1, static_cast<int>(i % 2), 0, i == 3 ? 1 : 0};
   for (OpponentCardDB& line : cards.opponentCardDBs) line.currentCardAmount = {1, 0, 1, 0};
   CardRecords::SaveCardDBs(store, cards.cardDBs);
   CardRecords::SaveOpponentCardDBs(store, cards.opponentCardDBs);
@@ -82,5 +86,13 @@ void BM_CardPackSetUp(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_CardPackSetUp)->Unit(benchmark::kMicrosecond);
+
+void BM_CardArtOneLine(benchmark::State& state) {
+  const CatalogueLine& line = Catalogue::Get().playerLines.at(0);
+  for (auto _ : state)
+    for (int level = 0; level < Catalogue::kLevels; ++level)
+      benchmark::DoNotOptimize(CardArt::Card(line, level, false, "bench", 0));
+}
+BENCHMARK(BM_CardArtOneLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

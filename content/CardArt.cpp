@@ -24,9 +24,9 @@ enum class Hair { Long, Bob, Spiky, Twintails, Wavy, Bun, Crown, Hood, Helmet, S
 
 Motif MotifOf(const std::string& m) {
   static const std::pair<const char*, Motif> kNames[] = {
-      {"bubbles", Motif::Bubbles}, {"flames", Motif::Flames},     {"leaves", Motif::Leaves},
-      {"stars", Motif::Stars},     {"rays", Motif::Rays},         {"diamonds", Motif::Diamonds},
-      {"crowns", Motif::Crowns},   {"stripes", Motif::Stripes},   {"waves", Motif::Waves}};
+      {"bubbles", Motif::Bubbles}, {"flames", Motif::Flames},   {"leaves", Motif::Leaves},
+      {"stars", Motif::Stars},     {"rays", Motif::Rays},       {"diamonds", Motif::Diamonds},
+      {"crowns", Motif::Crowns},   {"stripes", Motif::Stripes}, {"waves", Motif::Waves}};
   for (const auto& [name, motif] : kNames)
     if (m == name) return motif;
   return Motif::Bubbles;
@@ -34,8 +34,8 @@ Motif MotifOf(const std::string& m) {
 
 Hair HairOf(const std::string& h, std::size_t fallback) {
   static const std::pair<const char*, Hair> kNames[] = {
-      {"long", Hair::Long},   {"bob", Hair::Bob},     {"spiky", Hair::Spiky},   {"twintails", Hair::Twintails},
-      {"wavy", Hair::Wavy},   {"bun", Hair::Bun},     {"crown", Hair::Crown},   {"hood", Hair::Hood},
+      {"long", Hair::Long},     {"bob", Hair::Bob},    {"spiky", Hair::Spiky}, {"twintails", Hair::Twintails},
+      {"wavy", Hair::Wavy},     {"bun", Hair::Bun},    {"crown", Hair::Crown}, {"hood", Hair::Hood},
       {"helmet", Hair::Helmet}, {"siren", Hair::Siren}};
   for (const auto& [name, hair] : kNames)
     if (h == name) return hair;
@@ -124,7 +124,8 @@ float MotifShape(Motif m, float cu, float cv) {
       return std::abs(x) < 0.09f && std::abs(cv) < 0.45f ? 1.0f : 0.0f;
     }
     case Motif::Waves:
-      return std::abs(cv - 0.12f * std::sin(cu * 14)) < 0.09f || std::abs(cv + 0.25f - 0.12f * std::sin(cu * 14)) < 0.07f
+      return std::abs(cv - 0.12f * std::sin(cu * 14)) < 0.09f ||
+                     std::abs(cv + 0.25f - 0.12f * std::sin(cu * 14)) < 0.07f
                  ? 1.0f
                  : 0.0f;
   }
@@ -217,9 +218,7 @@ Layers HairShape(Hair hair, float x, float y) {
       h.back = std::min(Ellipse(x, y, kHeadX, 84, 25, 28), Box(x, y, kHeadX, 62, 26, 14, 8));
       h.front = std::max(Ellipse(x, y, kHeadX, 87, 23, 25), -Ellipse(x, y, kHeadX, 84, 14.5f, 17));
       break;
-    case Hair::Helmet:
-      h.front = Ellipse(x, y, kHeadX, 88, 19, 21);
-      break;
+    case Hair::Helmet: h.front = Ellipse(x, y, kHeadX, 88, 19, 21); break;
   }
   return h;
 }
@@ -275,7 +274,9 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
   const float head = figure ? Ellipse(x, y, kHeadX, kHeadY, kHeadRX, kHeadRY) : 1e9f;
   if (head < 1) {
     Color face = Mix(p.skin, Scale(p.skin, 0.92f), Smooth(-6, 0, head));
-    if (!special) face = Mix(face, Color{1, 0.55f, 0.6f, 1}, 0.35f * (Cover(Circle(x, y, 40, 79, 3)) + Cover(Circle(x, y, 60, 79, 3))));
+    if (!special)
+      face = Mix(face, Color{1, 0.55f, 0.6f, 1},
+                 0.35f * (Cover(Circle(x, y, 40, 79, 3)) + Cover(Circle(x, y, 60, 79, 3))));
     for (float ex : {44.0f, 56.0f}) {
       if (special) {
         face = Mix(face, p.eye, Cover(Ellipse(x, y, ex, 85, 3.2f, 1.8f)));
@@ -289,17 +290,15 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
     face = Mix(face, Color{0.72f, 0.25f, 0.3f, 1}, Cover(mouth));
     c = Mix(c, face, Cover(head));
   }
-  if (!figure) {
-  } else if (hair == Hair::Helmet) {
+  if (figure && hair == Hair::Helmet) {
     const Color steel = Mix(Color{0.55f, 0.6f, 0.7f, 1}, Color{0.9f, 0.92f, 1, 1}, Smooth(80, 100, y));
-    float helmet = h.front;
     const float visor = Box(x, y, kHeadX, 85, 12, 2.6f, 1.2f);
-    c = Mix(c, steel, Cover(helmet));
+    c = Mix(c, steel, Cover(h.front));
     c = Mix(c, Color{0.05f, 0.05f, 0.1f, 1}, Cover(visor));
     for (float ex : {45.0f, 55.0f}) c = Mix(c, p.eye, Cover(Ellipse(x, y, ex, 85, 2.8f, 1.2f)));
     c = Mix(c, p.glow, Cover(Ellipse(x, y, kHeadX, 112, 4, 10)));  // plume
     c = Mix(c, gold, Cover(std::max(std::abs(x - kHeadX) - 1.2f, std::abs(y - 97) - 8)));
-  } else {
+  } else if (figure) {
     const Color hairColor = Mix(hairBase, Scale(hairBase, 1.25f), Smooth(85, 105, y));
     c = Mix(c, hairColor, Cover(h.front));
     if (hair == Hair::Twintails)
@@ -308,14 +307,14 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
 
   // Crowns and trinkets: the queen always wears hers; other lines get a ribbon at level 2 and a
   // tiara at the epic level.
-  if (y < 96 || y > 116) {
-  } else if (hair == Hair::Crown || (level >= 3 && !special)) {
+  const bool crownHeight = y >= 96 && y <= 116;
+  if (crownHeight && (hair == Hair::Crown || (level >= 3 && !special))) {
     const float band = Box(x, y, kHeadX, 104, 12, 2.4f);
-    const float points =
-        std::max(Box(x, y, kHeadX, 108, 12, 4), (std::abs(Fract((x - kHeadX + 12) / 6) - 0.5f) * 6 - (110.5f - y) * 0.55f));
+    const float points = std::max(Box(x, y, kHeadX, 108, 12, 4),
+                                  (std::abs(Fract((x - kHeadX + 12) / 6) - 0.5f) * 6 - (110.5f - y) * 0.55f));
     c = Mix(c, gold, Cover(std::min(band, points)));
     c = Mix(c, Color{0.9f, 0.15f, 0.35f, 1}, Cover(Circle(x, y, kHeadX, 104, 1.8f)));
-  } else if (level == 2 && !special) {
+  } else if (crownHeight && level == 2 && !special) {
     const float bow = std::min(Ellipse(x, y, 62, 102, 4.2f, 2.6f), Ellipse(x, y, 70, 102, 4.2f, 2.6f));
     c = Mix(c, p.accent, Cover(bow));
     c = Mix(c, Scale(p.accent, 0.7f), Cover(Circle(x, y, 66, 102, 1.6f)));
@@ -336,8 +335,9 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
               Cover(Star5(x, y, 10 + 8.5f * static_cast<float>(s), 139, 3.6f)));
   const float edge = std::min(std::min(x, kDesignW - x), std::min(y, kDesignH - y));
   const float borderWidth = special ? 2.5f : 1.2f + 0.9f * lv;
-  const Color borderColor = level >= 3 || special ? gold : level == 2 ? Color{0.85f, 0.88f, 0.95f, 1}
-                                                                      : Scale(p.outfit, 0.7f);
+  const Color borderColor = level >= 3 || special ? gold
+                            : level == 2          ? Color{0.85f, 0.88f, 0.95f, 1}
+                                                  : Scale(p.outfit, 0.7f);
   if (edge < borderWidth) c = Mix(c, borderColor, 1);
   if (level >= 2 && edge > borderWidth + 1 && edge < borderWidth + 1.7f) c = Mix(c, borderColor, 0.8f);
   if (level >= 3) {
@@ -427,9 +427,11 @@ const CardArtSet& CardArt::Get() {
     // Each line's four pictures on a thread of its own: painting is pure arithmetic on the line's
     // own pixels, and a process pays for it once (every scene load shares the result).
     std::vector<std::thread> painters;
-    auto paint = [](const CatalogueLine& line, bool special, std::size_t index, std::vector<std::shared_ptr<Texture2D>>& out) {
+    auto paint = [](const CatalogueLine& line, bool special, std::size_t index,
+                    std::vector<std::shared_ptr<Texture2D>>& out) {
       for (int lv = 0; lv < Catalogue::kLevels; ++lv)
-        out.push_back(Card(line, lv, special, fmt::format("{}_{}_{}", special ? "special" : "card", line.name, lv), index));
+        out.push_back(
+            Card(line, lv, special, fmt::format("{}_{}_{}", special ? "special" : "card", line.name, lv), index));
     };
     for (std::size_t i = 0; i < cat.playerLines.size(); ++i)
       painters.emplace_back(paint, std::cref(cat.playerLines[i]), false, i, std::ref(s.player[i]));

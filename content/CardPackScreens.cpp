@@ -82,14 +82,15 @@ GameObject& BuildPackTemplate() {
   motion.appearSound = AudioClip::Create("card_appear", 0.5f);
 
   GameObject& body = Part("Body", pack, {0, 0, 0}, {6, 8.4f, 0.5f});  // child 0
-  body.AddComponent<MeshRenderer>(PrimitiveMesh::Cube,
-                                  Material::Create("pack_foil", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1}, art.foil));
+  body.AddComponent<MeshRenderer>(
+      PrimitiveMesh::Cube, Material::Create("pack_foil", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1}, art.foil));
   GameObject& lid = Part("Lid", pack, {0, 4.7f, 0}, {6.2f, 1.0f, 0.6f});  // child 1
   lid.AddComponent<MeshRenderer>(PrimitiveMesh::Cube, Material::Create("pack_lid", Color{0.85f, 0.86f, 0.95f, 1}));
   Flat("Glow", pack, art.glowSprite, {0, 0, 1.2f}, 14, Color{0.75f, 0.45f, 1.0f, 0.8f});  // child 2
 
   GameObject& cards = Part("Cards", pack, {0, 0, 0}, {1, 1, 1});  // child kCardsChild
-  GameObject& burst = Flat("Burst", cards, art.raysSprite, {0, 0.4f, 1.0f}, 20, Color{1, 0.85f, 0.4f, 0.85f}).gameObject();
+  GameObject& burst =
+      Flat("Burst", cards, art.raysSprite, {0, 0.4f, 1.0f}, 20, Color{1, 0.85f, 0.4f, 0.85f}).gameObject();
   burst.SetActive(false);
   GameObject& sparkleObj = Part("Sparkles", cards, {0, 0.5f, -2}, {1, 1, 1});
   ParticleSystem& sparkles = sparkleObj.AddComponent<ParticleSystem>();
@@ -111,9 +112,9 @@ GameObject& BuildPackTemplate() {
     face.AddComponent<MeshRenderer>(PrimitiveMesh::Quad,
                                     Material::Create("pack_card", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1}));
     GameObject& back = Part("Back", slot, {0, 0, 0.04f}, {kCardUnitsWide, kCardUnitsWide * 1.5f, 1});
-    back.AddComponent<MeshRenderer>(PrimitiveMesh::Quad,
-                                    Material::Create("pack_card_back", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1},
-                                                     art.cardBack));
+    back.AddComponent<MeshRenderer>(
+        PrimitiveMesh::Quad,
+        Material::Create("pack_card_back", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1}, art.cardBack));
     Flat("Shine", slot, art.glowSprite, {0, 0, 0.3f}, 9, Color{1, 0.95f, 0.7f, 0.7f});
     Flat("Sparkle1", slot, art.sparkleSprite, {-2.3f, 2.9f, -0.1f}, 0, Color{1, 1, 1, 1});
     Flat("Sparkle2", slot, art.sparkleSprite, {2.4f, 1.2f, -0.1f}, 0, Color{1, 1, 1, 1});
@@ -146,9 +147,9 @@ void BuildPackStage(GachaScript& gacha) {
   GameObject& stage = GameObject::Create("CardPackStage");
   stage.transform().SetPosition(kStage);
   GameObject& wall = Part("Backdrop", stage, {0, 0, 40}, {90, 140, 1});
-  wall.AddComponent<MeshRenderer>(PrimitiveMesh::Quad,
-                                  Material::Create("pack_backdrop", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1},
-                                                   art.backdrop));
+  wall.AddComponent<MeshRenderer>(
+      PrimitiveMesh::Quad,
+      Material::Create("pack_backdrop", Color{kFacingBoost, kFacingBoost, kFacingBoost, 1}, art.backdrop));
   GameObject& cam = Part("CamPos", stage, {0, 0.6f, -kCameraDistance}, {1, 1, 1});
   GameObject& spawn = Part("CardPackSpawnPos", stage, {0, 0.8f, 0}, {1, 1, 1});
   gacha.CamPos = &cam;
@@ -224,10 +225,8 @@ void BuildRewardPanel(UIManager& ui, const std::shared_ptr<AfterRun>& afterRun) 
   Caption("Text", badge, "AD", kCentre, {0, 0}, {60, 38}, 22, kBadgeText, true);
   get.GetComponentInChildren<Text>(true)->gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {84, 0});
 
-  GameObject& noThanks =
-      ui::MakeButton("NothanksBtn", panel, "No, thanks", kCentre, {0, -330}, {320, 64}, Color{0, 0, 0, 0}, [afterRun] {
-        afterRun->GoOn();
-      });
+  GameObject& noThanks = ui::MakeButton("NothanksBtn", panel, "No, thanks", kCentre, {0, -330}, {320, 64},
+                                        Color{0, 0, 0, 0}, [afterRun] { afterRun->GoOn(); });
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;
@@ -268,9 +267,8 @@ void BuildProgressPanel(UIManager& ui, GameObject& root, const std::shared_ptr<A
   p.ProgressImage = &cover;
   p.percentagetxt = &Caption("percentagetxt", bar, "0%", kCentre, {0, 0}, {200, 56}, 36, Color{1, 1, 1, 1}, true);
 
-  GameObject& next = ui::MakeButton("NextBtn", panel, "NEXT STAGE", kCentre, {0, -300}, {440, 110}, kGreen, [afterRun] {
-    afterRun->GoOn();
-  });
+  GameObject& next = ui::MakeButton("NextBtn", panel, "NEXT STAGE", kCentre, {0, -300}, {440, 110}, kGreen,
+                                    [afterRun] { afterRun->GoOn(); });
   next.GetComponentInChildren<Text>(true)->fontSize = 42;
   next.SetActive(false);
   p.NextBtn = &next;

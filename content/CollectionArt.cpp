@@ -21,8 +21,9 @@ std::shared_ptr<Texture2D> Paint(const char* name, int w, int h, const std::func
   auto tex = Texture2D::Create(name, w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      tex->SetPixel(x, y, at((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                             (static_cast<float>(y) + 0.5f) / static_cast<float>(h)));
+      tex->SetPixel(x, y,
+                    at((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                       (static_cast<float>(y) + 0.5f) / static_cast<float>(h)));
   tex->MarkChanged();
   return tex;
 }
@@ -55,7 +56,8 @@ CollectionArtSet Make() {
     const float ring = std::sqrt((x - 32) * (x - 32) + (y - 44) * (y - 44));
     const bool shackle = y > 40 && ring > 12 && ring < 19;
     if (body) {
-      const bool hole = std::sqrt((x - 32) * (x - 32) + (y - 26) * (y - 26)) < 5 || (std::abs(x - 32) < 2 && y > 12 && y < 26);
+      const bool hole =
+          std::sqrt((x - 32) * (x - 32) + (y - 26) * (y - 26)) < 5 || (std::abs(x - 32) < 2 && y > 12 && y < 26);
       return hole ? Color{0.35f, 0.2f, 0.05f, 1} : Mix(Color{0.85f, 0.6f, 0.15f, 1}, gold, v * 2);
     }
     if (shackle) return Color{0.8f, 0.82f, 0.9f, 1};

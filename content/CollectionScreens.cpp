@@ -181,8 +181,8 @@ bool CheckAlbumSlot(const CollectionTest& album, int i) {
   const GameObject& picture = *album.Images[static_cast<std::size_t>(i)];
   const Transform* holder = picture.transform().parent();
   return frame.transform().childCount() == 4 &&
-         &frame.transform().GetChild(0).gameObject() == album.buttons[static_cast<std::size_t>(i)].get() &&
-         holder && holder->parent() == &album.buttons[static_cast<std::size_t>(i)]->transform() &&
+         &frame.transform().GetChild(0).gameObject() == album.buttons[static_cast<std::size_t>(i)].get() && holder &&
+         holder->parent() == &album.buttons[static_cast<std::size_t>(i)]->transform() &&
          holder->childCount() > AlbumSlot::kFramePictureChild &&
          holder->GetChild(AlbumSlot::kFramePictureChild).gameObject().GetComponent<RawImage>() != nullptr;
 }
@@ -205,8 +205,8 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
   Ref<Text>* labels[] = {&album.stageText1, &album.stageText2, &album.stageText3};
   for (int c = 0; c < kAlbumColumns; ++c) {
     const float x = (static_cast<float>(c) - 1) * (kAlbumCell.x + 6);
-    *labels[c] = &Caption("stageText" + std::to_string(c + 1), screen, "Stage", kTop, {x, -190}, {220, 40}, 28, kGold,
-                          true);
+    *labels[c] =
+        &Caption("stageText" + std::to_string(c + 1), screen, "Stage", kTop, {x, -190}, {220, 40}, 28, kGold, true);
   }
 
   GameObject& grid = GameObject::Create("btns", screen);
@@ -222,7 +222,8 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
   album.imageCnt = kAlbumSlots;
   for (int i = 0; i < kAlbumSlots; ++i) {
     BuildAlbumSlot(album, grid, i);
-    if (!CheckAlbumSlot(album, i)) Debug::LogError("CollectionScreens: album slot " + std::to_string(i) + " is not laid out as the album reads it");
+    if (!CheckAlbumSlot(album, i))
+      Debug::LogError("CollectionScreens: album slot " + std::to_string(i) + " is not laid out as the album reads it");
   }
 
   Ref<CollectionTest> a(album);
@@ -388,8 +389,8 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
     Picture("Padlock", cover, art.padlockSprite, kCentre, {0, 30}, {56, 64});
     GameObject& name = GameObject::Create("Name", entry);  // ShowThree::kEpicOwnedChild
     name.AddComponent<RectTransform>().Stretch();
-    Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24}, {card.x + 40, 36},
-            26, kGold, true);
+    Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24},
+            {card.x + 40, 36}, 26, kGold, true);
     gallery.imgs.emplace_back(&backing);
   }
 

@@ -2,8 +2,8 @@
 // The card-pack button's panel (UIManager::CardPackButtonPannel, shown once the button's rewarded
 // advertisement has been watched): it opens the pack screen in card-pack-button mode, so the
 // stage is reloaded after the third claim, and hides the stage's canvas.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 
@@ -16,9 +16,7 @@ class CardPackButtonPanel : public MonoBehaviour {
 
   void OnEnable() override;
 
-  static void DeclareFields(Fields<CardPackButtonPanel>& f) {
-    CR_FIELD(f, GatchaCanvas);
-  }
+  static void DeclareFields(Fields<CardPackButtonPanel>& f) { CR_FIELD(f, GatchaCanvas); }
 };
 
 }  // namespace cr

@@ -5,8 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "game/collection/SlotParts.h"
 #include "game/SaveKeys.h"
+#include "game/collection/SlotParts.h"
 #include "game/flow/UIManager.h"
 #include "services/Services.h"
 

@@ -8,9 +8,9 @@
 // ProgressImage's Image is the cover of the bar: its fill is 1 - percentage, so the bar shows
 // through as the progress grows. The label shows the percentage rounded to a whole number (halves
 // to the even neighbour) and keeps its last value when the bar settles.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 namespace cr {
@@ -20,9 +20,9 @@ class CardPackPanel : public MonoBehaviour {
   CardPackPanel() = default;
   CardPackPanel(const CardPackPanel&) = default;
 
-  static constexpr float kStep = 0.333f;     // one showing's share of the bar
-  static constexpr float kSeconds = 1.5f;    // how long the bar takes to fill a share
-  static constexpr float kFull = 0.998f;     // above this the pack opens
+  static constexpr float kStep = 0.333f;   // one showing's share of the bar
+  static constexpr float kSeconds = 1.5f;  // how long the bar takes to fill a share
+  static constexpr float kFull = 0.998f;   // above this the pack opens
 
   Ref<GameObject> ProgressImage;
   float percentage = 0;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -5,9 +5,7 @@ namespace cr {
 class CollectionPagination {
  public:
   // True when 0 <= itemIndex < totalItemCount.
-  static bool IsItemVisible(int itemIndex, int totalItemCount) {
-    return itemIndex >= 0 && itemIndex < totalItemCount;
-  }
+  static bool IsItemVisible(int itemIndex, int totalItemCount) { return itemIndex >= 0 && itemIndex < totalItemCount; }
 };
 
 }  // namespace cr

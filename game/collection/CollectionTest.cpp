@@ -140,8 +140,9 @@ void CollectionTest::UpdateButtons() {
       DrawEmpty(i);
       continue;
     }
-    const std::vector<int>& amount = kind == SlotKind::Own ? cards->cardDBs[static_cast<std::size_t>(n)].currentCardAmount
-                                                           : cards->opponentCardDBs[static_cast<std::size_t>(n - own)].currentCardAmount;
+    const std::vector<int>& amount = kind == SlotKind::Own
+                                         ? cards->cardDBs[static_cast<std::size_t>(n)].currentCardAmount
+                                         : cards->opponentCardDBs[static_cast<std::size_t>(n - own)].currentCardAmount;
     const bool owned = r < Count(amount.size()) && amount[static_cast<std::size_t>(r)] >= 1;
     if (!owned) {
       DrawLocked(i, n, r);

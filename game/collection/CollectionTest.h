@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 

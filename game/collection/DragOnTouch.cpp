@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 
 namespace cr {
 namespace {

@@ -3,8 +3,8 @@
 // `ImagePosition` by the pointer's delta (scaled by the frame time, so the feel does not depend on
 // the frame rate), then clamps both local coordinates to [min, max]. Nothing happens while the
 // picture's object is inactive. Each movement is logged (a marker line, then dx and dy).
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEvents.h"
 

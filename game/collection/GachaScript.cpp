@@ -1,10 +1,10 @@
 #include "game/collection/GachaScript.h"
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/EndingUI.h"
@@ -39,8 +39,8 @@ void GachaScript::OnEnable() {
     return;
   }
   const Transform* at = CardPackSpawnPos ? &CardPackSpawnPos->transform() : nullptr;
-  GameObject& copy = Instantiate(*CardPack, at ? at->position() : Vector3(0, 0, 0),
-                                 at ? at->rotation() : Quaternion(1, 0, 0, 0));
+  GameObject& copy =
+      Instantiate(*CardPack, at ? at->position() : Vector3(0, 0, 0), at ? at->rotation() : Quaternion(1, 0, 0, 0));
   cardPack = &copy;
   cardPackAnim = copy.GetComponent<Animator>();
   slot::Show(openBtn, true);

@@ -17,10 +17,10 @@
 // left it at the finish), kept for a card-pack-button pack (the camera still hangs below it).
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

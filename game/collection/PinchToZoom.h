@@ -6,9 +6,9 @@
 // within the area its scale adds to the screen (so at scale 1 it cannot move). Any other number of
 // fingers only ends the gesture. Touch movements are per frame and the steps are fixed steps, so a
 // frame's movement may count on zero, one or several steps.
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 
 namespace cr {

@@ -5,9 +5,9 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/SaveKeys.h"
 #include "game/collection/SlotParts.h"
 #include "game/flow/GameManager.h"
-#include "game/SaveKeys.h"
 #include "services/Services.h"
 
 namespace cr {
@@ -106,7 +106,8 @@ void ShowThree::UpdateEpicTest() {
     if (!entry) continue;
     GameObject& go = entry->gameObject();
     // An entry without a special line behind it stays locked.
-    const bool owned = i < cards->opponentCardDBs.size() && AmountAt(cards->opponentCardDBs[i].currentCardAmount, kEpicLevel) > 0;
+    const bool owned =
+        i < cards->opponentCardDBs.size() && AmountAt(cards->opponentCardDBs[i].currentCardAmount, kEpicLevel) > 0;
     slot::Show(slot::Child(&go, kEpicCardChild), owned);
     slot::Show(slot::Child(&go, kEpicCoverChild), !owned);
     slot::Show(slot::Child(&go, kEpicOwnedChild), owned);

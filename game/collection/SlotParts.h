@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace cr::slot {

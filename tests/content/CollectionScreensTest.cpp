@@ -84,7 +84,8 @@ TEST_F(CollectionScreensTest, EveryObjectIsThereUnderItsNameWithItsComponent) {
   const Collection* lines = Find("Collection")->GetComponent<Collection>();
   ASSERT_NE(lines, nullptr);
   for (int s = 0; s < Collection::kSlots; ++s) EXPECT_TRUE(Has("Collection/Slot" + std::to_string(s))) << s;
-  for (const char* name : {"NextPage", "PrePage", "Close", "Cards"}) EXPECT_TRUE(Has(std::string("Collection/") + name));
+  for (const char* name : {"NextPage", "PrePage", "Close", "Cards"})
+    EXPECT_TRUE(Has(std::string("Collection/") + name));
   EXPECT_EQ(lines->ShowThree.get(), Find("ShowThree"));
   EXPECT_EQ(album->ShowThree.get(), Find("ShowThree"));
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/CollectionFixture.h"
 #include "game/collection/CollectionPagination.h"
-#include "game/SaveKeys.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
@@ -29,8 +29,14 @@ struct AlbumTest : CollectionFixture {
     return im->sprite ? im->sprite->texture : nullptr;
   }
   std::shared_ptr<Texture2D> FrameOf(int slot) {
-    return Album().Images[static_cast<std::size_t>(slot)]->transform().parent()->GetChild(1).gameObject()
-        .GetComponent<RawImage>()->texture;
+    return Album()
+        .Images[static_cast<std::size_t>(slot)]
+        ->transform()
+        .parent()
+        ->GetChild(1)
+        .gameObject()
+        .GetComponent<RawImage>()
+        ->texture;
   }
 };
 

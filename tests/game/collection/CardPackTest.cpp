@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/CollectionFixture.h"
-#include "game/SaveKeys.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
@@ -27,7 +27,12 @@ struct CardPackTest : CollectionFixture {
   }
   static GameObject& PackCard(int k) { return *Gacha().Cards.at(static_cast<std::size_t>(k)); }
   static SpriteRenderer& PackFrame(int k) {
-    return *PackCard(k).transform().parent()->GetChild(CardPackLayout::kFrameChild).gameObject().GetComponent<SpriteRenderer>();
+    return *PackCard(k)
+                .transform()
+                .parent()
+                ->GetChild(CardPackLayout::kFrameChild)
+                .gameObject()
+                .GetComponent<SpriteRenderer>();
   }
   std::vector<CardDB> Saved() { return CardRecords::LoadCardDBs(store(), catalogue); }
   // Open, then the three claims with their waits, as a player taps them.
@@ -73,7 +78,9 @@ TEST_P(CardPackRollTest, TheRollChoosesTheLevelAndEveryCopyCounts) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, CardPackRollTest,
                          ::testing::Values(RollCase{0, 0}, RollCase{39, 0}, RollCase{40, 1}, RollCase{69, 1},
                                            RollCase{70, 2}, RollCase{99, 2}),
-                         [](const ::testing::TestParamInfo<RollCase>& p) { return "Roll" + std::to_string(p.param.roll); });
+                         [](const ::testing::TestParamInfo<RollCase>& p) {
+                           return "Roll" + std::to_string(p.param.roll);
+                         });
 
 TEST_F(CardPackTest, SetUpAfterARunHidesTheStageAndPlacesThePackBeforeTheCamera) {
   StartCollection();

@@ -15,11 +15,11 @@
 // Screens start inactive; the catalogue is the stage fixture's (three lines, two special lines).
 #include <string>
 
-#include "engine/scene/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -33,8 +33,8 @@
 #include "game/collection/EndingUI.h"
 #include "game/collection/GachaScript.h"
 #include "game/collection/Nothanks.h"
-#include "game/collection/ShowThree.h"
 #include "game/collection/ResultScreenFixture.h"
+#include "game/collection/ShowThree.h"
 
 namespace cr::test {
 
@@ -90,7 +90,7 @@ struct CollectionFixture : ResultScreenFixture {
       GameObject& picture = Make("Picture", art);
       picture.AddComponent<Image>();
       Make("Frame", art).AddComponent<RawImage>();
-      Make("Lock", frame);                                 // child 1
+      Make("Lock", frame);                                   // child 1
       GameObject& rewardBtn = Make("Reward", frame, false);  // child 2
       rewardBtn.AddComponent<Image>();
       Clickable(rewardBtn);
@@ -220,12 +220,14 @@ struct CollectionFixture : ResultScreenFixture {
   // (The owned look is also the frame's last child, which an empty slot below hides.)
   static bool SlotOwned(int i) {
     const CollectionTest& a = Album();
-    return a.buttons[static_cast<std::size_t>(i)]->activeSelf() && !a.reward[static_cast<std::size_t>(i)]->activeSelf() &&
+    return a.buttons[static_cast<std::size_t>(i)]->activeSelf() &&
+           !a.reward[static_cast<std::size_t>(i)]->activeSelf() &&
            !AlbumFrame(i).transform().GetChild(AlbumSlot::kLockedChild).gameObject().activeSelf();
   }
   static bool SlotLocked(int i) {
     const CollectionTest& a = Album();
-    return !a.buttons[static_cast<std::size_t>(i)]->activeSelf() && a.reward[static_cast<std::size_t>(i)]->activeSelf() &&
+    return !a.buttons[static_cast<std::size_t>(i)]->activeSelf() &&
+           a.reward[static_cast<std::size_t>(i)]->activeSelf() &&
            AlbumFrame(i).transform().GetChild(AlbumSlot::kLockedChild).gameObject().activeSelf();
   }
   static bool SlotEmpty(int i) {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/SaveKeys.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/CollectionFixture.h"
 #include "game/collection/DragOnTouch.h"
 #include "game/collection/PinchToZoom.h"
-#include "game/SaveKeys.h"
 
 namespace cr::test {
 namespace {
@@ -54,15 +54,14 @@ TEST_P(ViewerGetButtonTest, ShowsForAPassedStageWhileItsTopLevelIsMissing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ViewerGetButtonTest,
-    ::testing::Values(GetButtonCase{"OnlyLevel0AfterItsStage", 2, 1, {1, 0, 0, 0}, true},
-                      GetButtonCase{"OnlyLevel0OnItsOwnStage", 1, 1, {1, 0, 0, 0}, false},
-                      GetButtonCase{"OnlyLevel0BeforeItsStage", 0, 1, {1, 0, 0, 0}, false},
-                      GetButtonCase{"Level0MissingButTopOwned", 2, 1, {0, 1, 1, 0}, false},
-                      GetButtonCase{"EveryLevelOwned", 2, 1, {1, 1, 1, 0}, false},
-                      GetButtonCase{"LineZeroCannotBeReplayed", 2, 0, {1, 0, 0, 0}, false}),
-    [](const ::testing::TestParamInfo<GetButtonCase>& p) { return p.param.what; });
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerGetButtonTest,
+                         ::testing::Values(GetButtonCase{"OnlyLevel0AfterItsStage", 2, 1, {1, 0, 0, 0}, true},
+                                           GetButtonCase{"OnlyLevel0OnItsOwnStage", 1, 1, {1, 0, 0, 0}, false},
+                                           GetButtonCase{"OnlyLevel0BeforeItsStage", 0, 1, {1, 0, 0, 0}, false},
+                                           GetButtonCase{"Level0MissingButTopOwned", 2, 1, {0, 1, 1, 0}, false},
+                                           GetButtonCase{"EveryLevelOwned", 2, 1, {1, 1, 1, 0}, false},
+                                           GetButtonCase{"LineZeroCannotBeReplayed", 2, 0, {1, 0, 0, 0}, false}),
+                         [](const ::testing::TestParamInfo<GetButtonCase>& p) { return p.param.what; });
 
 TEST_F(ViewerTest, TheGetButtonReplaysItsStageAndKeepsTheSavedOne) {
   catalogue[1].currentCardAmount = {1, 0, 0, 0};
