@@ -1,3 +1,4 @@
+#include "services/sim/SettingValue.h"
 #include "services/analytics/SimulatedAnalytics.h"
 
 #include <fcntl.h>
@@ -26,11 +27,6 @@ constexpr DependencyStatus kAllStatuses[] = {
     DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdaterequired,
     DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther,
 };
-
-bool Seconds(const std::string& text, double& out) {
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
-}
 
 bool LooksLikeToken(const std::string& t) {
   if (t.size() != 64) return false;
@@ -186,7 +182,7 @@ bool SimulatedAnalytics::Configure(const std::string& setting, std::string& erro
   }
   if (setting.rfind("latency=", 0) == 0) {
     double v = 0;
-    if (!Seconds(setting.substr(8), v)) {
+    if (!ParseSeconds(setting.substr(8), v)) {
       error = fmt::format("bad latency '{}' (seconds)", setting.substr(8));
       return false;
     }

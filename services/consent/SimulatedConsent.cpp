@@ -1,3 +1,4 @@
+#include "services/sim/SettingValue.h"
 #include "services/consent/SimulatedConsent.h"
 
 #include <charconv>
@@ -30,11 +31,6 @@ const char* OptionsName(PrivacyOptionsRequirementStatus s) {
     case PrivacyOptionsRequirementStatus::NotRequired: return "NotRequired";
   }
   return "Unknown";
-}
-
-bool Seconds(const std::string& text, double& out) {
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
 }  // namespace
@@ -217,7 +213,7 @@ bool SimulatedConsent::Configure(const std::string& setting, std::string& error)
   }
   if (key == "latency" && hasValue) {
     double seconds = 0;
-    if (!Seconds(value, seconds)) {
+    if (!ParseSeconds(value, seconds)) {
       error = fmt::format("bad latency '{}' (seconds)", value);
       return false;
     }

@@ -1,3 +1,4 @@
+#include "services/sim/SettingValue.h"
 #include "services/review/SimulatedReview.h"
 
 #include <charconv>
@@ -72,11 +73,6 @@ class SimManager : public ReviewManager {
   std::weak_ptr<SimulatedReview> net_;
   std::uint64_t nextId_ = 1;
 };
-
-bool Seconds(const std::string& text, double& out) {
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
-}
 
 }  // namespace
 
@@ -160,7 +156,7 @@ bool SimulatedReview::ApplyAll(const std::vector<std::string>& settings, std::st
   for (const std::string& s : settings) {
     if (s.rfind("latency=", 0) == 0) {
       double v = 0;
-      if (!Seconds(s.substr(8), v)) {
+      if (!ParseSeconds(s.substr(8), v)) {
         error = fmt::format("bad latency '{}' (seconds)", s.substr(8));
         return false;
       }
