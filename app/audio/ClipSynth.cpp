@@ -55,6 +55,7 @@ float ClipSynth::Length(SynthSound sound) {
     case SynthSound::Blip: return 0.12f;
     case SynthSound::PackOpen: return 0.7f;
     case SynthSound::CardAppear: return 0.5f;
+    case SynthSound::Swish: return 0.25f;
   }
   return 0.12f;
 }
@@ -123,6 +124,20 @@ std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
       Tone(s, rate, 0.45f, 0.25f, 1567.98f, 0.8f, 14);
       break;
     }
+    case SynthSound::Swish: {
+      // A card flung through the air: a breath of noise that darkens as it fades.
+      Noise noise;
+      const int n = static_cast<int>(s.size());
+      float lp = 0;
+      for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float k = 0.5f * std::exp(-t * 9) + 0.04f;
+        lp += k * (noise.Next() - lp);
+        const float env = std::min(1.0f, t / 0.03f) * std::exp(-t * 14);
+        s[static_cast<std::size_t>(i)] = env * lp;
+      }
+      break;
+    }
     case SynthSound::CardAppear: {
       // A sparkle: a quick run of high notes.
       const float notes[] = {1318.5f, 1760.0f, 2093.0f, 2637.0f};
@@ -142,6 +157,7 @@ SynthSound ClipSynth::ForClipName(const std::string& name) {
   if (has("clap") || has("applause")) return SynthSound::Applause;
   if (has("open") || has("tear")) return SynthSound::PackOpen;
   if (has("appear") || has("reveal")) return SynthSound::CardAppear;
+  if (has("swish") || has("throw") || has("whoosh")) return SynthSound::Swish;
   if (has("down") || has("bad") || has("trap")) return SynthSound::LevelDown;
   if (has("up")) return SynthSound::LevelUp;
   return SynthSound::Blip;

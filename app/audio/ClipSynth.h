@@ -1,7 +1,7 @@
 #pragma once
 // The game's short sounds, made in code: a pick-up chime, a level-up arpeggio, a level-down fall,
-// applause, a card pack tearing open, a card's sparkle as it appears, and a plain blip for anything
-// else. Plain C++ (no SDL): mono samples in [-1, 1], the
+// applause, a card pack tearing open, a card's sparkle as it appears, a card's swish through the
+// air, and a plain blip for anything else. Plain C++ (no SDL): mono samples in [-1, 1], the
 // same every time. The window's mixer fills a clip that has no samples yet from its name the first
 // time it is played (ForClipName), so content only needs to name its clips.
 #include <string>
@@ -11,7 +11,7 @@ namespace cr {
 
 class AudioClip;
 
-enum class SynthSound { Pickup, LevelUp, LevelDown, Applause, Blip, PackOpen, CardAppear };
+enum class SynthSound { Pickup, LevelUp, LevelDown, Applause, Blip, PackOpen, CardAppear, Swish };
 
 class ClipSynth {
  public:
@@ -19,8 +19,8 @@ class ClipSynth {
   // Seconds of each sound.
   static float Length(SynthSound sound);
   // By the clip's name, case ignored: "money", "gem", "coin", "pick" -> Pickup; "clap", "applause"
-  // -> Applause; "open", "tear" -> PackOpen; "appear", "reveal" -> CardAppear; "up" -> LevelUp;
-  // "down", "bad", "trap" -> LevelDown; anything else -> Blip.
+  // -> Applause; "open", "tear" -> PackOpen; "appear", "reveal" -> CardAppear; "swish", "throw",
+  // "whoosh" -> Swish; "down", "bad", "trap" -> LevelDown; "up" -> LevelUp; anything else -> Blip.
   static SynthSound ForClipName(const std::string& name);
   // Fills `clip.samples` when empty (at clip.frequency, 44100 when unset); a clip of length 0 gets the
   // sound's length. A clip that already has samples is left alone.

@@ -24,7 +24,7 @@ float Peak(const std::vector<float>& s) {
 TEST(RenderAudioTest, GeneratedSoundsAreAudibleBoundedAndRepeatable) {
   for (SynthSound s :
        {SynthSound::Pickup, SynthSound::LevelUp, SynthSound::LevelDown, SynthSound::Applause, SynthSound::Blip,
-        SynthSound::PackOpen, SynthSound::CardAppear}) {
+        SynthSound::PackOpen, SynthSound::CardAppear, SynthSound::Swish}) {
     const std::vector<float> a = ClipSynth::Generate(s, 22050);
     EXPECT_EQ(a.size(), static_cast<std::size_t>(ClipSynth::Length(s) * 22050));
     EXPECT_GT(Peak(a), 0.3f);
@@ -43,7 +43,8 @@ TEST(RenderAudioTest, ClipNamesChooseTheirSound) {
        {Case{"money", SynthSound::Pickup}, Case{"moneySound", SynthSound::Pickup}, Case{"PickUp", SynthSound::Pickup},
         Case{"up", SynthSound::LevelUp}, Case{"upSound", SynthSound::LevelUp}, Case{"down", SynthSound::LevelDown},
         Case{"clap", SynthSound::Applause}, Case{"ClapSound", SynthSound::Applause}, Case{"door", SynthSound::Blip},
-        Case{"pack_open", SynthSound::PackOpen}, Case{"card_appear", SynthSound::CardAppear}})
+        Case{"pack_open", SynthSound::PackOpen}, Case{"card_appear", SynthSound::CardAppear},
+        Case{"swish", SynthSound::Swish}, Case{"deny_down", SynthSound::LevelDown}})
     EXPECT_EQ(ClipSynth::ForClipName(c.name), c.sound) << c.name;
 
   auto empty = AudioClip::Create("up", 0);
