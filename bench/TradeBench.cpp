@@ -1,11 +1,13 @@
 // What the trading duel costs: one whole duel played by the autopilot, from the load of "TradeScene"
 // to the load of "GameScene" it leads back to, with its wall time and the game time it covers (goal:
 // the duel runs at least 2,000 times faster than real time), and one frame of a duel with a full
-// table (goal: under 20 µs). Headless, on an in-memory save store, without the ad services (the scam
+// table (goal: under 20 µs). The speed-up is given against wall time and against CPU time (the
+// figure to read on a shared machine). Headless, on an in-memory save store, without the ad services (the scam
 // button then gives nothing, as with no ad to show).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "app/autopilot/Autopilot.h"
 #include "content/GameScene.h"
@@ -46,13 +48,14 @@ void Prepare() {
 void BM_TradeWholeDuelByAutopilot(benchmark::State& state) {
   Prepare();
   Autopilot bot;
-  double game = 0, wall = 0, frames = 0, duels = 0;
+  double game = 0, wall = 0, cpu = 0, frames = 0, duels = 0;
   std::uint64_t seed = 1;
   for (auto _ : state) {
     Random::InitState(seed++);
     bot.SetOn(true);
     const double start = Time::realtimeSinceStartup;
     const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     SceneManager::LoadScene("TradeScene");
     // Until the duel hands back to the run (or a generous limit, should the bot get stuck).
     int n = 0;
@@ -62,6 +65,7 @@ void BM_TradeWholeDuelByAutopilot(benchmark::State& state) {
       ++n;
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     game += Time::realtimeSinceStartup - start;
     frames += n;
     duels += 1;
@@ -73,6 +77,8 @@ void BM_TradeWholeDuelByAutopilot(benchmark::State& state) {
   state.counters["game_s"] = game / duels;
   state.counters["frames"] = frames / duels;
   state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
+  // The same against the CPU time the duel took, which a busy machine does not stretch.
+  state.counters["x_real_time_cpu"] = cpu > 0 ? game / cpu : 0;
   bot.SetOn(false);
   Engine::Reset();
 }
