@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (clang, address and undefined-behaviour sanitizers) into build-fuzz/ and runs
-# each for FUZZ_SECONDS (default 10): the scenario parser and the catalogue, map and settings
-# loaders. Each starts from its seeds (fuzz/seeds/NAME) and the inputs that once broke it
+# each for FUZZ_SECONDS (default 10): the scenario parser, the catalogue, map and settings loaders,
+# and saved values as the game loads them. Each starts from its seeds (fuzz/seeds/NAME) and the
+# inputs that once broke it
 # (fuzz/regressions/NAME, always run first); a new crash is written to build-fuzz/crashes/NAME/ —
 # add it to fuzz/regressions/NAME once fixed. Exits 1 when a fuzzer found something.
 set -euo pipefail
@@ -10,7 +11,7 @@ seconds=${FUZZ_SECONDS:-10}
 CXX=${CXX:-clang++} BUILD_DIR=build-fuzz BUILD_TARGETS=fuzzers scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DCR_FUZZ=ON -DCR_BUILD_TESTS=OFF -DCR_BUILD_BENCH=OFF >/dev/null
 status=0
-for name in ${FUZZERS:-scenario catalogue map settings}; do
+for name in ${FUZZERS:-scenario catalogue map settings saved_values}; do
   work=build-fuzz/corpus/$name
   crashes=build-fuzz/crashes/$name
   mkdir -p "$work" "$crashes"

@@ -161,7 +161,10 @@ void EventSystem::ProcessFrame() {
   const std::vector<Touch>& touches = Input::touches();
   // Fingers that vanished without an end (input was reset) are cancelled.
   for (auto& [id, p] : Pointers()) {
-    const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    // A named copy: clang 14 (the fuzzer build) cannot capture a structured binding.
+    const auto finger = id;
+    const bool present =
+        std::any_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.fingerId == finger; });
     if (!present) Release(p, p.data.position, false);
   }
   for (const Touch& t : touches) {

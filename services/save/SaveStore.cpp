@@ -598,16 +598,16 @@ bool SaveStore::HasKey(const std::string& key) const { return Find(key) != nullp
 
 void SaveStore::AddOp(std::vector<Op>& ops, Op op) const {
   // The latest value of each key wins; a DeleteAll makes every earlier put or delete moot.
-  if (op.kind == Op::Put || op.kind == Op::Delete) {
-    std::erase_if(ops, [&](const Op& o) { return (o.kind == Op::Put || o.kind == Op::Delete) && o.key == op.key; });
-  } else if (op.kind == Op::DeleteAll) {
-    std::erase_if(ops, [](const Op& o) { return o.kind == Op::Put || o.kind == Op::Delete; });
+  if (op.kind == Op::kPut || op.kind == Op::kDelete) {
+    std::erase_if(ops, [&](const Op& o) { return (o.kind == Op::kPut || o.kind == Op::kDelete) && o.key == op.key; });
+  } else if (op.kind == Op::kDeleteAll) {
+    std::erase_if(ops, [](const Op& o) { return o.kind == Op::kPut || o.kind == Op::kDelete; });
   }
   ops.push_back(std::move(op));
 }
 
 bool SaveStore::Put(const std::string& key, Row row) {
-  Op op{Op::Put, key, row, {}, {}};
+  Op op{Op::kPut, key, row, {}, {}};
   if (InBatch()) {
     if (!batchUndo_.count(key)) {
       const Row* before = Find(key);
@@ -659,11 +659,11 @@ bool SaveStore::DeleteKey(const std::string& key) {
       batchUndo_[key] = before ? std::optional<Row>(*before) : std::nullopt;
     }
     rows_.erase(key);
-    AddOp(batchOps_, Op{Op::Delete, key, {}, {}, {}});
+    AddOp(batchOps_, Op{Op::kDelete, key, {}, {}, {}});
     return true;
   }
   rows_.erase(key);
-  AddOp(pending_, Op{Op::Delete, key, {}, {}, {}});
+  AddOp(pending_, Op{Op::kDelete, key, {}, {}, {}});
   return Flush();
 }
 
@@ -672,11 +672,11 @@ bool SaveStore::DeleteAll() {
     for (const auto& [key, row] : rows_)
       if (!batchUndo_.count(key)) batchUndo_[key] = row;
     rows_.clear();
-    AddOp(batchOps_, Op{Op::DeleteAll, {}, {}, {}, {}});
+    AddOp(batchOps_, Op{Op::kDeleteAll, {}, {}, {}, {}});
     return true;
   }
   rows_.clear();
-  AddOp(pending_, Op{Op::DeleteAll, {}, {}, {}, {}});
+  AddOp(pending_, Op{Op::kDeleteAll, {}, {}, {}, {}});
   return Flush();
 }
 
@@ -717,18 +717,18 @@ bool SaveStore::Write(std::vector<Op>& ops) {
   for (std::size_t i = 0; ok && i < ops.size(); ++i) {
     const Op& op = ops[i];
     switch (op.kind) {
-      case Op::Put:
+      case Op::kPut:
         sqlite3_bind_text(upsert_, 1, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
         sqlite3_bind_text(upsert_, 2, op.row.type.data(), static_cast<int>(op.row.type.size()), SQLITE_STATIC);
         bindValue(upsert_, 3, op.row);
         ok = step(upsert_);
         break;
-      case Op::Delete:
+      case Op::kDelete:
         sqlite3_bind_text(delete_, 1, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
         ok = step(delete_);
         break;
-      case Op::DeleteAll: ok = step(deleteAll_); break;
-      case Op::Reject: {
+      case Op::kDeleteAll: ok = step(deleteAll_); break;
+      case Op::kReject: {
         ok = exec("CREATE TABLE IF NOT EXISTS rejected(at TEXT, key TEXT, type TEXT, value, why TEXT)");
         if (!ok) break;
         if (!reject_ && sqlite3_prepare_v3(db_, "INSERT INTO rejected(at, key, type, value, why) VALUES(?1, ?2, ?3, ?4, ?5)",
@@ -834,7 +834,7 @@ bool SaveBatch::Commit() {
 
 bool SaveStore::Reject(const std::string& key, const Row& row, const std::string& why) const {
   if (!rejected_.insert(key).second) return false;
-  AddOp(pending_, Op{Op::Reject, key, row, why, Now()});
+  AddOp(pending_, Op{Op::kReject, key, row, why, Now()});
   return true;
 }
 

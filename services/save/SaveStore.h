@@ -138,7 +138,7 @@ class SaveStore {
     std::string text;  // TEXT and BLOB bytes; for REAL of a non-float type, SQLite's text of it
   };
   struct Op {
-    enum Kind { Put, Delete, DeleteAll, Reject } kind;
+    enum Kind { kPut, kDelete, kDeleteAll, kReject } kind;
     std::string key;
     Row row;
     std::string why;  // Reject
