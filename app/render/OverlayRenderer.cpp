@@ -13,6 +13,8 @@
 #include "app/render/TextCache.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
+#include "services/Services.h"
+#include "services/save/SaveStore.h"
 
 namespace cr {
 
@@ -77,6 +79,9 @@ void OverlayRenderer::Draw(int width, int height) {
   }
   DrawServiceDialog(width, height);
   if (paused_) DrawPaused(width, height);
+  // Said on screen as long as it holds: saves failing, or a store that cannot keep anything.
+  const SaveStore& store = Services::save();
+  saveNotice_ = !store.Problem().empty() ? store.Problem() : store.ReadOnly() ? store.Notice() : std::string();
   if (!saveNotice_.empty()) DrawSaveNotice(width, height);
 }
 
@@ -147,12 +152,18 @@ void OverlayRenderer::DrawSaveNotice(int width, int height) {
     lines.resize(6);
     lines.back() += " ...";
   }
+  // Over the track, above the banner ad: the game's buttons are at the top. While a full-screen
+  // ad shows, below its close button, which must stay in sight.
   const float lineH = 34 * u;
-  const SDL_FRect strip{0, 0, w, 70 * u + lineH * static_cast<float>(lines.size())};
-  Fill(strip, {0.55f, 0.08f, 0.08f, 0.92f});
-  Label("Progress is not being saved", w * 0.5f, 32 * u, Px(34, u), {1, 1, 1, 1}, true);
+  const float stripH = 70 * u + lineH * static_cast<float>(lines.size());
+  const SimulatedAdNetwork* net = Ads::simulated();
+  const SDL_FRect close = AdCloseButton(width, height);
+  const float top = net && net->showing() ? close.y + close.h + 8 * u : static_cast<float>(height) - 110 * u - stripH;
+  const SDL_FRect strip{0, top, w, stripH};
+  Fill(strip, {0.55f, 0.08f, 0.08f, 0.88f});
+  Label("Progress is not being saved", w * 0.5f, top + 32 * u, Px(34, u), {1, 1, 1, 1}, true);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    Label(lines[i], w * 0.5f, 70 * u + lineH * (static_cast<float>(i) + 0.5f), Px(26, u), {1, 0.92f, 0.9f, 1});
+    Label(lines[i], w * 0.5f, top + 70 * u + lineH * (static_cast<float>(i) + 0.5f), Px(26, u), {1, 0.92f, 0.9f, 1});
 }
 
 void OverlayRenderer::DrawServiceDialog(int width, int height) {

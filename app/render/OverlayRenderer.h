@@ -7,7 +7,8 @@
 //   the dialog a platform service shows (consent form, privacy options form, review dialog): a
 //     box with its title, text and choices, laid out by ServiceDialogs so that presses land on them;
 //   the window's pause notice;
-//   the save store's notice (progress not being saved, a read-only store), a strip at the top.
+//   the save store's notice (progress not being saved, a read-only store), a strip above the
+//     banner (below the close button while a full-screen ad shows).
 // Owned by the frame renderer; main thread only.
 #include <string>
 
@@ -31,8 +32,8 @@ class OverlayRenderer {
   // As UiRenderer::SetDirectSurface.
   void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
   bool pausedNotice() const { return paused_; }
-  // What the player must know about the save store, drawn at the top while not empty.
-  void SetSaveNotice(std::string text) { saveNotice_ = std::move(text); }
+  // What the player must know about the save store (Services::save(): saves failing, or a
+  // read-only store), drawn at the top while there is something to say.
   const std::string& saveNotice() const { return saveNotice_; }
 
   // Where the full-screen ad's close button is, in window pixels with the origin at the top-left.

@@ -23,8 +23,6 @@
 #include "engine/input/Input.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
-#include "services/Services.h"
-#include "services/save/SaveStore.h"
 
 namespace cr {
 
@@ -415,13 +413,6 @@ int GameWindow::Run() {
 
     TickTimes parts;
     frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
-    {
-      // Said on screen as long as it holds: saves failing, or a store that cannot keep anything.
-      const SaveStore& store = Services::save();
-      frame().overlays().SetSaveNotice(!store.Problem().empty() ? store.Problem()
-                                       : store.ReadOnly()        ? store.Notice()
-                                                                 : std::string());
-    }
     bool drawn = false;
     double mark = Now();
     launcher.Tick(
