@@ -167,11 +167,13 @@ std::string Now() {
 }
 
 // A file whose header promises more pages than it holds was cut short (a copy that stopped, a
-// disk that filled): SQLite would read the missing pages as zeros. With a WAL beside it the pages
-// may still be in the WAL, so only a lone file is judged.
+// disk that filled): SQLite would read the missing pages as zeros. With a WAL or a rollback journal
+// beside it the file may be half-way through a commit that SQLite finishes or undoes from there (a
+// crash while the store was being made), so only a lone file is judged.
 bool CutShort(const std::string& path, std::string& reason) {
   std::error_code ec;
-  if (fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) return false;
+  for (const char* journal : {"-wal", "-journal"})
+    if (fs::exists(path + journal, ec) && fs::file_size(path + journal, ec) > 0) return false;
   std::ifstream in(path, std::ios::binary);
   unsigned char h[100] = {};
   in.read(reinterpret_cast<char*>(h), sizeof h);
