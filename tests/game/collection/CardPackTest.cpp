@@ -156,14 +156,7 @@ struct SecondPackTest : CardPackTest {
     Ads::Reset();
   }
   void StartWithAds(bool fill) {
-    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
-    network = std::make_shared<SimulatedAdNetwork>();
-    network->SetInitialize(0, AnswerThread::Main);
-    network->SetShowSeconds(1.0);
-    for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedInterstitial})
-      network->SetFormat(f, SimulatedFormat{{false}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
-    network->SetFormat(AdFormat::Rewarded, SimulatedFormat{{fill}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
-    Ads::SetService(network);
+    network = StartRewardedOnlyNetwork(fill);
     AtStage(3);
     StartCollection();
     GameObject::Create("ADMob").AddComponent<ADMob>();

@@ -13,6 +13,7 @@
 //                     "openBtn", "claimBtn", "CamPos", "CardPackSpawnPos"; RewardPanel with Nothanks;
 //                     "CardPackPanel" (under the stage's canvas) and CardPackButtonPannel.
 // Screens start inactive; the catalogue is the stage fixture's (three lines, two special lines).
+#include <memory>
 #include <string>
 
 #include "engine/render/Animator.h"
@@ -35,8 +36,25 @@
 #include "game/collection/Nothanks.h"
 #include "game/collection/ResultScreenFixture.h"
 #include "game/collection/ShowThree.h"
+#include "services/ads/Ads.h"
+#include "services/ads/SimulatedAdNetwork.h"
+#include "services/dispatch/MainThreadDispatcher.h"
 
 namespace cr::test {
+
+// A simulated ad network answering on the main thread where only rewarded ads may fill (as `fill`
+// says) and every show pays; the dispatcher drained each frame, as the game's launcher does.
+inline std::shared_ptr<SimulatedAdNetwork> StartRewardedOnlyNetwork(bool fill) {
+  Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
+  auto network = std::make_shared<SimulatedAdNetwork>();
+  network->SetInitialize(0, AnswerThread::Main);
+  network->SetShowSeconds(1.0);
+  for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedInterstitial})
+    network->SetFormat(f, SimulatedFormat{{false}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
+  network->SetFormat(AdFormat::Rewarded, SimulatedFormat{{fill}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
+  Ads::SetService(network);
+  return network;
+}
 
 struct CollectionFixture : ResultScreenFixture {
   static constexpr int kSlots = 12;
