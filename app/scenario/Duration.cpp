@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Compat.h"
+
 namespace cr {
 
 Duration Duration::Seconds(double s) {
@@ -36,7 +38,7 @@ std::optional<Duration> Duration::Parse(std::string_view text) {
     return Frames(frames);
   }
   double value = 0;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  auto [end, ec] = FromChars(number.data(), number.data() + number.size(), value);
   if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
   const double seconds = unit == "ms" ? value / 1000.0 : value;
   if (!(seconds <= kMaxSeconds)) return std::nullopt;

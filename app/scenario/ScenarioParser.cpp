@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Compat.h"
 #include "engine/core/JsonText.h"
 
 namespace cr {
@@ -51,7 +52,7 @@ bool Number(const ScriptToken& t, double& out) {
   const char* b = t.text.data();
   const char* e = b + t.text.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = FromChars(b, e, out);
   return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Compat.h"
 #include "engine/core/JsonText.h"
 
 namespace cr {
@@ -26,7 +27,7 @@ bool ParseNumber(const std::string& s, Json& out) {
     return true;
   }
   double d = 0;
-  if (auto [p, ec] = std::from_chars(b, e, d); ec == std::errc() && p == e && std::isfinite(d)) {
+  if (auto [p, ec] = FromChars(b, e, d); ec == std::errc() && p == e && std::isfinite(d)) {
     out = d;
     return true;
   }

@@ -8,10 +8,10 @@
 
 namespace cr {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   RoutineState* s = p.state;
-  if (!s) return std::noop_coroutine();
+  if (!s) return noop_coroutine();
   s->done = true;
   s->running = false;
   if (p.error) {
@@ -35,7 +35,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     cont->running = true;
     return cont->handle;
   }
-  return std::noop_coroutine();
+  return noop_coroutine();
 }
 
 void Coroutine::await_suspend(Routine::Handle h) const noexcept {

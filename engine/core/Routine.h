@@ -11,11 +11,12 @@
 // A routine belongs to the component that started it: once that component's object is destroyed or
 // deactivated it is never resumed again (the step in progress finishes first). An exception thrown
 // inside a routine ends that routine and is logged with its owner.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/core/Compat.h"
 
 namespace cr {
 
@@ -25,7 +26,7 @@ struct Life;
 enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, FixedUpdate, EndOfFrame, Until, Routine };
 
 struct RoutineState {
-  std::coroutine_handle<> handle;
+  coroutine_handle<> handle;
   Object* owner = nullptr;  // the component that started it
   std::shared_ptr<Life> ownerLife;
   WaitKind wait = WaitKind::None;
@@ -43,11 +44,11 @@ struct RoutineState {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    coroutine_handle<> await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -55,7 +56,7 @@ class Routine {
     RoutineState* state = nullptr;
     std::exception_ptr error;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }

@@ -29,6 +29,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Routine.h"
 #include "services/ads/AdService.h"
 
@@ -63,7 +64,7 @@ class ADMob : public MonoBehaviour {
       ADCompleteDelegate callback;
     };
     using List = std::vector<Entry>;
-    std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+    AtomicSharedPtr<const List> list_{std::make_shared<const List>()};
     std::atomic<Token> next_{1};
   };
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Compat.h"
 #include "engine/scene/Application.h"
 #include "services/network/Reachability.h"
 
@@ -531,7 +532,7 @@ bool SimulatedAdNetwork::Configure(const std::string& formatName, const std::vec
     } else if (o.rfind("latency=", 0) == 0) {
       const std::string value = o.substr(8);
       double seconds = -1;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      const auto [end, ec] = FromChars(value.data(), value.data() + value.size(), seconds);
       if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0) {
         error = fmt::format("bad latency '{}' (seconds)", value);
         return false;
