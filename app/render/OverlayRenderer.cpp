@@ -81,7 +81,7 @@ void OverlayRenderer::Draw(int width, int height) {
   if (paused_) DrawPaused(width, height);
   // Said on screen as long as it holds: saves failing, or a store that cannot keep anything.
   const SaveStore& store = Services::save();
-  saveNotice_ = !store.Problem().empty() ? store.Problem() : store.ReadOnly() ? store.Notice() : std::string();
+  saveNotice_ = !store.Problem().empty() ? store.Problem() : store.ReadOnly() ? store.Notice() : keepNotice_;
   if (!saveNotice_.empty()) DrawSaveNotice(width, height);
 }
 

@@ -35,6 +35,9 @@ class OverlayRenderer {
   // What the player must know about the save store (Services::save(): saves failing, or a
   // read-only store), drawn at the top while there is something to say.
   const std::string& saveNotice() const { return saveNotice_; }
+  // A line about keeping the store somewhere else (a web page's browser storage), shown as a save
+  // notice while the store itself has nothing to say; empty: none.
+  void SetKeepNotice(std::string text) { keepNotice_ = std::move(text); }
 
   // Where the full-screen ad's close button is, in window pixels with the origin at the top-left.
   static SDL_FRect AdCloseButton(int width, int height);
@@ -55,6 +58,7 @@ class OverlayRenderer {
   TextCache& text_;
   bool paused_ = false;
   std::string saveNotice_;
+  std::string keepNotice_;
   SDL_Surface* surface_ = nullptr;
 };
 

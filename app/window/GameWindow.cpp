@@ -94,14 +94,18 @@ bool GameWindow::Open(std::string& error) {
   // Portrait at the reference size, or smaller so that it fits the desktop.
   int w = kReferenceW, h = kReferenceH;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+  const bool fixed = fixedW_ > 0 && fixedH_ > 0;
+  if (fixed) {
+    w = fixedW_;
+    h = fixedH_;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
     const float fit = std::min(1.0f, std::min(static_cast<float>(usable.h) * 0.92f / kReferenceH,
                                               static_cast<float>(usable.w) * 0.92f / kReferenceW));
     w = std::max(180, static_cast<int>(static_cast<float>(kReferenceW) * fit));
     h = std::max(320, static_cast<int>(static_cast<float>(kReferenceH) * fit));
   }
   window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
@@ -216,6 +220,11 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   auto at = [&](float x, float y) { return ToScreen(x, y, ww, wh, pixelW_, pixelH_); };
+  if (soundAtFirstPress_ && !soundStarted_ &&
+      (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN)) {
+    soundStarted_ = true;
+    if (!options_.mute) mixer_->Open();
+  }
   // While a service dialog is up or a full-screen ad shows, presses and moves are theirs; releases
   // still reach the game so that no finger stays down.
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
@@ -294,6 +303,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a page whose tab went to the background
           minimised_ = true;
           if (!Application::isPaused()) {
             Application::Pause();
@@ -366,23 +376,24 @@ void GameWindow::ReportFrameTime(double workSeconds, double frameSeconds, const 
   statFrames_ = 0;
 }
 
-int GameWindow::Run() {
+bool GameWindow::Start() {
   std::string error;
-  Launcher launcher(options_);
+  launcher_ = std::make_unique<Launcher>(options_);
+  Launcher& launcher = *launcher_;
   if (!launcher.OpenStore(error)) {
     std::cerr << "cardrunner: " << error << "\n";
-    return 2;
+    return false;
   }
   if (!Open(error)) {
     std::cerr << "cardrunner: " << error << "\n";
     Close();
-    return 2;
+    return false;
   }
   if (TextCache::FindFont().empty())
     std::cerr << "cardrunner: no font found (DejaVuSans.ttf; install fonts-dejavu-core or set CR_FONT to a .ttf "
                  "file): the game runs, but without text\n";
   mixer_ = std::make_unique<AudioMixer>();
-  if (!options_.mute) mixer_->Open();
+  if (!options_.mute && !soundAtFirstPress_) mixer_->Open();
   mixer_->Install();
   std::cout << fmt::format(
       "cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F8 switches the network, F12 saves a "
@@ -390,15 +401,22 @@ int GameWindow::Run() {
       launcher.seed());
 
   launcher.Launch();
-  bool shotTaken = options_.screenshot.empty();
-  bool shotWritten = shotTaken;
-  double elapsed = 0;
-  double last = Now();
-  while (!quit_ && !Application::quitRequested()) {
+  shotTaken_ = options_.screenshot.empty();
+  shotWritten_ = shotTaken_;
+  elapsed_ = 0;
+  last_ = Now();
+  return true;
+}
+
+bool GameWindow::Step(double seconds) {
+  if (quit_ || Application::quitRequested()) return false;
+  Launcher& launcher = *launcher_;
+  std::string error;
+  {
     const double tickStart = Now();
-    double dt = std::clamp(tickStart - last, 0.0, kLongestTick);
-    last = tickStart;
-    elapsed += dt;
+    double dt = seconds >= 0 ? seconds : std::clamp(tickStart - last_, 0.0, kLongestTick);
+    last_ = tickStart;
+    elapsed_ += dt;
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -413,6 +431,8 @@ int GameWindow::Run() {
 
     TickTimes parts;
     frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
+    // What the front-end says about keeping the store (a page's browser storage), with the save notices.
+    frame().overlays().SetKeepNotice(storeNotice_);
     bool drawn = false;
     double mark = Now();
     launcher.Tick(
@@ -441,10 +461,10 @@ int GameWindow::Run() {
       else
         std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
     }
-    if (!shotTaken && elapsed >= options_.screenshotAt) {
-      shotTaken = true;
-      shotWritten = SaveWindowPicture(options_.screenshot, error);
-      if (shotWritten)
+    if (!shotTaken_ && elapsed_ >= options_.screenshotAt) {
+      shotTaken_ = true;
+      shotWritten_ = SaveWindowPicture(options_.screenshot, error);
+      if (shotWritten_)
         std::cout << "cardrunner: saved " << options_.screenshot << std::endl;
       else
         std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
@@ -453,7 +473,36 @@ int GameWindow::Run() {
     Present();
     parts.present = Now() - mark;
     const double work = Now() - tickStart;
+    ++stats_.frames;
+    stats_.workSeconds += work;
+    stats_.worstWorkSeconds = std::max(stats_.worstWorkSeconds, work);
+    lastParts_ = parts;
+    lastWork_ = work;
+  }
+  return true;
+}
 
+int GameWindow::Finish() {
+  mixer_->Uninstall();
+  mixer_->Close();
+  launcher_->Shutdown();
+  Close();
+  std::string unsaved;
+  const bool saved = Launcher::FinishSaves(unsaved);
+  if (!saved) std::cerr << "cardrunner: " << unsaved << "\n";
+  // As in a headless run: a picture that was asked for and not written is a failed run.
+  if (!shotWritten_) {
+    if (!shotTaken_) std::cerr << "cardrunner: the window closed before --at; no screenshot was written\n";
+    return 1;
+  }
+  return saved ? 0 : 1;
+}
+
+int GameWindow::Run() {
+  if (!Start()) return 2;
+  for (;;) {
+    const double tickStart = Now();
+    if (!Step()) break;
     // Pace to the game's frame rate; sleep most of the wait, then spin the last millisecond.
     const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     const double due = tickStart + 1.0 / rate * (minimised_ ? 4 : 1);
@@ -461,21 +510,9 @@ int GameWindow::Run() {
       const double left = due - now;
       if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
     }
-    ReportFrameTime(work, Now() - tickStart, parts);
+    ReportFrameTime(lastWork_, Now() - tickStart, lastParts_);
   }
-  mixer_->Uninstall();
-  mixer_->Close();
-  launcher.Shutdown();
-  Close();
-  std::string unsaved;
-  const bool saved = Launcher::FinishSaves(unsaved);
-  if (!saved) std::cerr << "cardrunner: " << unsaved << "\n";
-  // As in a headless run: a picture that was asked for and not written is a failed run.
-  if (!shotWritten) {
-    if (!shotTaken) std::cerr << "cardrunner: the window closed before --at; no screenshot was written\n";
-    return 1;
-  }
-  return saved ? 0 : 1;
+  return Finish();
 }
 
 }  // namespace cr

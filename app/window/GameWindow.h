@@ -12,7 +12,7 @@
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
 // reachability stays overridden from then on), F12 saves a screenshot into the current folder.
-// Minimising the window pauses the game until it is restored. While a service dialog (consent form,
+// Minimising the window (or hiding the page's tab) pauses the game until it is shown again. While a service dialog (consent form,
 // review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close
 // button); not to the game. A web address the game opens (the store page) is handed to the desktop's
 // browser with SDL_OpenURL, no shell in between, and only when it is https. Options: --autoplay (the autopilot plays while you
@@ -32,6 +32,7 @@ namespace cr {
 
 class AudioMixer;
 class FrameRenderer;
+class Launcher;
 class OffscreenTarget;
 struct LaunchOptions;
 
@@ -45,6 +46,34 @@ class GameWindow {
   // Opens the window and plays until it is closed; the process exit code (2 when no window could
   // be opened or the save store could not be).
   int Run();
+
+  // Run() in parts, for a loop that is not ours (a web page's: the browser calls Step once per
+  // animation frame). Start opens the store and the window and launches the game (false, said on
+  // stderr, when it could not); Step is one tick of `seconds` (negative: the real time since the
+  // last tick), false once the window was closed or the game quit; Finish closes and gives the
+  // exit code.
+  bool Start();
+  bool Step(double seconds = -1);
+  int Finish();
+  Launcher& launcher() { return *launcher_; }
+
+  // Before Start: a window of exactly this many pixels that the user does not resize (a page's
+  // canvas, which the page scales).
+  void SetFixedSize(int width, int height) { fixedW_ = width, fixedH_ = height; }
+  // Before Start: the sound device opens at the first press, not at start (browsers allow sound
+  // only after a touch or a click).
+  void SetSoundAtFirstPress(bool on) { soundAtFirstPress_ = on; }
+  // A line about keeping the progress shown with the save notices while the store itself reports
+  // nothing (empty: none).
+  void SetStoreNotice(std::string text) { storeNotice_ = std::move(text); }
+
+  // Ticks so far and the time they took (events, game, picture, present; no pacing).
+  struct Stats {
+    long long frames = 0;
+    double workSeconds = 0;
+    double worstWorkSeconds = 0;
+  };
+  const Stats& stats() const { return stats_; }
   // Whether the display the environment names can be reached. A stale DISPLAY (an old SSH session)
   // makes the video layer fall back quietly to an off-screen driver, which would give an invisible
   // window running for ever: false with `why` then, unless that driver was asked for by name.
@@ -79,6 +108,16 @@ class GameWindow {
   void ReportFrameTime(double workSeconds, double frameSeconds, const TickTimes& parts);
 
   const LaunchOptions& options_;
+  std::unique_ptr<Launcher> launcher_;
+  int fixedW_ = 0, fixedH_ = 0;
+  bool soundAtFirstPress_ = false;
+  bool soundStarted_ = false;
+  std::string storeNotice_;
+  bool shotTaken_ = false, shotWritten_ = false;
+  double elapsed_ = 0, last_ = 0;
+  Stats stats_;
+  TickTimes lastParts_;
+  double lastWork_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<FrameRenderer> frame_;       // accelerated: draws into the window

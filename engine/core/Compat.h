@@ -4,6 +4,7 @@
 // std::from_chars. Code that needs either takes it from here.
 //
 //   cr::coroutine_handle<>, cr::suspend_always, cr::suspend_never, cr::noop_coroutine()
+//   CR_SYMMETRIC_TRANSFER                 1 where an await_suspend may return the next coroutine
 //   cr::FromChars(first, last, double&)  as std::from_chars for a double
 //   cr::AtomicSharedPtr<T>                as std::atomic<std::shared_ptr<T>> (load, store, CAS)
 #include <atomic>
@@ -16,6 +17,16 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+// Symmetric transfer (an await_suspend that returns the coroutine to run next) needs tail calls;
+// WebAssembly without its tail-call feature has none (and older phone browsers lack that feature),
+// so there the next coroutine is resumed from inside await_suspend: a nested call, as deep as the
+// chain of coroutines that wait for each other.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define CR_SYMMETRIC_TRANSFER 0
+#else
+#define CR_SYMMETRIC_TRANSFER 1
+#endif
 
 #if __has_include(<coroutine>)
 #include <coroutine>

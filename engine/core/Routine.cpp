@@ -8,7 +8,7 @@
 
 namespace cr {
 
-coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coroutine_handle<> Routine::FinalAwaiter::Next(Handle h) noexcept {
   promise_type& p = h.promise();
   RoutineState* s = p.state;
   if (!s) return noop_coroutine();

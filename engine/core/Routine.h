@@ -48,8 +48,14 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    coroutine_handle<> await_suspend(Handle h) noexcept;
+#if CR_SYMMETRIC_TRANSFER
+    coroutine_handle<> await_suspend(Handle h) noexcept { return Next(h); }
+#else
+    void await_suspend(Handle h) noexcept { Next(h).resume(); }  // nothing of h is touched after
+#endif
     void await_resume() noexcept {}
+    // Ends the routine of `h`; the routine waiting for it, which goes on now, or a no-op coroutine.
+    static coroutine_handle<> Next(Handle h) noexcept;
   };
 
   struct promise_type {

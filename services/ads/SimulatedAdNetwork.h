@@ -3,7 +3,8 @@
 // one. Per format it fills a load or not, after a latency; a shown full-screen ad pauses the
 // application, counts down, pays a reward or is closed early or fails to open, and on close resumes
 // the application; a loaded ad that waited too long expires and can no longer be shown. Answers
-// come on the network's own worker thread (the default) or on the main thread.
+// come on the network's own worker thread (the default) or on the main thread. A build without
+// threads (the web page's) answers worker answers on the main thread too, in the same order.
 //
 // The network keeps its own clock, advanced by Advance() once per tick of the front-end's loop,
 // also while the application is paused (no engine frames run then). Nothing is answered between
@@ -31,6 +32,12 @@ namespace cr {
 
 enum class ShowOutcome { Reward, CloseEarly, FailOpen };
 enum class AnswerThread { Main, Worker };
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWorkerThreads = false;
+#else
+inline constexpr bool kWorkerThreads = true;
+#endif
 
 // How one format answers from now on. `fills` and `shows` are sequences: each load (show) takes the
 // next entry and the last one holds for every later load (show).

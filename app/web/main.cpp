@@ -1,0 +1,191 @@
+// The game in a web page (the WebAssembly build's main). The page is the window: the same
+// GameWindow (renderer, UI, overlays, input, sound) drives the one shared tick, called by the
+// browser once per animation frame through emscripten_set_main_loop instead of a loop of its own.
+//
+// Options come from the page's address as command-line options (?seed=7&autoplay), plus the page's
+// own: --size WxH, the picture's pixels (the shell picks one from the screen), and --fixed-step,
+// frames of exactly 1/60 s whatever the clock says (a run that matches a headless one frame for
+// frame). The save store is SQLite in /save, a folder kept in the browser's IndexedDB (IDBFS): it
+// is loaded before the game starts and written back after every change (WebStoreSync). The ad
+// network answers on the main thread: the page has no threads.
+//
+// For the browser test and QA, the page exports (through Module.ccall):
+//   cr_web_check(condition)  a scenario condition ("scene GameScene", "Player.follower.distance > 20")
+//                            -> {"held":bool,"found":"..."} or {"error":"..."}
+//   cr_web_locate(name)      an object's screen rectangle in canvas pixels from the top-left
+//                            -> {"x","y","w","h","active"} or {"error":"..."}
+//   cr_web_autopilot(on)     the autopilot on or off
+//   cr_web_stats()           frames, mean and worst tick work in ms, store syncs and failures
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Launcher.h"
+#include "app/scenario/ConditionEvaluator.h"
+#include "app/scenario/ScenarioCommand.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/web/WebStoreSync.h"
+#include "app/window/GameWindow.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace cr {
+namespace {
+
+constexpr const char* kSaveFolder = "/save";
+
+struct Page {
+  LaunchOptions options;
+  int width = 720, height = 1280;
+  bool fixedStep = false;
+  std::unique_ptr<GameWindow> window;
+  WebStoreSync sync{std::string(kSaveFolder) + "/save.db"};
+  bool firstFrameSaid = false;
+  std::string reply;  // the last exported call's answer (kept alive for JS to read)
+};
+
+Page* page = nullptr;
+
+void Frame() {
+  GameWindow& w = *page->window;
+  if (!w.Step(page->fixedStep ? 1.0 / 60.0 : -1)) {
+    emscripten_cancel_main_loop();
+    w.Finish();
+    return;
+  }
+  page->sync.Poll();
+  w.SetStoreNotice(page->sync.failure());
+  if (!page->firstFrameSaid) {
+    page->firstFrameSaid = true;
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+  }
+}
+
+// argv without the page's own options, which are read into `p`; false with a message for a bad one.
+bool TakePageOptions(int argc, char** argv, Page& p, std::vector<char*>& rest) {
+  rest.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--fixed-step") {
+      p.fixedStep = true;
+    } else if (a == "--size") {
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &p.width, &p.height) != 2 || p.width < 90 ||
+          p.height < 160 || p.width > 4096 || p.height > 4096) {
+        std::cerr << "cardrunner: --size wants WIDTHxHEIGHT (90x160 to 4096x4096)\n";
+        return false;
+      }
+      ++i;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace cr
+
+using namespace cr;
+
+extern "C" {
+
+// Called once the save folder has been read back from the browser's storage.
+EMSCRIPTEN_KEEPALIVE void cr_web_start(int loadFailed) {
+  if (loadFailed) page->sync.LoadFailed();
+  page->window = std::make_unique<GameWindow>(page->options);
+  page->window->SetFixedSize(page->width, page->height);
+  page->window->SetSoundAtFirstPress(true);
+  if (!page->window->Start()) {
+    EM_ASM({ if (Module.onAbort) Module.onAbort('the game could not start (see the console)'); });
+    return;
+  }
+  emscripten_set_main_loop(Frame, 0, false);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cr_web_check(const char* condition) {
+  nlohmann::json out;
+  ScenarioCommand c;
+  bool empty = false;
+  std::string error;
+  if (!ScenarioParser::ParseLine(std::string("expect ") + condition, 1, c, empty, error) || empty) {
+    out["error"] = error.empty() ? "no condition" : error;
+  } else {
+    ConditionEvaluator::Context ctx;
+    ctx.launched = page->window && page->window->launcher().launched();
+    ctx.logWindowStart = ctx.launched ? page->window->launcher().launchLogSeq() : 0;
+    const ConditionOutcome r = ConditionEvaluator::Evaluate(c.condition, ctx);
+    out["held"] = r.held;
+    out["found"] = r.found;
+  }
+  page->reply = out.dump();
+  return page->reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cr_web_locate(const char* name) {
+  nlohmann::json out;
+  GameObject* go = page->window ? Engine::Get().FindIncludingInactive(name) : nullptr;
+  if (!go) {
+    out["error"] = fmt::format("no object \"{}\"", name);
+  } else {
+    // Screen pixels have their origin at the bottom-left; the canvas's is at the top-left.
+    const Rect r = ScreenRectOf(*go);
+    out = {{"x", r.x}, {"y", static_cast<float>(Screen::height) - r.y - r.height}, {"w", r.width},
+           {"h", r.height}, {"active", go->activeInHierarchy()}};
+  }
+  page->reply = out.dump();
+  return page->reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void cr_web_autopilot(int on) {
+  if (page->window) page->window->launcher().SetAutopilot(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cr_web_stats() {
+  nlohmann::json out = {{"syncs", page->sync.syncs()}, {"syncFailures", page->sync.failures()}};
+  if (page->window) {
+    const GameWindow::Stats& s = page->window->stats();
+    out["frames"] = s.frames;
+    out["meanWorkMs"] = s.frames ? s.workSeconds / s.frames * 1000.0 : 0.0;
+    out["worstWorkMs"] = s.worstWorkSeconds * 1000.0;
+    out["width"] = Screen::width;
+    out["height"] = Screen::height;
+  }
+  page->reply = out.dump();
+  return page->reply.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  page = new Page;  // lives as long as the page
+  std::vector<char*> rest;
+  if (!TakePageOptions(argc, argv, *page, rest)) return 2;
+  rest.push_back(nullptr);
+  const int code = Launcher::ParseCommandLine(static_cast<int>(rest.size()) - 1, rest.data(), page->options);
+  if (code >= 0) return code;
+  if (page->options.savePath.empty()) page->options.savePath = page->sync.path();
+  setenv("CR_DATA_DIR", "/cardrunner/data", 0);  // where the page's data files are preloaded
+  // The save folder lives in IndexedDB: read it back, then start.
+  EM_ASM(
+      {
+        var dir = UTF8ToString($0);
+        FS.mkdir(dir);
+        FS.mount(IDBFS, {}, dir);
+        FS.syncfs(true, function(err) {
+          if (err) console.warn('cardrunner: the saved game could not be read from this browser: ' + err);
+          Module.ccall('cr_web_start', null, ['number'], [err ? 1 : 0]);
+        });
+      },
+      kSaveFolder);
+  return 0;
+}

@@ -1,0 +1,237 @@
+// The web build in a real browser: Debian's chromium, headless, driven by puppeteer-core.
+//   node tests/web/browser_test.mjs [BUILD_DIR]      (scripts/web.sh test builds, then runs this)
+// The page is served from BUILD_DIR (default build-web) on 127.0.0.1. The browser is CR_CHROMIUM,
+// else chromium on PATH; puppeteer-core comes from CR_PUPPETEER (a folder with node_modules), else
+// is installed by npm into the web cache folder. Prints one line per check and "N passed, N failed";
+// exit code 1 when a check failed. With CR_WEB_SHOT=FILE, a picture of the page after the fixed-step
+// start is written there and compared with the headless game's picture of the same moment
+// (CR_NATIVE=path of the desktop executable, default build/cardrunner).
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { homedir, tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../../scripts/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '../..');
+const buildDir = resolve(process.argv[2] || join(repo, 'build-web'));
+const puppeteerVersion = '23.11.1';
+
+function findChromium() {
+  if (process.env.CR_CHROMIUM) return process.env.CR_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CR_CHROMIUM)');
+}
+
+function loadPuppeteer() {
+  let dir = process.env.CR_PUPPETEER;
+  if (!dir) {
+    const cache = process.env.CR_WEB_CACHE || join(process.env.XDG_CACHE_HOME || join(homedir(), '.cache'), 'cardrunner-web');
+    dir = join(cache, `puppeteer-core-${puppeteerVersion}`);
+    if (!existsSync(join(dir, 'node_modules', 'puppeteer-core'))) {
+      mkdirSync(dir, { recursive: true });
+      execFileSync('npm', ['install', '--prefix', dir, '--no-audit', '--no-fund', '--loglevel=error',
+        `puppeteer-core@${puppeteerVersion}`], { stdio: 'inherit' });
+    }
+  }
+  return createRequire(join(dir, 'node_modules', 'x.js'))('puppeteer-core');
+}
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's exported calls.
+const gameCheck = (page, condition) =>
+  page.evaluate((c) => JSON.parse(Module.ccall('cr_web_check', 'string', ['string'], [c])), condition);
+const gameLocate = (page, name) =>
+  page.evaluate((n) => JSON.parse(Module.ccall('cr_web_locate', 'string', ['string'], [n])), name);
+const gameStats = (page) => page.evaluate(() => JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])));
+const autopilot = (page, on) => page.evaluate((v) => Module.ccall('cr_web_autopilot', null, ['number'], [v]), on ? 1 : 0);
+
+async function until(page, condition, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await gameCheck(page, condition).catch((e) => ({ error: String(e) }));
+    if (last.held) return { held: true, found: last.found };
+    if (last.error && !/Module|ccall|not defined|ABORT/.test(last.error)) return last;
+    await sleep(100);
+  }
+  return { held: false, found: last ? last.found || last.error : 'nothing' };
+}
+
+// Canvas pixels (origin top-left) to page coordinates.
+async function toPage(page, x, y) {
+  return page.evaluate((px, py) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + px * r.width / c.width, y: r.top + py * r.height / c.height };
+  }, x, y);
+}
+
+async function readyPage(browser, url) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.on('console', (m) => { if (process.env.CR_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: 60000 });
+  const firstFrame = await page.evaluate(() => window.cardrunnerFirstFrame);
+  return { page, loadMs: Date.now() - t0, firstFrameMs: firstFrame };
+}
+
+// Mean absolute difference per colour channel, and the share of pixels that differ by more than 48
+// in some channel; both pictures are decoded by the browser.
+async function comparePictures(page, a, b) {
+  return page.evaluate(async (pa, pb) => {
+    const decode = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const x = await decode(pa), y = await decode(pb);
+    if (x.width !== y.width || x.height !== y.height) return { sameSize: false };
+    let sum = 0, off = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; k++) {
+        const d = Math.abs(x.data[i + k] - y.data[i + k]);
+        sum += d;
+        if (d > worst) worst = d;
+      }
+      if (worst > 48) off++;
+    }
+    const n = x.width * x.height;
+    return { sameSize: true, mean: sum / (n * 3), offShare: off / n };
+  }, a.toString('base64'), b.toString('base64'));
+}
+
+async function main() {
+  if (!existsSync(join(buildDir, 'index.html'))) throw new Error(`no web build in ${buildDir} (scripts/web.sh build)`);
+  const puppeteer = loadPuppeteer();
+  const server = await startServer(buildDir, '127.0.0.1', 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'cardrunner-browser-'));
+  const args = ['--mute-audio', '--autoplay-policy=no-user-gesture-required', '--window-size=540,960'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true },
+  });
+  try {
+    // ---- a fresh store: load, the stage, steering by drag ----
+    const query = '?reset&ads=appopen:nofill&ads=interstitial:nofill&seed=7&size=540x960';
+    const { page, loadMs, firstFrameMs } = await readyPage(browser, base + query);
+    console.log(`page load ${loadMs} ms, first frame ${Math.round(firstFrameMs)} ms after navigation start`);
+    let r = await until(page, 'scene GameScene', 30);
+    check('the stage loads', r.held, r.found);
+    await sleep(1000);
+    const x0 = await gameCheck(page, 'Player.follower.distance >= 0');
+    check('the runner waits for the first touch', x0.held !== undefined, JSON.stringify(x0));
+
+    // Drag sideways with a finger (touch) from the screen's middle; the runner starts and moves.
+    const mid = await toPage(page, 270, 600);
+    const client = await page.target().createCDPSession();
+    const touch = (type, x, y) => client.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    await touch('touchStart', mid.x, mid.y);
+    for (let i = 1; i <= 20; i++) { await touch('touchMove', mid.x + i * 6, mid.y); await sleep(16); }
+    await sleep(300);
+    const side1 = await gameCheck(page, 'Player.movePos.x > 0.01');
+    for (let i = 19; i >= -20; i--) { await touch('touchMove', mid.x + i * 6, mid.y); await sleep(16); }
+    await sleep(300);
+    const side2 = await gameCheck(page, 'Player.movePos.x < -0.01');
+    await touch('touchEnd', mid.x - 120, mid.y);
+    check('a drag right steers the runner right', side1.held, side1.found);
+    check('a drag left steers it left', side2.held, side2.found);
+    r = await until(page, 'Player.follower.distance > 5', 5);
+    check('the runner runs along the track', r.held, r.found);
+
+    // ---- the autopilot finishes the stage; a finger taps the result screen's button ----
+    await autopilot(page, true);
+    r = await until(page, 'active EngindUI', 90);
+    check('the autopilot reaches the finish and the result screen shows', r.held, r.found);
+    await autopilot(page, false);
+    const stage = await gameCheck(page, 'GameManager.StageNum = 0');
+    await sleep(1500);  // the result screen's buttons fade in
+    const button = await gameLocate(page, 'EngindUI/Continue');
+    let tapped = false;
+    if (check('the result screen has its Continue button', button.active === true, JSON.stringify(button))) {
+      const at = await toPage(page, button.x + button.w / 2, button.y + button.h / 2);
+      await page.touchscreen.tap(at.x, at.y);
+      r = await until(page, 'save StageNum = 1', 10);
+      tapped = check('tapping Continue saves the next stage', r.held, r.found);
+    }
+    r = await until(page, 'scene GameScene', 15);
+    const stats = await gameStats(page);
+    check('the store was written back to the browser', stats.syncs > 0 && stats.syncFailures === 0, JSON.stringify(stats));
+    console.log(`frame work in the page: ${stats.meanWorkMs.toFixed(2)} ms mean, ${stats.worstWorkMs.toFixed(2)} ms worst over ${stats.frames} frames at ${stats.width}x${stats.height}`);
+    void stage;
+
+    // ---- a reload finds the saved stage ----
+    await sleep(500);
+    await page.goto(base + '?ads=appopen:nofill&seed=7&size=540x960', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: 60000 });
+    r = await until(page, 'scene GameScene', 30);
+    const saved = await gameCheck(page, 'save StageNum = 1');
+    check('after a reload the saved stage is there', tapped && saved.held, saved.found);
+    r = await until(page, 'text StageText = "Stage 2"', 10);
+    check('and the game shows it', r.held, r.found);
+
+    // ---- a write-back the browser refuses is said on screen ----
+    await page.evaluate(() => { window.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0); });
+    await page.evaluate(() => Module.ccall('cr_web_autopilot', null, ['number'], [1]));
+    r = await until(page, 'log "Progress could not be saved in this browser"', 120);
+    check('a refused write-back is reported', r.held, r.found);
+    await page.close();
+
+    // ---- the page's picture against the desktop game's picture of the same moment ----
+    const shot = process.env.CR_WEB_SHOT;
+    if (shot) {
+      const native = process.env.CR_NATIVE || join(repo, 'build', 'cardrunner');
+      const frames = 150;
+      const fixed = await browser.newPage();
+      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=540x960&fixed-step&mute`, { waitUntil: 'load' });
+      await fixed.waitForFunction((n) => window.Module && Module.ccall && JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames >= n, { timeout: 60000, polling: 'raf' }, frames);
+      // Stop the loop at once and read the canvas as it was drawn.
+      const png = await fixed.evaluate(() => { Module.pauseMainLoop(); return document.getElementById('canvas').toDataURL('image/png'); });
+      const at = await gameStats(fixed);
+      writeFileSync(shot, Buffer.from(png.split(',')[1], 'base64'));
+      const nativeShot = shot.replace(/\.png$/, '') + '.native.png';
+      const env = { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' };
+      execFileSync('sh', ['-c', `"${native}" --headless --reset --save :memory: --ads appopen:nofill --seed 3 --screenshot "${nativeShot}" --at ${at.frames}f --stages 0 >/dev/null 2>&1 || true`], { env });
+      const d = existsSync(nativeShot) ? await comparePictures(fixed, readFileSync(shot), readFileSync(nativeShot)) : null;
+      check(`the page's picture at frame ${at.frames} matches the desktop's`, d && d.sameSize && d.mean < 3 && d.offShare < 0.01,
+        d ? `mean difference ${d.mean?.toFixed(3)} per channel, ${(100 * (d.offShare || 0)).toFixed(3)}% of pixels off` : 'no desktop picture');
+      await fixed.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  check('the browser test ran', false, e.stack || String(e));
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
