@@ -16,18 +16,25 @@ WebStoreSync* current = nullptr;  // the page has one
 WebStoreSync::WebStoreSync(std::string file) : file_(std::move(file)) {
   folder_ = file_.substr(0, file_.rfind('/') + 1);
   current = this;
-  // Count the file system's changes under the folder.
+  // Count the file system's changes under the folder: its writes, truncations, deletes and renames.
   EM_ASM(
       {
         var folder = UTF8ToString($0);
         Module.crStoreChanges = 0;
-        var mark = function(path) {
-          if (typeof path === 'string' && path.indexOf(folder) === 0) Module.crStoreChanges++;
+        var inFolder = function(path) { return typeof path === "string" && path.indexOf(folder) === 0; };
+        var count = function(name, pathOf) {
+          var original = FS[name];
+          FS[name] = function() {
+            var result = original.apply(this, arguments);
+            if (pathOf.apply(null, arguments).some(inFolder)) Module.crStoreChanges++;
+            return result;
+          };
         };
-        var d = FS.trackingDelegate;
-        d.onWriteToFile = mark;
-        d.onDeletePath = mark;
-        d.onMovePath = function(from, to) { mark(from); mark(to); };
+        count("write", function(stream) { return [stream.path]; });
+        count("ftruncate", function(fd) { var s = FS.getStream(fd); return [s ? s.path : ""]; });
+        count("truncate", function(path) { return [typeof path === "string" ? path : ""]; });
+        count("unlink", function(path) { return [path]; });
+        count("rename", function(from, to) { return [from, to]; });
       },
       folder_.c_str());
 }

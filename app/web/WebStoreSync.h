@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the save store of the web page in the browser. The store is an SQLite file in a folder that
 // lives in IndexedDB (emscripten's IDBFS): read back once before the game starts, and written back
-// after every change. The file system reports each write, delete or rename under the folder; after
+// after every change. The file system's writes, truncations, deletes and renames under the folder are counted; after
 // a tick (every save call of the tick has returned, so the file is whole) Poll() starts writing the
 // folder back when something changed, one write-back at a time (changes made meanwhile go in the
 // next one). A failed write-back, or a store that could not be read back at start, leaves a line for
