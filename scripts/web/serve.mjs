@@ -21,6 +21,7 @@ export function startServer(dir, host = '127.0.0.1', port = 0) {
       if (req.method !== 'GET' && req.method !== 'HEAD') { res.writeHead(405).end(); return; }
       let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
       if (path.endsWith('/')) path += 'index.html';
+      if (path === '/favicon.ico') { res.writeHead(204).end(); return; }
       const file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) { res.writeHead(403).end(); return; }
       const info = await stat(file).catch(() => null);

@@ -3,9 +3,10 @@
 // The page is served from BUILD_DIR (default build-web) on 127.0.0.1. The browser is CR_CHROMIUM,
 // else chromium on PATH; puppeteer-core comes from CR_PUPPETEER (a folder with node_modules), else
 // is installed by npm into the web cache folder. Prints one line per check and "N passed, N failed";
-// exit code 1 when a check failed. With CR_WEB_SHOT=FILE, a picture of the page after the fixed-step
-// start is written there and compared with the headless game's picture of the same moment
-// (CR_NATIVE=path of the desktop executable, default build/cardrunner).
+// exit code 1 when a check failed. When the desktop executable is there (CR_NATIVE, default
+// build/cardrunner), a picture of the page after 480 frames of exactly 1/60 s with the autopilot
+// playing is written to CR_WEB_SHOT (default BUILD_DIR/page-frame.png) and compared with the
+// headless game's picture of the same frame, same seed and settings.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -206,20 +207,22 @@ async function main() {
     await page.close();
 
     // ---- the page's picture against the desktop game's picture of the same moment ----
-    const shot = process.env.CR_WEB_SHOT;
+    const native = process.env.CR_NATIVE || join(repo, 'build', 'cardrunner');
+    const shot = process.env.CR_WEB_SHOT || (existsSync(native) ? join(buildDir, 'page-frame.png') : '');
     if (shot) {
-      const native = process.env.CR_NATIVE || join(repo, 'build', 'cardrunner');
-      const frames = 150;
+      const frames = 480;  // eight seconds: the stage is on, the autopilot steering
       const fixed = await browser.newPage();
-      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=540x960&fixed-step&mute`, { waitUntil: 'load' });
-      await fixed.waitForFunction((n) => window.Module && Module.ccall && JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames >= n, { timeout: 60000, polling: 'raf' }, frames);
+      await fixed.bringToFront();  // a tab in the background gets no animation frames
+      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay`, { waitUntil: 'load' });
+      await fixed.waitForFunction((n) => window.Module && Module.ccall && JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames >= n, { timeout: 120000, polling: 50 }, frames)
+        .catch(async (e) => { throw new Error(`${e.message}; the page: ${JSON.stringify(await gameStats(fixed).catch((x) => String(x)))}`); });
       // Stop the loop at once and read the canvas as it was drawn.
       const png = await fixed.evaluate(() => { Module.pauseMainLoop(); return document.getElementById('canvas').toDataURL('image/png'); });
       const at = await gameStats(fixed);
       writeFileSync(shot, Buffer.from(png.split(',')[1], 'base64'));
       const nativeShot = shot.replace(/\.png$/, '') + '.native.png';
       const env = { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' };
-      execFileSync('sh', ['-c', `"${native}" --headless --reset --save :memory: --ads appopen:nofill --seed 3 --screenshot "${nativeShot}" --at ${at.frames}f --stages 0 >/dev/null 2>&1 || true`], { env });
+      execFileSync('sh', ['-c', `"${native}" --headless --reset --save :memory: --ads appopen:nofill --seed 3 --screenshot "${nativeShot}" --at ${at.frames}f --stages 1 >/dev/null 2>&1 || true`], { env });
       const d = existsSync(nativeShot) ? await comparePictures(fixed, readFileSync(shot), readFileSync(nativeShot)) : null;
       check(`the page's picture at frame ${at.frames} matches the desktop's`, d && d.sameSize && d.mean < 3 && d.offShare < 0.01,
         d ? `mean difference ${d.mean?.toFixed(3)} per channel, ${(100 * (d.offShare || 0)).toFixed(3)}% of pixels off` : 'no desktop picture');
