@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Compat.h"
+
 namespace cr {
 
 void SimulatedSocial::Init(std::function<void()> onInitComplete) {
@@ -23,7 +25,7 @@ bool SimulatedSocial::Configure(const std::string& setting, std::string& error) 
   if (setting.rfind("latency=", 0) == 0) {
     const std::string v = setting.substr(8);
     double s = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+    auto [p, ec] = FromChars(v.data(), v.data() + v.size(), s);
     if (ec == std::errc() && p == v.data() + v.size() && std::isfinite(s) && s >= 0) {
       latency_ = s;
       return true;
