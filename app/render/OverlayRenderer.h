@@ -11,6 +11,7 @@
 //     banner (below the close button while a full-screen ad shows).
 // Owned by the frame renderer; main thread only.
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
