@@ -166,7 +166,10 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_stats() {
 
 }  // extern "C"
 
+extern "C" void cr_web_keep_script_functions();  // page_library.js
+
 int main(int argc, char** argv) {
+  cr_web_keep_script_functions();
   page = new Page;  // lives as long as the page
   std::vector<char*> rest;
   if (!TakePageOptions(argc, argv, *page, rest)) return 2;
