@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/PixelFont.h"
+#include "engine/core/Compat.h"
 
 namespace cr {
 namespace {
@@ -433,10 +434,16 @@ const CardArtSet& CardArt::Get() {
         out.push_back(
             Card(line, lv, special, fmt::format("{}_{}_{}", special ? "special" : "card", line.name, lv), index));
     };
-    for (std::size_t i = 0; i < cat.playerLines.size(); ++i)
-      painters.emplace_back(paint, std::cref(cat.playerLines[i]), false, i, std::ref(s.player[i]));
-    for (std::size_t k = 0; k < cat.specialLines.size(); ++k)
-      painters.emplace_back(paint, std::cref(cat.specialLines[k]), true, k, std::ref(s.special[k]));
+    // (A build without threads paints them one after another.)
+    auto start = [&](const CatalogueLine& line, bool special, std::size_t index,
+                     std::vector<std::shared_ptr<Texture2D>>& out) {
+      if constexpr (kThreads)
+        painters.emplace_back(paint, std::cref(line), special, index, std::ref(out));
+      else
+        paint(line, special, index, out);
+    };
+    for (std::size_t i = 0; i < cat.playerLines.size(); ++i) start(cat.playerLines[i], false, i, s.player[i]);
+    for (std::size_t k = 0; k < cat.specialLines.size(); ++k) start(cat.specialLines[k], true, k, s.special[k]);
     for (int lv = 0; lv < Catalogue::kLevels; ++lv) s.frames.push_back(Frame(lv));
     for (std::thread& t : painters) t.join();
     for (const auto& levels : s.player) s.epicSlides.push_back(Sprite::Create(levels.back()));

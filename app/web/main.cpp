@@ -7,12 +7,14 @@
 // frames of exactly 1/60 s whatever the clock says (a run that matches a headless one frame for
 // frame). The save store is SQLite in /save, a folder kept in the browser's IndexedDB (IDBFS): it
 // is loaded before the game starts and written back after every change (WebStoreSync). The ad
-// network answers on the main thread: the page has no threads.
+// network and the other services answer on the main thread, and the network's reachability is the
+// browser's navigator.onLine, read at most once a second: the page has no threads.
 //
 // For the browser test and QA, the page exports (through Module.ccall):
 //   cr_web_check(condition)  a scenario condition ("scene GameScene", "Player.follower.distance > 20")
 //                            -> {"held":bool,"found":"..."} or {"error":"..."}
-//   cr_web_locate(name)      an object's screen rectangle in canvas pixels from the top-left
+//   cr_web_locate(name)      an object's screen rectangle in canvas pixels from the top-left, or
+//                            a choice's of the service dialog up now ("ConsentForm/Consent")
 //                            -> {"x","y","w","h","active"} or {"error":"..."}
 //   cr_web_autopilot(on)     the autopilot on or off
 //   cr_web_stats()           frames, mean and worst tick work in ms, store syncs and failures
@@ -20,8 +22,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Launcher.h"
+#include "app/ServiceDialogs.h"
 #include "app/scenario/ConditionEvaluator.h"
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioParser.h"
@@ -38,6 +43,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "services/network/Reachability.h"
 
 namespace cr {
 namespace {
@@ -102,10 +108,16 @@ extern "C" {
 // Called once the save folder has been read back from the browser's storage.
 EMSCRIPTEN_KEEPALIVE void cr_web_start(int loadFailed) {
   if (loadFailed) page->sync.LoadFailed();
-  page->window = std::make_unique<GameWindow>(page->options);
-  page->window->SetFixedSize(page->width, page->height);
-  page->window->SetSoundAtFirstPress(true);
-  if (!page->window->Start()) {
+  bool started = false;
+  try {
+    page->window = std::make_unique<GameWindow>(page->options);
+    page->window->SetFixedSize(page->width, page->height);
+    page->window->SetSoundAtFirstPress(true);
+    started = page->window->Start();
+  } catch (const std::exception& e) {
+    std::cerr << "cardrunner: the game could not start: " << e.what() << "\n";
+  }
+  if (!started) {
     EM_ASM({ if (Module.onAbort) Module.onAbort('the game could not start (see the console)'); });
     return;
   }
@@ -133,6 +145,18 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_check(const char* condition) {
 
 EMSCRIPTEN_KEEPALIVE const char* cr_web_locate(const char* name) {
   nlohmann::json out;
+  // A choice of the service dialog up now ("ConsentForm/Consent") is found before any object.
+  const std::string n = name;
+  const auto cut = n.find('/');
+  const std::optional<ServiceDialog> dialog = page->window ? ServiceDialogs::Current() : std::nullopt;
+  if (dialog && cut != std::string::npos && n.substr(0, cut) == dialog->name) {
+    if (const auto r = ServiceDialogs::ChoiceRect(n.substr(cut + 1), Screen::width, Screen::height))
+      out = {{"x", r->x}, {"y", r->y}, {"w", r->w}, {"h", r->h}, {"active", true}};
+    else
+      out["error"] = fmt::format("dialog {} has no choice \"{}\"", dialog->name, n.substr(cut + 1));
+    page->reply = out.dump();
+    return page->reply.c_str();
+  }
   GameObject* go = page->window ? Engine::Get().FindIncludingInactive(name) : nullptr;
   if (!go) {
     out["error"] = fmt::format("no object \"{}\"", name);
@@ -178,6 +202,8 @@ int main(int argc, char** argv) {
   if (code >= 0) return code;
   if (page->options.savePath.empty()) page->options.savePath = page->sync.path();
   setenv("CR_DATA_DIR", "/cardrunner/data", 0);  // where the page's data files are preloaded
+  // The page has no network interfaces of its own to look at: the browser says whether it is online.
+  Reachability::StartWatcher(1.0, [] { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; });
   // The save folder lives in IndexedDB: read it back, then start.
   EM_ASM(
       {

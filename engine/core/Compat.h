@@ -7,6 +7,8 @@
 //   CR_SYMMETRIC_TRANSFER                 1 where an await_suspend may return the next coroutine
 //   cr::FromChars(first, last, double&)  as std::from_chars for a double
 //   cr::AtomicSharedPtr<T>                as std::atomic<std::shared_ptr<T>> (load, store, CAS)
+//   cr::kThreads                          false where a std::thread cannot start (a page built
+//                                         without threads): services answer on the main thread
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -47,6 +49,12 @@ using std::experimental::suspend_never;
 #endif
 
 namespace cr {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
 
 // std::from_chars for a double in its general format, through strtod: the same rules (no leading
 // space or '+', "0x" reads as the 0 alone, out of range leaves `value` alone), in the C locale the

@@ -176,7 +176,7 @@ struct SimulatedAdNetwork::Impl : std::enable_shared_from_this<SimulatedAdNetwor
         next = std::move(*it);
         answers.erase(it);
       }
-      if (next.thread == AnswerThread::Worker && kWorkerThreads) {
+      if (next.thread == AnswerThread::Worker && kThreads) {
         RunOnWorker(std::move(next.fn));
       } else {
         next.fn();

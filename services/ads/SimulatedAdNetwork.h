@@ -33,12 +33,6 @@ namespace cr {
 enum class ShowOutcome { Reward, CloseEarly, FailOpen };
 enum class AnswerThread { Main, Worker };
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kWorkerThreads = false;
-#else
-inline constexpr bool kWorkerThreads = true;
-#endif
-
 // How one format answers from now on. `fills` and `shows` are sequences: each load (show) takes the
 // next entry and the last one holds for every later load (show).
 struct SimulatedFormat {

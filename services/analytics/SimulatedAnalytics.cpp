@@ -1,4 +1,3 @@
-#include "services/sim/SettingValue.h"
 #include "services/analytics/SimulatedAnalytics.h"
 
 #include <fcntl.h>
@@ -16,7 +15,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Compat.h"
 #include "engine/core/Debug.h"
+#include "services/sim/SettingValue.h"
 
 namespace cr {
 namespace {
@@ -78,7 +79,7 @@ SimulatedAnalytics::SimulatedAnalytics(std::string eventsPath, std::string token
 
 void SimulatedAnalytics::Deliver(std::function<void()> fn) {
   clock_.After(latency_, [this, fn = std::move(fn)] {
-    if (!worker_) {
+    if (!worker_ || !kThreads) {
       fn();
       return;
     }
@@ -157,7 +158,7 @@ void SimulatedAnalytics::InjectMessage(std::optional<PushMessage> message) {
     auto deliver = [this, &event] {
       for (const MessageHandler& h : messageHandlers_) h(this, &event);
     };
-    if (!worker_) {
+    if (!worker_ || !kThreads) {
       deliver();
       return;
     }

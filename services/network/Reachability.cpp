@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Compat.h"
+
 namespace cr {
 namespace {
 
@@ -18,6 +20,11 @@ struct Watcher {
   std::condition_variable wake;
   bool quit = false;
   std::thread thread;
+  // Without threads the main thread reads the probe itself, when a reading is older than the
+  // interval (a cheap probe there: the page asks the browser).
+  std::function<bool()> probe;
+  std::chrono::steady_clock::duration interval{};
+  std::chrono::steady_clock::time_point due{};
 };
 
 struct State {
@@ -60,6 +67,13 @@ void Reachability::StartWatcher(double intervalSeconds, std::function<bool()> pr
   auto w = std::make_unique<Watcher>();
   Watcher* raw = w.get();
   const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : 1.0);
+  if constexpr (!kThreads) {
+    w->interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
+    w->due = std::chrono::steady_clock::now() + w->interval;
+    w->probe = std::move(probe);
+    s.watcher = std::move(w);
+    return;
+  }
   w->thread = std::thread([raw, interval, probe = std::move(probe)] {
     std::unique_lock lock(raw->mutex);
     while (!raw->wake.wait_for(lock, interval, [raw] { return raw->quit; })) {
@@ -86,7 +100,23 @@ void Reachability::StopWatcher() {
 
 bool Reachability::watching() { return S().watcher != nullptr; }
 
-bool Reachability::machineReading() { return S().reading.load(); }
+namespace {
+void ReadIfDue(State& s) {
+  if constexpr (!kThreads) {
+    if (!s.watcher) return;
+    Watcher& w = *s.watcher;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < w.due) return;
+    w.due = now + w.interval;
+    s.reading.store(w.probe ? w.probe() : true);
+  }
+}
+}  // namespace
+
+bool Reachability::machineReading() {
+  ReadIfDue(S());
+  return S().reading.load();
+}
 
 void Reachability::SetOverride(std::optional<bool> reachable) {
   S().override.store(reachable ? (*reachable ? 1 : 0) : -1);
@@ -100,7 +130,7 @@ std::optional<bool> Reachability::override() {
 
 bool Reachability::reachable() {
   const int o = S().override.load();
-  return o < 0 ? S().reading.load() : o == 1;
+  return o < 0 ? machineReading() : o == 1;
 }
 
 void Reachability::Reset() {

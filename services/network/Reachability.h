@@ -4,7 +4,8 @@
 // The answer comes from the machine: it is reachable while one of its interfaces is up, running,
 // not the loopback and has an address. A watcher thread reads the interfaces every `interval` and
 // keeps the last reading in an atomic, so a frame only reads a value and never waits for the
-// system. An override (`--offline`, the scenario command `network on|off`) stands in for the
+// system (in a build without threads the main thread reads it when the last reading is older than
+// the interval). An override (`--offline`, the scenario command `network on|off`) stands in for the
 // machine while it is set.
 //
 // Process-wide. reachable() may be called from any thread; StartWatcher, StopWatcher, SetOverride

@@ -72,6 +72,14 @@ async function until(page, condition, seconds) {
   return { held: false, found: last ? last.found || last.error : 'nothing' };
 }
 
+// A finger's tap on the middle of an object (or of a choice of the dialog up now).
+async function tapObject(page, name) {
+  const box = await gameLocate(page, name);
+  if (box.error) throw new Error(box.error);
+  const at = await toPage(page, box.x + box.w / 2, box.y + box.h / 2);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
 // Canvas pixels (origin top-left) to page coordinates.
 async function toPage(page, x, y) {
   return page.evaluate((px, py) => {
@@ -142,6 +150,13 @@ async function main() {
     console.log(`page load ${loadMs} ms, first frame ${Math.round(firstFrameMs)} ms after navigation start`);
     let r = await until(page, 'scene GameScene', 30);
     check('the stage loads', r.held, r.found);
+    // A fresh install asks for consent first: the finger answers the form.
+    r = await until(page, 'dialog ConsentForm', 15);
+    if (check('the consent form asks first', r.held, r.found)) {
+      await tapObject(page, 'ConsentForm/Consent');
+      r = await until(page, 'log "Consent Status: Obtained"', 10);
+      check('tapping Consent answers it', r.held, r.found);
+    }
     await sleep(1000);
     // Drag sideways with a finger (touch) from the screen's middle; the runner starts and moves.
     const mid = await toPage(page, 270, 600);
@@ -178,13 +193,18 @@ async function main() {
     let tapped = false;
     if (screen) {
       await sleep(1000);  // the screen settles
-      const button = await gameLocate(page, `${screen}/Continue`);
-      const at = await toPage(page, button.x + button.w / 2, button.y + button.h / 2);
-      await page.touchscreen.tap(at.x, at.y);
-      r = await until(page, 'save StageNum = 1', 10);
-      tapped = check(`tapping ${screen}'s Continue saves the next stage`, r.held, r.found);
+      await tapObject(page, `${screen}/Continue`);
+      // The stage's share of the next free card pack fills, then its button goes on.
+      r = await until(page, 'active CardPackPanel/NextBtn', 10);
+      if (check(`tapping ${screen}'s Continue shows the card pack's progress`, r.held, r.found)) {
+        await sleep(500);
+        await tapObject(page, 'CardPackPanel/NextBtn');
+        r = await until(page, 'save StageNum = 1', 10);
+        tapped = check('tapping its Next Stage saves the next stage', r.held, r.found);
+      }
     }
-    r = await until(page, 'scene GameScene', 15);
+    r = await until(page, 'scene TradeScene', 15);
+    check('and the trading table opens', r.held, r.found);
     const stats = await gameStats(page);
     check('the store was written back to the browser', stats.syncs > 0 && stats.syncFailures === 0, JSON.stringify(stats));
     console.log(`frame work in the page: ${stats.meanWorkMs.toFixed(2)} ms mean, ${stats.worstWorkMs.toFixed(2)} ms worst over ${stats.frames} frames at ${stats.width}x${stats.height}`);
@@ -214,10 +234,17 @@ async function main() {
       const fixed = await browser.newPage();
       await fixed.bringToFront();  // a tab in the background gets no animation frames
       await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay`, { waitUntil: 'load' });
-      await fixed.waitForFunction((n) => window.Module && Module.ccall && JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames >= n, { timeout: 120000, polling: 50 }, frames)
-        .catch(async (e) => { throw new Error(`${e.message}; the page: ${JSON.stringify(await gameStats(fixed).catch((x) => String(x)))}`); });
-      // Stop the loop at once and read the canvas as it was drawn.
-      const png = await fixed.evaluate(() => { Module.pauseMainLoop(); return document.getElementById('canvas').toDataURL('image/png'); });
+      // Polled from here, not by a timer in the page (a page's timers may be throttled); the loop
+      // is stopped in the same call that sees the frame, and the canvas read as it was drawn.
+      let png = null;
+      for (const end = Date.now() + 120000; !png && Date.now() < end; await sleep(20)) {
+        png = await fixed.evaluate((n) => {
+          if (!window.Module || !Module.ccall || !(JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames >= n)) return null;
+          Module.pauseMainLoop();
+          return document.getElementById('canvas').toDataURL('image/png');
+        }, frames).catch(() => null);
+      }
+      if (!png) throw new Error(`no frame ${frames} in 120 s; the page: ${JSON.stringify(await gameStats(fixed).catch((x) => String(x)))}`);
       const at = await gameStats(fixed);
       writeFileSync(shot, Buffer.from(png.split(',')[1], 'base64'));
       const nativeShot = shot.replace(/\.png$/, '') + '.native.png';
