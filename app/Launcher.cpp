@@ -2,27 +2,17 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
-#include <random>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "app/PlatformLaunch.h"
 #include "app/StagesReport.h"
-#include "app/headless/HeadlessLoop.h"
 #include "app/render/ImageFile.h"
 #include "app/scenario/Duration.h"
-#include "app/scenario/ScenarioRunner.h"
-#include "app/window/GameWindow.h"
-#include "content/ContentCheck.h"
 #include "content/Scenes.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
@@ -220,7 +210,7 @@ void Launcher::Tick(double seconds, const std::function<void()>& render, double*
   Engine::Get().Frame(seconds, render);
 }
 
-// ---- the executable ----
+// ---- the command line ----
 
 namespace {
 
@@ -361,67 +351,6 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     out.screenshotAtFrames = d->frames;
   }
   return -1;
-}
-
-bool Launcher::DisplayAvailable() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-int Launcher::Main(int argc, char** argv) {
-  LaunchOptions o;
-  if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
-  // Warnings and errors always reach the person; info lines only when asked for.
-  Debug::SetVerbose(o.verbose);
-  const std::string savePath = o.savePath.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : o.savePath;
-  if (savePath != ":memory:") {
-    // The log of the last few runs, beside the save they played on.
-    std::string error;
-    const std::string logPath = (std::filesystem::path(savePath).parent_path() / "cardrunner.log").string();
-    if (!Debug::OpenFile(logPath, 3, error)) std::cerr << "cardrunner: " << error << "\n";
-  }
-  struct FlushLog {
-    ~FlushLog() { Debug::CloseFile(); }
-  } flushLog;
-  // The data files are read once and checked before anything starts: a broken file is named, with
-  // the key and what was expected, instead of a game that plays nothing.
-  if (std::string error; !CheckContent(error)) {
-    std::cerr << "cardrunner: cannot start, a data file is broken: " << error << "\n";
-    return 2;
-  }
-
-  if (!o.script.empty()) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(o.script, ec)) in.open(o.script, std::ios::binary);
-    std::stringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-      std::cerr << "cardrunner: cannot read the script " << o.script << "\n";
-      return 2;
-    }
-    ScenarioRunner runner(o, o.script, [](std::string_view t) {
-      std::fwrite(t.data(), 1, t.size(), stdout);
-      std::fflush(stdout);
-    });
-    return runner.Run(text.str()).exitCode;
-  }
-
-  if (!o.seed) {
-    // Outside scripts a run without --seed plays differently each time; the seed is printed so the
-    // run can be repeated.
-    o.seed = std::random_device{}();
-  }
-  if (!o.headless && DisplayAvailable()) {
-    std::string why;
-    if (GameWindow::ProbeDisplay(why)) return GameWindow(o).Run();
-    std::cerr << "cardrunner: " << why << "; playing headless instead\n";
-    o.headless = true;  // said why; the run goes on as without a display
-  }
-  return HeadlessLoop::RunGame(o, std::cout);
 }
 
 }  // namespace cr

@@ -132,15 +132,10 @@ class Launcher {
   // time the pump and the autopilot took (the window's --fps split).
   void Tick(double seconds, const std::function<void()>& render = {}, double* beforeFrameSeconds = nullptr);
 
-  // ---- the executable ----
-  // Parses the command line. Returns -1 to go on, or the exit code to leave with (0 after --help or
+  // ---- the command line ----
+  // Parses the command line (RunFromCommandLine in app/RunMode.h then picks the front-end). Returns -1 to go on, or the exit code to leave with (0 after --help or
   // --version, 2 for a usage error; the message is printed).
   static int ParseCommandLine(int argc, char** argv, LaunchOptions& out);
-  // A display to open a window on: DISPLAY or WAYLAND_DISPLAY set, and SDL not told to use its
-  // dummy or off-screen video driver.
-  static bool DisplayAvailable();
-  // main(): parses, and runs the script, the window or the headless game.
-  static int Main(int argc, char** argv);
 
  private:
   void ApplySettings();

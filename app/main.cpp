@@ -1,3 +1,3 @@
-#include "app/Launcher.h"
+#include "app/RunMode.h"
 
-int main(int argc, char** argv) { return cr::Launcher::Main(argc, argv); }
+int main(int argc, char** argv) { return cr::RunFromCommandLine(argc, argv); }
