@@ -19,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/GameSettings.h"
 #include "game/GameTypes.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"
@@ -27,6 +28,7 @@
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 #include "services/save/SaveStore.h"
+#include "services/settings/Settings.h"
 
 namespace cr {
 namespace {
@@ -40,6 +42,7 @@ const AppIdentity& Launcher::Identity() {
 
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   Application::SetIdentifier(Identity().package);
+  Settings::SetDefaults(GameSettingsDefaults());
   seed_ = options_.seed.value_or(0);
   network_ = options_.network;
   if (options_.offline) network_ = false;

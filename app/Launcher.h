@@ -40,7 +40,8 @@ class StagesReport;
 
 // Who the game is to the platform. The engine and the services know no game's name: the launcher
 // hands these down when it is made (Application::SetIdentifier) and when it opens the default store
-// (SaveStore::DefaultPath).
+// (SaveStore::DefaultPath). The game's own setting defaults (GameSettingsDefaults) go down the same
+// way, to Settings::SetDefaults, when the launcher is made.
 struct AppIdentity {
   std::string package;     // the application identifier
   std::string dataFolder;  // the folder of its data under the user's data directory

@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/GameSettings.h"
 #include "game/ads/ADMob.h"
 #include "services/Services.h"
 #include "services/ads/Ads.h"
@@ -37,7 +38,7 @@ struct AdsWorld {
     Debug::SetEcho(false);
     Debug::Clear();
     MainThreadDispatcher::ResetForTests();
-    Settings::Set(Settings::Defaults());
+    Settings::Set(GameSettingsDefaults());
     Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
     net->SetInitialize(0, AnswerThread::Main);
     for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded,

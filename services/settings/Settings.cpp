@@ -19,6 +19,11 @@ std::optional<Settings>& Current() {
   return current;
 }
 
+Settings& HandedDefaults() {
+  static Settings defaults = Settings::BuiltIn();
+  return defaults;
+}
+
 // Reads one string value at obj[key] into `out`; a wrong type is reported and leaves the default.
 void ReadString(const nlohmann::json& obj, const char* key, const std::string& where, std::string& out,
                 std::string& error) {
@@ -48,19 +53,16 @@ void ReadUnits(const nlohmann::json& ads, const char* key, AdUnitIds& out, std::
 
 }  // namespace
 
-Settings Settings::Defaults() {
+Settings Settings::BuiltIn() {
   Settings s;
-  s.ads.android = {"sim-pub-7316524084/android-banner", "sim-pub-7316524084/android-appopen",
-                   "sim-pub-7316524084/android-interstitial", "sim-pub-7316524084/android-rewarded",
-                   "sim-test/rewarded-interstitial"};
-  s.ads.ios = {"sim-pub-7316524084/ios-banner", "sim-pub-7316524084/ios-appopen", "sim-pub-7316524084/ios-interstitial",
-               "sim-pub-7316524084/ios-rewarded", "sim-test/rewarded-interstitial"};
   s.ads.test = {"sim-test/banner", "sim-test/appopen", "sim-test/interstitial", "sim-test/rewarded",
                 "sim-test/rewarded-interstitial"};
-  s.ads.rewardedInterstitialKeyword = "cardrunner-game";
-  s.storeUrl = "https://store.example";
   return s;
 }
+
+Settings Settings::Defaults() { return HandedDefaults(); }
+
+void Settings::SetDefaults(Settings defaults) { HandedDefaults() = std::move(defaults); }
 
 Settings Settings::FromJsonText(const std::string& text, std::string& error) {
   Settings s = Defaults();

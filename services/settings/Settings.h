@@ -1,9 +1,13 @@
 #pragma once
 // The game's settings file (content/data/settings.json): values that are configuration rather than
 // code, such as the ad unit ids per platform, the ad service's test unit ids and the keyword added
-// to rewarded-interstitial requests. Every value has a default (the shipped file's value), so a
-// missing file or a missing key still gives a working game; a file that is not valid JSON, or a
-// value of the wrong type, is reported with a warning and the default is kept.
+// to rewarded-interstitial requests. Every value has a default, so a missing file or a missing key
+// still gives a working game; a file that is not valid JSON, or a value of the wrong type, is
+// reported with a warning and the default is kept.
+//
+// The defaults of the game's own values (its ad units, its keyword, its store) are the game's: the
+// launcher hands them over with SetDefaults before the first Get(). Built in here are only the ad
+// service's published test units.
 //
 // Settings::Get() loads DefaultPath() (settings.json of the data folder) on first use. Main thread only.
 #include <string>
@@ -32,8 +36,13 @@ class Settings {
   // Scheme and host of the store (https only) whose page opens when the in-app review cannot start.
   std::string storeUrl;
 
-  // The built-in defaults (the same values as the shipped file).
+  // The built-in defaults: the ad service's test units; every other value empty.
+  static Settings BuiltIn();
+  // What a missing file or key falls back on: the defaults handed with SetDefaults, or else BuiltIn().
   static Settings Defaults();
+  // Makes `defaults` what Load, FromJsonText and the first Get() read the file over. Settings
+  // already loaded stay as they are.
+  static void SetDefaults(Settings defaults);
   static const Settings& Get();
   // Reads `path` over the defaults and makes it the current settings. False (with a warning logged
   // and `error` set) when the file cannot be read or parsed; the current settings are then the

@@ -16,12 +16,13 @@
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/save/SaveStore.h"
+#include "services/settings/Settings.h"
 
 namespace cr::test {
 namespace {
 
-// The engine and the services know no game: the launcher names it. A player's progress stays
-// where earlier builds kept it.
+// The engine and the services know no game: the launcher names it and hands down its setting
+// defaults. A player's progress stays where earlier builds kept it.
 TEST(LauncherTest, TheGamesIdentityReachesTheEngineAndTheDefaultStore) {
   namespace fs = std::filesystem;
   struct Env {
@@ -39,6 +40,8 @@ TEST(LauncherTest, TheGamesIdentityReachesTheEngineAndTheDefaultStore) {
   {
     Launcher launcher(LaunchOptions{});
     EXPECT_EQ(Application::identifier(), "com.cardrunner.game");
+    EXPECT_EQ(Settings::Defaults().ads.rewardedInterstitialKeyword, "cardrunner-game")
+        << "the game's setting defaults reach the services";
     std::string error;
     ASSERT_TRUE(launcher.OpenStore(error)) << error;
     EXPECT_EQ(Services::save().Path(), (dir / ".local/share/cardrunner/save.db").string());

@@ -212,7 +212,7 @@ TEST_F(ADMobLoadTest, BannerShowHideAndDestroyLogAndActOnlyWhileAViewExists) {
 }
 
 TEST_F(ADMobLoadTest, UnitIdsComeFromTheSettingsAndTheTestSwitchActsAtTheNextLoad) {
-  Settings s = Settings::Defaults();
+  Settings s = GameSettingsDefaults();
   s.ads.android.interstitial = "from-settings/interstitial";
   s.ads.test.interstitial = "from-settings/test-interstitial";
   Settings::Set(s);

@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
+#include "game/GameSettings.h"
 #include "game/ads/ADMob.h"
 #include "services/Services.h"
 #include "services/ads/Ads.h"
@@ -56,7 +57,7 @@ struct AdsFixture : ::testing::Test {
     Debug::SetEcho(false);
     Debug::Clear();
     MainThreadDispatcher::ResetForTests();
-    Settings::Set(Settings::Defaults());
+    Settings::Set(GameSettingsDefaults());
     ADMob::OnRewardAdComplete.Clear();
     ADMob::OnRewardedInterstitialAdComplete.Clear();
     ADMob::OnInterstitialAdComplete.Clear();

@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/GameSettings.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"
 #include "services/analytics/SimulatedAnalytics.h"
@@ -37,7 +38,7 @@ struct PlatformFixture : ::testing::Test {
     Debug::Clear();
     MainThreadDispatcher::ResetForTests();
     Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
-    Settings::Set(Settings::Defaults());
+    Settings::Set(GameSettingsDefaults());
     review = std::make_shared<SimulatedReview>(&Services::save());
     analytics = std::make_shared<SimulatedAnalytics>("", "");
     social = std::make_shared<SimulatedSocial>();

@@ -1,6 +1,7 @@
 #include "game/platform/StoreReview.h"
 
 #include "PlatformFixture.h"
+#include "game/GameSettings.h"
 #include "game/SaveKeys.h"
 
 namespace cr::test {
@@ -107,7 +108,7 @@ TEST_F(StoreReviewTest, TheStorePageIsAnHttpsOriginFollowedByTheEncodedIdentifie
     }
   }
 
-  Settings s = Settings::Defaults();
+  Settings s = GameSettingsDefaults();
   s.storeUrl = "http://store.example";
   Settings::Set(s);
   store->OpenUrl();

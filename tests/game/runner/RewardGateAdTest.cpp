@@ -5,6 +5,7 @@
 
 #include "PropsFixture.h"
 #include "engine/scene/Application.h"
+#include "game/GameSettings.h"
 #include "game/ads/ADMob.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
@@ -25,7 +26,7 @@ struct RewardGateAdTest : PropsTest {
     MainThreadDispatcher::ResetForTests();
     // The front-end drains the dispatcher at the start of every frame; so does this fixture.
     Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
-    Settings::Set(Settings::Defaults());
+    Settings::Set(GameSettingsDefaults());
     ADMob::OnRewardAdComplete.Clear();
     net = std::make_shared<SimulatedAdNetwork>();
     net->SetInitialize(0, AnswerThread::Main);
