@@ -1,9 +1,9 @@
 // What the collection costs in "GameScene" (goal: under 50 µs each): an album page switch
 // (CollectionTest::NextPage with its redraw of the counters, the labels and twelve slots), the same
 // followed by the frame that lays the page out, and a card pack's set-up (a copy of the pack model,
-// three draws granted and "CardDB" saved). On the shipped content and an in-memory save store
-// holding a game in progress. Also what painting one card line's four pictures costs (the game
-// paints every line once per process, a thread per line).
+// three draws granted and "CardDB" saved), with its two main parts also on their own. On the
+// shipped content and an in-memory save store holding a game in progress. Also what painting one
+// card line's four pictures costs (the game paints every line once per process, a thread per line).
 #include <benchmark/benchmark.h>
 
 #include "content/CardArt.h"
@@ -86,6 +86,36 @@ void BM_CardPackSetUp(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_CardPackSetUp)->Unit(benchmark::kMicrosecond);
+
+// The parts of a set-up on their own: the copy of the pack model where the set-up places it, and
+// the grant's save of "CardDB" (one line's count changed, in its own transaction).
+void BM_CardPackModelCopy(benchmark::State& state) {
+  Prepare();
+  GachaScript& gacha = *UIManager::Instance()->GachaCanvas->GetComponent<GachaScript>();
+  const Transform& at = gacha.CardPackSpawnPos->transform();
+  for (auto _ : state) {
+    GameObject& copy = Instantiate(*gacha.CardPack, at.position(), at.rotation());
+    state.PauseTiming();
+    Engine::Get().DestroyImmediate(copy);
+    state.ResumeTiming();
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_CardPackModelCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_CardDBSave(benchmark::State& state) {
+  Prepare();
+  CardManager& cards = *GameManager::Instance()->cardManager;
+  SaveStore& store = Services::save();
+  int k = 0;
+  for (auto _ : state) {
+    cards.cardDBs[static_cast<std::size_t>(k++) % cards.cardDBs.size()].currentCardAmount[0] += 1;
+    SaveBatch batch(store);
+    CardRecords::SaveCardDBs(store, cards.cardDBs);
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_CardDBSave)->Unit(benchmark::kMicrosecond);
 
 void BM_CardArtOneLine(benchmark::State& state) {
   const CatalogueLine& line = Catalogue::Get().playerLines.at(0);

@@ -1,6 +1,7 @@
 #include "game/cards/CardRecords.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <fmt/format.h>
 
@@ -114,6 +115,114 @@ Json KeepUnread(const Json& saved, Json out) {
   return out;
 }
 
+// The records written straight to text, as SaveJson stores ToJson(records): compact, the fields
+// of a record in byte order of their names (the order of a JSON object). Saving a pack's grant
+// this way costs a fraction of building the JSON tree and dumping it; the tests hold the text to
+// ToJson(records).dump().
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, end);
+}
+
+void AppendInts(std::string& out, const char* name, const std::vector<int>& list) {
+  out += '"';
+  out += name;
+  out += "\":[";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    AppendInt(out, list[i]);
+  }
+  out += ']';
+}
+
+std::string RecordsText(const std::vector<CardDB>& records) {
+  std::string out;
+  out.reserve(16 + records.size() * 110);
+  out += '[';
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CardDB& r = records[i];
+    if (i) out += ',';
+    out += '{';
+    AppendInts(out, "currentCardAmount", r.currentCardAmount);
+    out += ",\"currentCardLevel\":";
+    AppendInt(out, r.currentCardLevel);
+    out += ',';
+    AppendInts(out, "currentCardPower", r.currentCardPower);
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+std::string RecordsText(const std::vector<OpponentCardDB>& records) {
+  std::string out;
+  out.reserve(16 + records.size() * 90);
+  out += '[';
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const OpponentCardDB& r = records[i];
+    if (i) out += ',';
+    out += '{';
+    AppendInts(out, "currentCardAmount", r.currentCardAmount);
+    out += ',';
+    AppendInts(out, "currentCardPower", r.currentCardPower);
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the JSON integer at s[i] (-?(0|[1-9][0-9]*)), 0 when there is none.
+std::size_t IntegerAt(const std::string& s, std::size_t i) {
+  const std::size_t start = i;
+  if (i < s.size() && s[i] == '-') ++i;
+  if (i >= s.size() || !IsDigit(s[i])) return 0;
+  if (s[i] == '0') {
+    ++i;
+  } else {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+  }
+  return i - start;
+}
+
+// True when `saved` is `ours` with other whole numbers in its places: the same lines, fields and
+// levels in the same compact form, nothing more. Saving over such a list keeps nothing of it, so
+// `ours` is what KeepUnread would give. Anything else (another shape, spaces, fields or levels the
+// game does not read, text a parse would refuse) answers false and takes the general path.
+bool SameShape(const std::string& saved, const std::string& ours) {
+  std::size_t a = 0;
+  std::size_t b = 0;
+  bool inString = false;  // the game's own field names hold no digits, but do not count on it
+  while (a < saved.size() && b < ours.size()) {
+    const char c = ours[b];
+    if (!inString && (c == '-' || IsDigit(c))) {
+      const std::size_t na = IntegerAt(saved, a);
+      const std::size_t nb = IntegerAt(ours, b);
+      if (na == 0 || nb == 0) return false;
+      a += na;
+      b += nb;
+      continue;
+    }
+    if (saved[a] != c) return false;
+    if (c == '"') inString = !inString;
+    ++a;
+    ++b;
+  }
+  return a == saved.size() && b == ours.size();
+}
+
+// Saves `records` under `key`: straight from text when what is stored holds nothing the game does
+// not read (the usual case, and a first save), else through KeepUnread.
+template <typename Record>
+bool SaveRecords(SaveStore& store, const SaveKey<Json>& key, const std::vector<Record>& records) {
+  std::string text = RecordsText(records);
+  const std::string* stored = store.JsonText(key.name);
+  if (!store.HasKey(key.name) || (stored && SameShape(*stored, text))) return store.SaveJsonText(key.name, std::move(text));
+  return Save(store, key, KeepUnread(Load(store, key), ToJson(records)));
+}
+
 }  // namespace
 
 std::vector<CardDB> CardRecords::ReconcileCardDBs(const Json& saved, const std::vector<CardDB>& catalogue,
@@ -175,13 +284,11 @@ std::vector<OpponentCardDB> CardRecords::LoadOpponentCardDBs(const SaveStore& st
 }
 
 bool CardRecords::SaveCardDBs(SaveStore& store, const std::vector<CardDB>& records) {
-  const Json saved = store.HasKey(kCardDB.name) ? Load(store, kCardDB) : Json();
-  return Save(store, kCardDB, KeepUnread(saved, ToJson(records)));
+  return SaveRecords(store, kCardDB, records);
 }
 
 bool CardRecords::SaveOpponentCardDBs(SaveStore& store, const std::vector<OpponentCardDB>& records) {
-  const Json saved = store.HasKey(kOpponentCardDB.name) ? Load(store, kOpponentCardDB) : Json();
-  return Save(store, kOpponentCardDB, KeepUnread(saved, ToJson(records)));
+  return SaveRecords(store, kOpponentCardDB, records);
 }
 
 }  // namespace cr

@@ -290,7 +290,7 @@ SaveStore::SaveStore(sqlite3* db, std::string path) : db_(db), path_(std::move(p
 SaveStore::~SaveStore() {
   // Whatever is still pending gets one last try (a few milliseconds at most).
   if (!pending_.empty() && batchDepth_ == 0) Flush();
-  for (sqlite3_stmt* stmt : {upsert_, delete_, deleteAll_, reject_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {upsert_, delete_, deleteAll_, reject_, begin_, commit_}) sqlite3_finalize(stmt);
   sqlite3_close(db_);
   if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -654,6 +654,11 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value) {
   return Put(key, std::move(row));
 }
 
+bool SaveStore::SaveJsonText(const std::string& key, std::string text) {
+  Row row{kJson, SQLITE_TEXT, 0, 0, std::move(text)};
+  return Put(key, std::move(row));
+}
+
 bool SaveStore::DeleteKey(const std::string& key) {
   if (InBatch()) {
     if (!batchUndo_.count(key)) {
@@ -701,6 +706,15 @@ bool SaveStore::Write(std::vector<Op>& ops) {
     if (rc != SQLITE_OK && why.empty()) why = Words(db_, rc);
     return rc == SQLITE_OK;
   };
+  // The same as exec, through a statement prepared once (parsing the SQL costs more than an
+  // in-memory commit); exec itself when it cannot be prepared.
+  auto run = [&](sqlite3_stmt*& stmt, const char* sql) {
+    if (!stmt && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+    }
+    return stmt ? step(stmt) : exec(sql);
+  };
   auto bindValue = [&](sqlite3_stmt* stmt, int at, const Row& row) {
     switch (row.storage) {
       case SQLITE_INTEGER: sqlite3_bind_int64(stmt, at, row.integer); break;
@@ -715,7 +729,7 @@ bool SaveStore::Write(std::vector<Op>& ops) {
     }
   };
   // IMMEDIATE: the write lock is taken (or found taken) at once, not half-way through.
-  bool ok = exec("BEGIN IMMEDIATE");
+  bool ok = run(begin_, "BEGIN IMMEDIATE");
   for (std::size_t i = 0; ok && i < ops.size(); ++i) {
     const Op& op = ops[i];
     switch (op.kind) {
@@ -749,7 +763,7 @@ bool SaveStore::Write(std::vector<Op>& ops) {
       }
     }
   }
-  if (ok) ok = exec("COMMIT");
+  if (ok) ok = run(commit_, "COMMIT");
   if (!ok) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     SetProblem(fmt::format("progress is not being saved to {}: {}; the game keeps it and tries again", file_, why));
@@ -915,6 +929,11 @@ nlohmann::json SaveStore::LoadJson(const std::string& key, const nlohmann::json&
     return def;
   }
   return value;
+}
+
+const std::string* SaveStore::JsonText(const std::string& key) const {
+  const Row* row = Find(key);
+  return row && row->type == kJson && row->storage == SQLITE_TEXT ? &row->text : nullptr;
 }
 
 std::vector<std::string> SaveStore::Keys() const {

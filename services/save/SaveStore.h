@@ -90,11 +90,19 @@ class SaveStore {
   bool SaveBool(const std::string& key, bool value);
   bool SaveFloat(const std::string& key, float value);
   bool SaveJson(const std::string& key, const nlohmann::json& value);
+  // Stores `text` as the JSON value of `key`, exactly as SaveJson stores the value whose compact
+  // dump() it is. For callers that write their records straight to text (no JSON tree on a hot
+  // path); they must give exactly what dump() would, which their tests check against dump().
+  bool SaveJsonText(const std::string& key, std::string text);
 
   int LoadInt(const std::string& key, int def) const;
   bool LoadBool(const std::string& key, bool def) const;
   float LoadFloat(const std::string& key, float def) const;
   nlohmann::json LoadJson(const std::string& key, const nlohmann::json& def) const;
+  // The stored text of `key` when it holds a JSON value (as SaveJson wrote it, or another tool);
+  // null when the key is absent or holds another type. Nothing is checked or logged: a caller that
+  // cannot use the text as it stands reads the value with LoadJson.
+  const std::string* JsonText(const std::string& key) const;
 
   bool DeleteKey(const std::string& key);
   bool DeleteAll();
@@ -174,6 +182,8 @@ class SaveStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* reject_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;   // prepared on the first write: a commit is not parsed each time
+  sqlite3_stmt* commit_ = nullptr;
   std::uint64_t transactions_ = 0;
   int batchDepth_ = 0;
   bool batchRefused_ = false;

@@ -96,6 +96,94 @@ TEST(CardRecordsTest, SavingKeepsWhatTheGameDoesNotReadAsItWasSaved) {
   EXPECT_EQ(Load(*store, kCardDB), expected);
 }
 
+// The game writes its records straight to text; what lands must be the JSON dump of the records,
+// byte for byte, as earlier builds stored it (saves of players are read by every later build).
+TEST(CardRecordsTest, SavedTextIsTheDumpOfTheRecordsFirstTimeAndOverItsOwnText) {
+  const std::vector<std::vector<CardDB>> lists{
+      {},
+      kCatalogue,
+      {CardDB{3, {0, -7, kMaxCardPower}, {kMaxCardCopies, 0}}, CardDB{-2147483647 - 1, {}, {2147483647}}},
+      {CardDB{0, {}, {}}},
+  };
+  const std::vector<std::vector<OpponentCardDB>> special{
+      {}, {{{30, 70, 140, 300}, {0, 1, 0, 12}}}, {{{}, {}}, {{-1}, {0, 0, 0, 0, 0}}}};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    auto store = SaveStore::Open(":memory:");
+    ASSERT_TRUE(store);
+    std::vector<CardDB> cards = lists[i];
+    ASSERT_TRUE(CardRecords::SaveCardDBs(*store, cards));
+    ASSERT_TRUE(store->JsonText(kCardDB.name)) << i;
+    EXPECT_EQ(*store->JsonText(kCardDB.name), ToJson(cards).dump()) << i;
+    for (CardDB& c : cards)
+      for (int& n : c.currentCardAmount) n = n == 0 ? 123 : 0;  // other counts, numbers of other lengths
+    ASSERT_TRUE(CardRecords::SaveCardDBs(*store, cards));
+    EXPECT_EQ(*store->JsonText(kCardDB.name), ToJson(cards).dump()) << i;
+    EXPECT_EQ(Load(*store, kCardDB), ToJson(cards)) << i;
+  }
+  for (std::size_t i = 0; i < special.size(); ++i) {
+    auto store = SaveStore::Open(":memory:");
+    ASSERT_TRUE(store);
+    std::vector<OpponentCardDB> cards = special[i];
+    ASSERT_TRUE(CardRecords::SaveOpponentCardDBs(*store, cards));
+    EXPECT_EQ(*store->JsonText(kOpponentCardDB.name), ToJson(cards).dump()) << i;
+    for (OpponentCardDB& c : cards) c.currentCardAmount.push_back(5);  // a longer list than the saved one
+    ASSERT_TRUE(CardRecords::SaveOpponentCardDBs(*store, cards));
+    EXPECT_EQ(*store->JsonText(kOpponentCardDB.name), ToJson(cards).dump()) << i;
+  }
+}
+
+struct StoredCase {
+  const char* what;
+  std::string stored;    // as an earlier build or another tool left it
+  std::string expected;  // what saving `kSaving` over it must leave
+  bool keptAside;
+};
+
+// Saving over a stored list keeps what the game does not read, whatever its form; only a list
+// that holds nothing but the game's own fields and levels is simply replaced.
+TEST(CardRecordsTest, SavingOverAStoredListKeepsWhatTheGameDoesNotRead) {
+  const std::vector<CardDB> saving{Line({1, 2, 3, 4}, 1), Line({0, 0, 0, 0})};
+  const Json ours = ToJson(saving);
+  auto with = [&](auto change) {
+    Json j = ours;
+    change(j);
+    return j.dump();
+  };
+  const std::vector<StoredCase> cases{
+      {"its own form, other counts", ToJson(std::vector<CardDB>{Line({9, 9, 9, 9}, 2), Line({50, 0, 0, 0})}).dump(),
+       ours.dump(), false},
+      {"written with spaces", ToJson(std::vector<CardDB>{Line({9, 9, 9, 9}, 2), Line({5, 0, 0, 0})}).dump(1),
+       ours.dump(), false},
+      {"an older save with one line", ToJson(std::vector<CardDB>{Line({9, 9, 9, 9})}).dump(), ours.dump(), false},
+      {"counts written as decimals", with([](Json& j) { j[1]["currentCardAmount"][0] = 1.0; }), ours.dump(), false},
+      {"a fifth level", with([](Json& j) { j[0]["currentCardAmount"].push_back(7); }),
+       with([](Json& j) { j[0]["currentCardAmount"].push_back(7); }), false},
+      {"a field of a later build", with([](Json& j) { j[1]["shine"] = "gold"; }),
+       with([](Json& j) { j[1]["shine"] = "gold"; }), false},
+      {"a third line", with([](Json& j) { j.push_back(ToJson(Line({6, 0, 0, 0}, 3))); }),
+       with([](Json& j) { j.push_back(ToJson(Line({6, 0, 0, 0}, 3))); }), false},
+      {"a number with a leading zero (not JSON)", "[{\"currentCardAmount\":[01]}]", ours.dump(), true},
+  };
+  for (const StoredCase& c : cases) {
+    Debug::Clear();
+    auto store = SaveStore::Open(":memory:");
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SaveJsonText(kCardDB.name, c.stored));
+    ASSERT_TRUE(CardRecords::SaveCardDBs(*store, saving)) << c.what;
+    EXPECT_EQ(*store->JsonText(kCardDB.name), c.expected) << c.what;
+    EXPECT_EQ(Debug::Contains("table \"rejected\""), c.keptAside) << c.what;
+  }
+
+  // A value of another type is kept aside too before the list is written over it.
+  Debug::Clear();
+  auto store = SaveStore::Open(":memory:");
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->SaveInt(kCardDB.name, 3));
+  ASSERT_TRUE(CardRecords::SaveCardDBs(*store, saving));
+  EXPECT_EQ(*store->JsonText(kCardDB.name), ours.dump());
+  EXPECT_TRUE(Debug::Contains("is stored as int but was read as json"));
+}
+
 using CardRecordsSceneTest = StageFixture;
 
 TEST_F(CardRecordsSceneTest, GameSceneOnAnOlderSaveKeepsItsCountsAndDoesNotIndexOutOfRange) {

@@ -255,12 +255,14 @@ TEST_F(SaveStoreTest, BatchWithARefusedValueKeepsNoneOfItsSavesInMemoryOrOnDisk)
     store->SaveInt("StageNum", 2);
     store->DeleteKey("CardDB");
     store->SaveBool("isCardPackOpened", true);
+    store->SaveJsonText("Lines", Records(2).dump());
     EXPECT_FALSE(store->SaveJson("OpponentCardDB", json::array({std::string("bad \xff byte")})));
     EXPECT_FALSE(batch.Commit());
   }
   EXPECT_EQ(store->LoadInt("StageNum", -1), 1);
   EXPECT_EQ(store->LoadJson("CardDB", json()), Records(1));
   EXPECT_FALSE(store->HasKey("isCardPackOpened"));
+  EXPECT_FALSE(store->HasKey("Lines"));
   EXPECT_EQ(OnDisk(File(), "StageNum"), "1");
   EXPECT_TRUE(Logged(LogLevel::Error, {"the action's saves were not kept"}));
   // The store goes on: the next action lands.
@@ -271,6 +273,28 @@ TEST_F(SaveStoreTest, BatchWithARefusedValueKeepsNoneOfItsSavesInMemoryOrOnDisk)
   }
   store.reset();
   EXPECT_EQ(SaveStore::Open(File())->LoadInt("StageNum", -1), 3);
+}
+
+// A list written straight to text is the same row as the value saved as JSON: same bytes on disk,
+// same reads, same dump; JsonText gives the stored text of JSON rows only.
+TEST_F(SaveStoreTest, JsonSavedAsTextIsTheSameRowAsTheValue) {
+  const json records = Records(5);
+  {
+    auto a = SaveStore::Open(File("a.db"));
+    auto b = SaveStore::Open(File("b.db"));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->SaveJson("CardDB", records));
+    EXPECT_TRUE(b->SaveJsonText("CardDB", records.dump()));
+    EXPECT_EQ(b->LoadJson("CardDB", json()), records);
+    ASSERT_TRUE(b->JsonText("CardDB"));
+    EXPECT_EQ(*b->JsonText("CardDB"), *a->JsonText("CardDB"));
+    b->SaveInt("StageNum", 4);
+    EXPECT_EQ(b->JsonText("StageNum"), nullptr);
+    EXPECT_EQ(b->JsonText("TmpStageNum"), nullptr);
+  }
+  EXPECT_EQ(OnDisk(File("b.db"), "CardDB"), records.dump());
+  EXPECT_EQ(SaveStore::Open(File("b.db"))->LoadJson("CardDB", json()), records);
+  EXPECT_EQ(SaveStore::Open(File("a.db"))->Dump() + "StageNum int 4\n", SaveStore::Open(File("b.db"))->Dump());
 }
 
 TEST_F(SaveStoreTest, WrongTypeReadsAsDefaultWithWarningNamingKeyAndBothTypes) {
