@@ -255,7 +255,10 @@ GameObject& Engine::CopyTree(const GameObject& src, Transform* parent, Scene& sc
   go.activeSelf_ = src.activeSelf_;
   go.activeInHierarchy_ = false;
   if (parent) {
-    go.transform_.SetParent(parent, false);
+    // A fresh object in its parent's scene, in no root list, with no world pose to keep: linked
+    // directly (SetParent would work out world poses up the new chain for every part of the copy).
+    go.transform_.parent_ = parent;
+    parent->children_.push_back(&go.transform_);
   } else {
     scene.roots_.push_back(&go);
   }
