@@ -7,6 +7,7 @@
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
 #include "engine/core/Debug.h"
+#include "tests/support/HeadlessOptions.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ using namespace cr;
 
 void BM_HeadlessStage(benchmark::State& state) {
   Debug::SetEcho(false);
-  LaunchOptions o;
-  o.headless = true;
-  o.savePath = ":memory:";
-  o.seed = 1;
-  o.mute = true;
-  Launcher launcher(o);
+  Launcher launcher(test::HeadlessOptions(1));
   std::string error;
   if (!launcher.OpenStore(error)) {
     state.SkipWithError(error.c_str());

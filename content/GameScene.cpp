@@ -21,10 +21,10 @@
 namespace cr {
 namespace {
 
-const Color kButtonBlue{0.2f, 0.45f, 0.95f, 1};
-const Color kButtonGreen{0.15f, 0.7f, 0.35f, 1};
-const Color kButtonGold{0.95f, 0.65f, 0.1f, 1};
-const Color kButtonPurple{0.55f, 0.3f, 0.85f, 1};
+using ui::kButtonBlue;
+using ui::kButtonGold;
+using ui::kButtonGreen;
+using ui::kButtonPurple;
 const Color kShade{0, 0, 0, 0.55f};
 
 CardManager& BuildCatalogue() {

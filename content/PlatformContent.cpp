@@ -14,10 +14,10 @@
 namespace cr {
 namespace {
 
-const Color kButtonBlue{0.2f, 0.45f, 0.95f, 1};
-const Color kButtonGreen{0.15f, 0.7f, 0.35f, 1};
-const Color kButtonRed{0.85f, 0.3f, 0.3f, 1};
-const Color kButtonGrey{0.4f, 0.42f, 0.5f, 1};
+using ui::kButtonBlue;
+using ui::kButtonGreen;
+using ui::kButtonGrey;
+using ui::kButtonRed;
 const Color kBox{0.16f, 0.17f, 0.24f, 0.97f};
 
 // Sorting orders of the canvases of their own: above the scene, below the ad-failed panel (100).

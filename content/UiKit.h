@@ -14,6 +14,14 @@
 
 namespace cr::ui {
 
+// The game scene's button colours, shared by its own buttons and the platform panels over it.
+inline constexpr Color kButtonBlue{0.2f, 0.45f, 0.95f, 1};
+inline constexpr Color kButtonGreen{0.15f, 0.7f, 0.35f, 1};
+inline constexpr Color kButtonGold{0.95f, 0.65f, 0.1f, 1};
+inline constexpr Color kButtonPurple{0.55f, 0.3f, 0.85f, 1};
+inline constexpr Color kButtonRed{0.85f, 0.3f, 0.3f, 1};
+inline constexpr Color kButtonGrey{0.4f, 0.42f, 0.5f, 1};
+
 // The root canvas of a scene (Canvas component, sorting order given).
 GameObject& CanvasRoot(const std::string& name, int sortingOrder = 0);
 // A rectangle anchored at `anchor` (fractions of the parent), centred `pos` from it, `size` big.

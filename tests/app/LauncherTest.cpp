@@ -17,6 +17,7 @@
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/save/SaveStore.h"
 #include "services/settings/Settings.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace cr::test {
 namespace {
@@ -25,14 +26,7 @@ namespace {
 // defaults. A player's progress stays where earlier builds kept it.
 TEST(LauncherTest, TheGamesIdentityReachesTheEngineAndTheDefaultStore) {
   namespace fs = std::filesystem;
-  struct Env {
-    const char* name;
-    std::optional<std::string> saved;
-    explicit Env(const char* n) : name(n) {
-      if (const char* v = std::getenv(n)) saved = v;
-    }
-    ~Env() { saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name); }
-  } xdg("XDG_DATA_HOME"), home("HOME");
+  ScopedEnv xdg("XDG_DATA_HOME"), home("HOME");
   const fs::path dir = fs::temp_directory_path() / ("cr-launcher-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   ::setenv("HOME", dir.c_str(), 1);

@@ -30,6 +30,7 @@
 #include "game/SaveKeys.h"
 #include "services/Services.h"
 #include "services/save/SaveKey.h"
+#include "tests/support/HeadlessOptions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CR_SOAK_SANITIZED 1
@@ -75,12 +76,7 @@ TEST(SoakTest, ManyStagesWithRandomAdsDropsPausesAndRelaunches) {
   const int stages = env && std::atoi(env) > 0 ? std::atoi(env) : 100;
   Debug::SetEcho(false);
   Screen::Reset();
-  LaunchOptions o;
-  o.headless = true;
-  o.savePath = ":memory:";
-  o.seed = 11;
-  o.mute = true;
-  Launcher launcher(o);
+  Launcher launcher(HeadlessOptions(11));
   std::string error;
   ASSERT_TRUE(launcher.OpenStore(error)) << error;
   launcher.SetAutopilot(true);

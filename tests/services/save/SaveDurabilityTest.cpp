@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "FaultyVfs.h"
+#include "SaveFiles.h"
 #include "engine/core/Debug.h"
 #include "services/save/SaveStore.h"
 
@@ -33,23 +34,6 @@ json Records(int count, int amount = 1) {
   for (int i = 0; i < count; ++i)
     list.push_back({{"currentCardLevel", 0}, {"currentCardPower", {10, 20, 40, 80}}, {"currentCardAmount", {amount, 0, 0, 0}}});
   return list;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-void Exec(const fs::path& p, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
 }
 
 // Rows of `sql` (first column as text) read through SQLite's own file layer, as another program

@@ -19,8 +19,10 @@
 
 #include <sqlite3.h>
 
+#include "SaveFiles.h"
 #include "engine/core/Debug.h"
 #include "services/save/SaveKey.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace cr {
 namespace {
@@ -81,23 +83,12 @@ json Records(int count) {
   return list;
 }
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::ReadBytes;
+using test::ScopedEnv;
+using test::WriteBytes;
 
 // A raw SQLite file made outside the store, to stand for somebody else's database.
-void MakeDatabase(const fs::path& p, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-}
+void MakeDatabase(const fs::path& p, const char* sql) { test::Exec(p, sql); }
 
 // What another program reading the file sees of `key` right now: its value as text, or nothing.
 std::optional<std::string> OnDisk(const fs::path& p, const std::string& key) {
@@ -471,14 +462,7 @@ TEST_F(SaveStoreTest, RowsWithoutAKeyFromAnotherToolAreLeftOutOfKeysAndDump) {
 }
 
 TEST_F(SaveStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
-  struct Env {
-    const char* name;
-    std::optional<std::string> saved;
-    explicit Env(const char* n) : name(n) {
-      if (const char* v = std::getenv(n)) saved = v;
-    }
-    ~Env() { saved ? ::setenv(name, saved->c_str(), 1) : ::unsetenv(name); }
-  } xdg("XDG_DATA_HOME"), home("HOME");
+  ScopedEnv xdg("XDG_DATA_HOME"), home("HOME");
 
   ::setenv("HOME", "/home/player", 1);
   ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
