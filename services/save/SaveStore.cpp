@@ -40,6 +40,16 @@ constexpr const char* kJson = "json";
 constexpr const char* kPragmas =
     "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=100; PRAGMA journal_size_limit=1048576;";
 
+// Whether the store can keep a WAL here. The web page's SQLite is built without one (its file system
+// has no shared memory for it): there the delete journal is the plan, not a fallback to warn about.
+bool WalAvailable() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return sqlite3_compileoption_used("OMIT_WAL") == 0;
+#endif
+}
+
 // Codes that say the bytes on disk are not a database we can read. Everything else (busy, I/O
 // error, permission, out of memory) says nothing about the file, so it is never moved aside.
 bool IsNotReadable(int rc) {
@@ -429,12 +439,13 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
 
   // Only now that the file is known to be ours: switching the journal writes to its header.
   rows.clear();
-  if ((rc = Collect(db, "PRAGMA journal_mode=WAL", rows, reason)) != SQLITE_OK) {
+  const bool wal = WalAvailable();
+  if ((rc = Collect(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", rows, reason)) != SQLITE_OK) {
     reason = Words(db, rc);
     return failed(rc);
   }
   const std::string mode = rows.empty() ? "" : rows.front();
-  if (mode != "wal" && mode != "memory")
+  if (wal && mode != "wal" && mode != "memory")
     Debug::LogWarning(fmt::format("save store {} cannot use a WAL journal; saving with the {} journal", file, mode));
   if ((rc = sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     reason = Words(db, rc);

@@ -150,6 +150,9 @@ async function main() {
     console.log(`page load ${loadMs} ms, first frame ${Math.round(firstFrameMs)} ms after navigation start`);
     let r = await until(page, 'scene GameScene', 30);
     check('the stage loads', r.held, r.found);
+    // The page's store has no WAL by design: it says nothing about its journal.
+    r = await gameCheck(page, 'nolog "cannot use a WAL journal"');
+    check('the store opens without a journal warning', r.held, r.found);
     // A fresh install asks for consent first: the finger answers the form.
     r = await until(page, 'dialog ConsentForm', 15);
     if (check('the consent form asks first', r.held, r.found)) {
