@@ -10,13 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Spline.h"
-#include "engine/core/Time.h"
 
 namespace cr {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/SaveKeys.h"
 #include "game/cards/CardRecords.h"
 #include "game/flow/GameManager.h"
-#include "game/SaveKeys.h"
 #include "services/Services.h"
 
 namespace {

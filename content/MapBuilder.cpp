@@ -7,15 +7,15 @@
 #include <fmt/format.h>
 
 #include "engine/physics/Collider.h"
-#include "engine/scene/ChildSlot.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Spline.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Spline.h"
 #include "game/runner/Final.h"
 #include "game/runner/Gate.h"
 #include "game/runner/Gem.h"

@@ -5,8 +5,8 @@
 
 #include "content/UiKit.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "app/Launcher.h"
-#include "app/render/Screenshot.h"
 #include "app/StagesReport.h"
+#include "app/render/Screenshot.h"
 #include "content/Catalogue.h"
+#include "engine/core/Debug.h"
 #include "engine/core/JsonText.h"
 #include "engine/scene/Application.h"
-#include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "services/Services.h"

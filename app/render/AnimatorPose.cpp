@@ -7,8 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene/Transform.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Transform.h"
 
 namespace cr {
 

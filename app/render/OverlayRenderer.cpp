@@ -11,9 +11,9 @@
 #include "app/ServiceDialogs.h"
 #include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
+#include "services/Services.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
-#include "services/Services.h"
 #include "services/save/SaveStore.h"
 
 namespace cr {

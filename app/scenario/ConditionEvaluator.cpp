@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
-#include "engine/core/Reflect.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Reflect.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Inspect.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"

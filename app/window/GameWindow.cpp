@@ -17,10 +17,10 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 

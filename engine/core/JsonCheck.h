@@ -9,8 +9,8 @@
 //   check.Int(gate, "valueGates[3]", "value", -1000, 1000, g.value, JsonCheck::kRequired);
 //   if (!check.ok()) error = check.error();
 #include <cstddef>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Object.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
 namespace cr {

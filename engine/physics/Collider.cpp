@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/physics/Physics.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 

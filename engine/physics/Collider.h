@@ -6,8 +6,8 @@
 // active in the hierarchy; it belongs to the rigid body on its object or the nearest ancestor.
 #include <cstdint>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

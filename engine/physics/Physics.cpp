@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FrameModules.h"
 #include "engine/scene/GameObject.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 
 namespace cr {

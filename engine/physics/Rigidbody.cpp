@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Reflect.h"
 #include "engine/scene/Transform.h"
 
 namespace cr {

@@ -7,8 +7,8 @@
 // (on its object and below) dynamic: they are tested against triggers.
 #include <cstdint>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

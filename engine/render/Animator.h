@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

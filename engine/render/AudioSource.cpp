@@ -1,8 +1,8 @@
 #include "engine/render/AudioSource.h"
 
 #include "engine/core/Debug.h"
-#include "engine/scene/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 
 namespace cr {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/AudioClip.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -3,9 +3,9 @@
 // through Camera::main(); the autopilot uses WorldToScreenPoint to see where things are on screen.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -7,9 +7,9 @@
 // out sharing its template's current material and makes its own on its first material() call.
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -4,8 +4,8 @@
 // forever when `loop`) or until Stop(). With `playOnAwake` (the default) the system plays each time
 // its object becomes active, so switching an effect object on shows its burst. Whether the object
 // is active is the game's business (it toggles the object); an inactive system is not drawn.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -3,9 +3,9 @@
 // `sprite->pixelsPerUnit` pixels), tinted by `color`. No sprite: nothing is drawn.
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

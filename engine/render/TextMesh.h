@@ -5,9 +5,9 @@
 // object's position.
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

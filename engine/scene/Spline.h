@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

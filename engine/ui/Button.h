@@ -4,8 +4,8 @@
 // every canvas group above it interactable. A non-interactable button still takes the press (what is
 // under it does not get it); it just does nothing. Put it on an object with a raycast-target graphic
 // (or a parent of one).
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiEvent.h"
 

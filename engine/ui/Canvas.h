@@ -5,9 +5,9 @@
 // reference area is always visible and the canvas grows along the longer screen side.
 // Canvases are drawn in increasing `sortingOrder`, ties in hierarchy order. A canvas under another
 // canvas is only a part of that one (it is laid out and drawn within it).
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

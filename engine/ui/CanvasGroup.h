@@ -4,8 +4,8 @@
 // pointer presses (they reach what is below); a group with interactable false makes buttons in the
 // branch ignore presses (the press still lands on them and goes no further). Alpha does not change
 // what a press hits. `ignoreParentGroups` stops the walk at this group.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

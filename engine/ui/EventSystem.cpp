@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FrameModules.h"
-#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"

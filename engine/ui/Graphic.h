@@ -1,9 +1,9 @@
 #pragma once
 // Base of the UI elements that draw something (Image, RawImage, Text) in their object's
 // RectTransform. A graphic with `raycastTarget` is what a pointer press hits (see EventSystem).
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -10,10 +10,10 @@
 // added during a frame is in place when the frame is drawn.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -1,7 +1,5 @@
 #include "engine/ui/Inspect.h"
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -9,6 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -12,9 +12,9 @@
 // it on screen, and the two never disagree. The object's local scale scales the element (and its
 // children) about its pivot; rotation is not applied to UI rectangles.
 // Units are canvas units (reference-resolution pixels); ScreenRect converts to screen pixels.
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

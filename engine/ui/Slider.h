@@ -3,8 +3,8 @@
 // slider keeps in step: the fill's anchors span from the start edge to the value's place along
 // `direction`. The value is always read within the current range (so narrowing the range clamps it);
 // `wholeNumbers` rounds it. Sliders in this game are displays: pointers do not move them.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
 

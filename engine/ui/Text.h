@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "engine/ui/Graphic.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/ui/Graphic.h"
 
 namespace cr {
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Compat.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "services/ads/AdService.h"
 
 namespace cr {

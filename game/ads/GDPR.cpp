@@ -1,7 +1,7 @@
 #include "game/ads/GDPR.h"
 
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/PublicOperations.h"
 #include "services/PlatformServices.h"

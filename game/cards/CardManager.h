@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Component.h"
 #include "game/cards/CardDB.h"
 #include "game/cards/EpicGirlTextures.h"
 #include "game/cards/GirlTextures.h"

@@ -4,11 +4,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
+#include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardRecords.h"
 #include "game/flow/GameManager.h"
-#include "game/SaveKeys.h"
 #include "game/flow/UIManager.h"
 #include "services/Services.h"
 

@@ -18,9 +18,9 @@
 //
 // Every card line is addressed by the run's line GameManager.imageNum, the stage wrapped by the
 // number of lines, so stages past the last line (and replayed ones) stay inside the records.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RawImage.h"
 
 namespace cr {

@@ -2,9 +2,9 @@
 // Holds a button back for two real-time seconds each time its object becomes active, so a player
 // does not skip a reward offer by reflex (the card-pack reward panel carries one). Put it on the
 // panel, not on the button itself: the wait belongs to this component's object.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

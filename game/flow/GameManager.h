@@ -15,9 +15,9 @@
 // Saved card records are reconciled with the scene's catalogue as they are loaded (CardRecords).
 // Every other part reaches the stage, the carried line and the catalogue through
 // GameManager::Instance().
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Spline.h"
 #include "game/cards/CardManager.h"
 #include "game/runner/Player.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Time.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/Time.h"
 #include "game/ads/ADMob.h"
 
 namespace cr {

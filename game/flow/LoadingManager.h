@@ -7,10 +7,10 @@
 // ADMob once to show the app-open ad. Real (unscaled) time throughout.
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"

@@ -5,8 +5,8 @@
 // off and the gate held by "GateRewardMovingParent" (its Gate::kHeldGateChild) switched on instead.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

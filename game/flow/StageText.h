@@ -1,7 +1,7 @@
 #pragma once
 // The stage label: when the scene starts, the Text on its own object reads "Stage " and StageNum + 1.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 namespace cr {

@@ -3,8 +3,8 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameManager.h"
 #include "game/SaveKeys.h"
+#include "game/flow/GameManager.h"
 #include "services/Services.h"
 
 namespace cr {

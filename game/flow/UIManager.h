@@ -3,8 +3,8 @@
 // hide. In "GameScene" it sits on the object of GameManager and, when the scene starts, shows the
 // buttons and tutorials of the current stage and, at stages 2 and 6, the review panel once; in
 // "TradeScene" its scene-start rule does nothing. Every field refers to an object named after it.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

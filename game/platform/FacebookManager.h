@@ -1,8 +1,8 @@
 #pragma once
 // Initialises the social service when its scene starts, unless the service is initialised already,
 // and logs how that went. Lives and dies with its scene; the completion touches nothing of it.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

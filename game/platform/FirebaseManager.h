@@ -10,8 +10,8 @@
 // delivers them and touch nothing but the log.
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "services/analytics/AnalyticsService.h"
 
 namespace cr {

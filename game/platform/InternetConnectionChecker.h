@@ -7,8 +7,8 @@
 // on the runner it stopped, and leaves the flag alone otherwise. So the finish, a result screen or
 // any other screen that stops the runner is never undone by this watcher. Main thread; the
 // reachability is a value the front-end keeps current, so a frame only reads it.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "game/runner/Player.h"
 
 namespace cr {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Application.h"
 #include "game/SaveKeys.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"

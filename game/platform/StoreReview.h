@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 #include "services/review/ReviewService.h"
 
 namespace cr {

@@ -1,7 +1,7 @@
 #include "game/runner/Feedback.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/Haptics.h"
+#include "engine/scene/GameObject.h"
 
 namespace cr {
 

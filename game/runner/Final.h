@@ -7,11 +7,11 @@
 // a level-up in the last moment counts), EndingUITwo otherwise. Nothing is saved here.
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "game/cards/CardDB.h"
 
 namespace cr {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/physics/Collider.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "game/ads/ADMob.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/ChildSlot.h"
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -1,8 +1,8 @@
 #include "game/runner/Gem.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunStage.h"

@@ -3,10 +3,10 @@
 // GameManager::gemCount, vanishes (the MeshRenderer of its kMeshChild is switched off), plays the
 // pick-up effect on the runner and destroys its own object one real-time second later.
 // A gem counts once: a body that comes back into the vanished gem before it is gone gets nothing.
-#include "engine/scene/ChildSlot.h"
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -1,8 +1,8 @@
 #include "game/runner/Jump.h"
 
+#include "engine/input/Haptics.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
-#include "engine/input/Haptics.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 

@@ -3,10 +3,10 @@
 // flag "Jump". When the runner's body (tag "Player") enters, it sets "Jump" on the runner's and the
 // pad's animators, plays a light haptic and clears both flags 0.1 real-time seconds later. How the
 // jump looks is the animations' work.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

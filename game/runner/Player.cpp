@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/input/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/runner/RunStage.h"
 
 namespace cr {

@@ -14,15 +14,15 @@
 // Steering runs on fixed steps: every fixed step of a frame applies that frame's touch movement.
 #include <memory>
 
-#include "engine/scene/ChildSlot.h"
-#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
-#include "engine/scene/Spline.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/ChildSlot.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Spline.h"
 
 namespace cr {
 

@@ -2,9 +2,9 @@
 // A trap on the track. When the runner's body (tag "Player") enters, it takes 10 from
 // GameManager::gemCount and plays the penalty effect on the runner (no haptic). The trap stays in
 // place and active; a TrapBtn can switch it off beforehand.
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -2,8 +2,8 @@
 // A button on the track that disarms a trap: when the runner's body (tag "Player") enters, it
 // switches off its `Trap` object and then its own object. Copies of a map keep their own trap
 // (Instantiate re-points the reference into the copy).
-#include "engine/scene/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/scene/Component.h"
 
 namespace cr {
 

@@ -1,5 +1,5 @@
-#include "services/sim/SettingValue.h"
 #include "services/consent/SimulatedConsent.h"
+#include "services/sim/SettingValue.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "services/sim/SettingValue.h"
 #include "services/review/SimulatedReview.h"
+#include "services/sim/SettingValue.h"
 
 #include <charconv>
 #include <cmath>

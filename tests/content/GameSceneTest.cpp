@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "game/flow/StageFixture.h"
 #include "content/CardArt.h"
 #include "content/Catalogue.h"
 #include "content/MapBuilder.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Inspect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cards/CardFace.h"
+#include "game/flow/StageFixture.h"
 #include "game/runner/Final.h"
 #include "game/runner/Gate.h"
 #include "game/runner/Gem.h"

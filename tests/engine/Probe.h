@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Engine.h"
 
 namespace cr::test {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
-#include "engine/core/Random.h"
 #include "engine/render/AudioSource.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/RawImage.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameManager.h"

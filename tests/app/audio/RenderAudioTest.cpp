@@ -8,9 +8,9 @@
 #include "app/audio/AudioMixer.h"
 #include "app/audio/ClipSynth.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
+#include "engine/scene/Engine.h"
 
 namespace cr::test {
 namespace {

@@ -6,8 +6,8 @@
 //
 // The states a run commits come from a run that is not killed (same seed: the run repeats exactly).
 // CR_CRASH_TRIALS sets the number of trials (50 by default; the long run uses 1000).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "app/render/OffscreenTarget.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 

@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "app/scenario/ScenarioRunner.h"
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFixture.h"
 #include "services/Services.h"
 
 namespace cr::test {

@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "engine/physics/Collider.h"
-#include "engine/scene/Engine.h"
-#include "engine/physics/Physics.h"
-#include "engine/core/Random.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Spline.h"
-#include "engine/core/Time.h"
 #include "engine/Probe.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Spline.h"
 
 namespace cr::test {
 namespace {

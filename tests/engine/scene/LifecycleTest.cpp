@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Probe.h"
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Application.h"
 
 namespace cr::test {
 namespace {

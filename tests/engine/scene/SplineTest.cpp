@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Probe.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Spline.h"
-#include "engine/Probe.h"
 
 namespace cr::test {
 namespace {

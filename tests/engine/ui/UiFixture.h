@@ -2,8 +2,8 @@
 // Builds UI elements for tests of the event system and of scripts that press them.
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace cr::test {

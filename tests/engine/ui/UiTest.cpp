@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/Probe.h"
-#include "engine/ui/UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFixture.h"
 
 namespace cr::test {
 namespace {

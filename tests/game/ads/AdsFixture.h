@@ -10,12 +10,12 @@
 #include <string>
 
 #include "content/AdTemplates.h"
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/GameSettings.h"
 #include "game/ads/ADMob.h"
 #include "services/Services.h"

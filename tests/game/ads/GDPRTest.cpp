@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/ads/GDPR.h"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "content/RunnerBuilder.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Spline.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "game/flow/MapSpawner.h"
 #include "game/SaveKeys.h"
+#include "game/flow/MapSpawner.h"
 #include "game/flow/StageText.h"
 
 namespace cr::test {

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "content/RunnerBuilder.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +22,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/GameFixture.h"
 #include "game/SaveKeys.h"
 #include "game/runner/Final.h"
