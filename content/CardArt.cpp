@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "content/ArtMath.h"
 #include "content/PixelFont.h"
 #include "engine/core/Compat.h"
 
@@ -43,14 +44,9 @@ Hair HairOf(const std::string& h, std::size_t fallback) {
   return kNames[fallback % 6].second;  // an unnamed style: one of the player lines' styles
 }
 
-float Fract(float v) { return v - std::floor(v); }
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
-float Smooth(float edge0, float edge1, float v) {
-  const float t = math::Clamp01((v - edge0) / (edge1 - edge0));
-  return t * t * (3 - 2 * t);
-}
 // Most layers miss most pixels: a zero weight returns at once.
-inline Color Mix(Color a, Color b, float t) {
+inline Color Blend(Color a, Color b, float t) {
   if (t <= 0) return a;
   if (t >= 1) return b;
   return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -94,29 +90,29 @@ float Cover(float d) { return math::Clamp01(0.5f - d / 0.75f); }
 float MotifShape(Motif m, float cu, float cv) {
   const float r = Len(cu, cv);
   switch (m) {
-    case Motif::Bubbles: return Smooth(0.36f, 0.30f, r) - Smooth(0.24f, 0.18f, r) * 0.6f;
+    case Motif::Bubbles: return art::Smooth(0.36f, 0.30f, r) - art::Smooth(0.24f, 0.18f, r) * 0.6f;
     case Motif::Flames: {
       const float w = 0.36f * (0.5f - cv);
       return std::abs(cu + 0.08f * std::sin(cv * 12)) < w && cv > -0.45f ? 1.0f : 0.0f;
     }
     case Motif::Leaves: {
       const float a = cu * 0.7071f - cv * 0.7071f, b = cu * 0.7071f + cv * 0.7071f;
-      return Smooth(1.0f, 0.8f, (a * a) / 0.10f + (b * b) / 0.025f);
+      return art::Smooth(1.0f, 0.8f, (a * a) / 0.10f + (b * b) / 0.025f);
     }
     case Motif::Stars: {
       const float ang = std::atan2(cv, cu);
       const float spike = 0.2f + 0.15f * std::cos(ang * 5);
-      return Smooth(spike + 0.03f, spike, r);
+      return art::Smooth(spike + 0.03f, spike, r);
     }
     case Motif::Rays: {
       const float ang = std::atan2(cv, cu);
-      return r < 0.16f ? 1.0f : (r < 0.46f && Fract(ang / (2 * kPi) * 8) < 0.4f ? 0.85f : 0.0f);
+      return r < 0.16f ? 1.0f : (r < 0.46f && art::Fract(ang / (2 * kPi) * 8) < 0.4f ? 0.85f : 0.0f);
     }
-    case Motif::Diamonds: return Smooth(0.38f, 0.32f, std::abs(cu) + std::abs(cv) * 0.8f);
+    case Motif::Diamonds: return art::Smooth(0.38f, 0.32f, std::abs(cu) + std::abs(cv) * 0.8f);
     case Motif::Crowns: {
       const bool band = cv > -0.2f && cv < 0.0f && std::abs(cu) < 0.34f;
       const bool tooth = cv >= 0.0f && cv < 0.3f && std::abs(cu) < 0.34f &&
-                         std::abs(Fract((cu + 0.34f) * 4.4f / 1.5f) - 0.5f) < 0.5f - cv * 1.4f;
+                         std::abs(art::Fract((cu + 0.34f) * 4.4f / 1.5f) - 0.5f) < 0.5f - cv * 1.4f;
       return band || tooth ? 1.0f : 0.0f;
     }
     case Motif::Stripes: {
@@ -207,7 +203,7 @@ Layers HairShape(Hair hair, float x, float y) {
     case Hair::Spiky: {
       const float a = std::atan2(x - kHeadX, y - kHeadY);
       const float r = 20 + 6 * std::max(0.0f, std::sin(7 * a + 0.6f));
-      h.front = std::max(Len(x - kHeadX, y - kHeadY) - r, 91.0f - 3.0f * std::abs(Fract(x * 0.12f) - 0.5f) * 4 - y);
+      h.front = std::max(Len(x - kHeadX, y - kHeadY) - r, 91.0f - 3.0f * std::abs(art::Fract(x * 0.12f) - 0.5f) * 4 - y);
       h.back = std::max(Len(x - kHeadX, y - kHeadY) - r, 76.0f - y);
       break;
     }
@@ -230,23 +226,23 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
   const Color white{1, 1, 1, 1};
 
   // Background.
-  Color c = Mix(p.bgBottom, p.bgTop, y / kDesignH);
+  Color c = Blend(p.bgBottom, p.bgTop, y / kDesignH);
   if (special) {
     const float cx = std::floor(x * 0.9f), cy = std::floor(y * 0.9f);
-    if (Hash(cx, cy) < 0.035f) c = Mix(c, white, 0.5f + 0.5f * Hash(cy, cx));
+    if (Hash(cx, cy) < 0.035f) c = Blend(c, white, 0.5f + 0.5f * Hash(cy, cx));
   }
   if (level >= 1) {
     const float cells = 4 + 1.5f * lv;
-    const float cu = Fract(x / kDesignW * cells) - 0.5f, cv = Fract(y / kDesignH * cells * 1.5f) - 0.5f;
-    c = Mix(c, p.pattern, MotifShape(motif, cu, cv) * (0.14f + 0.1f * lv));
+    const float cu = art::Fract(x / kDesignW * cells) - 0.5f, cv = art::Fract(y / kDesignH * cells * 1.5f) - 0.5f;
+    c = Blend(c, p.pattern, MotifShape(motif, cu, cv) * (0.14f + 0.1f * lv));
   }
   const float headDist = Len(x - kHeadX, y - kHeadY);
-  if (special || level >= 2) c = Mix(c, p.glow, Smooth(44, 4, headDist) * (special ? 0.35f + 0.1f * lv : 0.55f));
+  if (special || level >= 2) c = Blend(c, p.glow, art::Smooth(44, 4, headDist) * (special ? 0.35f + 0.1f * lv : 0.55f));
   if (level >= 3 && headDist < 90) {
     const float ang = std::atan2(x - kHeadX, y - kHeadY);
-    if (Fract(ang / (2 * kPi) * 16) < 0.38f) c = Mix(c, gold, 0.32f * Smooth(90, 20, headDist));
-    const float sx = Fract(x * 0.09f + 0.3f) - 0.5f, sy = Fract(y * 0.07f + 0.7f) - 0.5f;
-    if (std::abs(sx) * std::abs(sy) < 0.0035f && std::abs(sx) + std::abs(sy) < 0.3f) c = Mix(c, white, 0.9f);
+    if (art::Fract(ang / (2 * kPi) * 16) < 0.38f) c = Blend(c, gold, 0.32f * art::Smooth(90, 20, headDist));
+    const float sx = art::Fract(x * 0.09f + 0.3f) - 0.5f, sy = art::Fract(y * 0.07f + 0.7f) - 0.5f;
+    if (std::abs(sx) * std::abs(sy) < 0.0035f && std::abs(sx) + std::abs(sy) < 0.3f) c = Blend(c, white, 0.9f);
   }
 
   // Hair behind, shoulders and chest with the line's emblem, neck, head.
@@ -255,12 +251,12 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
   const Layers h = figure ? HairShape(hair, x, y) : Layers{};
   Color hairBase = p.hair;
   if (hair == Hair::Crown) hairBase = CardArt::Hsv(42, 0.6f, 0.9f);  // the queen is golden-haired
-  if (hair == Hair::Siren) hairBase = Mix(p.glow, Color{1.0f, 0.55f, 0.45f, 1}, 0.5f);
-  if (hair == Hair::Hood) hairBase = Mix(p.outfit, p.glow, 0.4f);
-  c = Mix(c, Scale(hairBase, 0.85f), Cover(h.back));
+  if (hair == Hair::Siren) hairBase = Blend(p.glow, Color{1.0f, 0.55f, 0.45f, 1}, 0.5f);
+  if (hair == Hair::Hood) hairBase = Blend(p.outfit, p.glow, 0.4f);
+  c = Blend(c, Scale(hairBase, 0.85f), Cover(h.back));
   const float body = y < 62 ? std::max(Ellipse(x, y, kHeadX, 28, 38, 34), y - 60) : 1e9f;
   if (body < 1) {
-    Color outfit = Mix(p.outfit, Scale(p.outfit, 0.7f), Smooth(10, 38, std::abs(x - kHeadX)));
+    Color outfit = Blend(p.outfit, Scale(p.outfit, 0.7f), art::Smooth(10, 38, std::abs(x - kHeadX)));
     const float vneck = std::abs(x - kHeadX) - (61 - y) * 0.32f;
     if (y > 46 && vneck < 0) outfit = p.skin;
     if (level >= 1 || special) {
@@ -268,42 +264,42 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
       if (std::abs(body + 1.5f) < (level >= 2 || special ? 1.3f : 0.0f) && y > 24) outfit = p.trim;
     }
     if (std::abs(x - kHeadX) < 10 && std::abs(y - 34) < 10)
-      outfit = Mix(outfit, level >= 3 || special ? gold : p.trim, MotifShape(motif, (x - kHeadX) / 20, (y - 34) / 20));
-    c = Mix(c, outfit, Cover(body));
+      outfit = Blend(outfit, level >= 3 || special ? gold : p.trim, MotifShape(motif, (x - kHeadX) / 20, (y - 34) / 20));
+    c = Blend(c, outfit, Cover(body));
   }
-  c = Mix(c, Scale(p.skin, 0.88f), Cover(Box(x, y, kHeadX, 63, 5, 6)));
+  c = Blend(c, Scale(p.skin, 0.88f), Cover(Box(x, y, kHeadX, 63, 5, 6)));
   const float head = figure ? Ellipse(x, y, kHeadX, kHeadY, kHeadRX, kHeadRY) : 1e9f;
   if (head < 1) {
-    Color face = Mix(p.skin, Scale(p.skin, 0.92f), Smooth(-6, 0, head));
+    Color face = Blend(p.skin, Scale(p.skin, 0.92f), art::Smooth(-6, 0, head));
     if (!special)
-      face = Mix(face, Color{1, 0.55f, 0.6f, 1},
+      face = Blend(face, Color{1, 0.55f, 0.6f, 1},
                  0.35f * (Cover(Circle(x, y, 40, 79, 3)) + Cover(Circle(x, y, 60, 79, 3))));
     for (float ex : {44.0f, 56.0f}) {
       if (special) {
-        face = Mix(face, p.eye, Cover(Ellipse(x, y, ex, 85, 3.2f, 1.8f)));
+        face = Blend(face, p.eye, Cover(Ellipse(x, y, ex, 85, 3.2f, 1.8f)));
       } else {
-        face = Mix(face, p.eye, Cover(Ellipse(x, y, ex, 85, 2.6f, 3.6f)));
-        face = Mix(face, white, Cover(Circle(x, y, ex + 0.9f, 86.4f, 1.0f)));
-        face = Mix(face, Scale(p.eye, 0.4f), Cover(std::max(Ellipse(x, y, ex, 85.4f, 3.2f, 4.0f), 88.0f - y)) * 0.8f);
+        face = Blend(face, p.eye, Cover(Ellipse(x, y, ex, 85, 2.6f, 3.6f)));
+        face = Blend(face, white, Cover(Circle(x, y, ex + 0.9f, 86.4f, 1.0f)));
+        face = Blend(face, Scale(p.eye, 0.4f), Cover(std::max(Ellipse(x, y, ex, 85.4f, 3.2f, 4.0f), 88.0f - y)) * 0.8f);
       }
     }
     const float mouth = std::max(std::abs(Circle(x, y, kHeadX, 81, 3.6f)) - 0.55f, y - 79.6f);
-    face = Mix(face, Color{0.72f, 0.25f, 0.3f, 1}, Cover(mouth));
-    c = Mix(c, face, Cover(head));
+    face = Blend(face, Color{0.72f, 0.25f, 0.3f, 1}, Cover(mouth));
+    c = Blend(c, face, Cover(head));
   }
   if (figure && hair == Hair::Helmet) {
-    const Color steel = Mix(Color{0.55f, 0.6f, 0.7f, 1}, Color{0.9f, 0.92f, 1, 1}, Smooth(80, 100, y));
+    const Color steel = Blend(Color{0.55f, 0.6f, 0.7f, 1}, Color{0.9f, 0.92f, 1, 1}, art::Smooth(80, 100, y));
     const float visor = Box(x, y, kHeadX, 85, 12, 2.6f, 1.2f);
-    c = Mix(c, steel, Cover(h.front));
-    c = Mix(c, Color{0.05f, 0.05f, 0.1f, 1}, Cover(visor));
-    for (float ex : {45.0f, 55.0f}) c = Mix(c, p.eye, Cover(Ellipse(x, y, ex, 85, 2.8f, 1.2f)));
-    c = Mix(c, p.glow, Cover(Ellipse(x, y, kHeadX, 112, 4, 10)));  // plume
-    c = Mix(c, gold, Cover(std::max(std::abs(x - kHeadX) - 1.2f, std::abs(y - 97) - 8)));
+    c = Blend(c, steel, Cover(h.front));
+    c = Blend(c, Color{0.05f, 0.05f, 0.1f, 1}, Cover(visor));
+    for (float ex : {45.0f, 55.0f}) c = Blend(c, p.eye, Cover(Ellipse(x, y, ex, 85, 2.8f, 1.2f)));
+    c = Blend(c, p.glow, Cover(Ellipse(x, y, kHeadX, 112, 4, 10)));  // plume
+    c = Blend(c, gold, Cover(std::max(std::abs(x - kHeadX) - 1.2f, std::abs(y - 97) - 8)));
   } else if (figure) {
-    const Color hairColor = Mix(hairBase, Scale(hairBase, 1.25f), Smooth(85, 105, y));
-    c = Mix(c, hairColor, Cover(h.front));
+    const Color hairColor = Blend(hairBase, Scale(hairBase, 1.25f), art::Smooth(85, 105, y));
+    c = Blend(c, hairColor, Cover(h.front));
     if (hair == Hair::Twintails)
-      for (float tx : {31.0f, 69.0f}) c = Mix(c, p.accent, Cover(Circle(x, y, tx, 84, 2.6f)));
+      for (float tx : {31.0f, 69.0f}) c = Blend(c, p.accent, Cover(Circle(x, y, tx, 84, 2.6f)));
   }
 
   // Crowns and trinkets: the queen always wears hers; other lines get a ribbon at level 2 and a
@@ -312,40 +308,40 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
   if (crownHeight && (hair == Hair::Crown || (level >= 3 && !special))) {
     const float band = Box(x, y, kHeadX, 104, 12, 2.4f);
     const float points = std::max(Box(x, y, kHeadX, 108, 12, 4),
-                                  (std::abs(Fract((x - kHeadX + 12) / 6) - 0.5f) * 6 - (110.5f - y) * 0.55f));
-    c = Mix(c, gold, Cover(std::min(band, points)));
-    c = Mix(c, Color{0.9f, 0.15f, 0.35f, 1}, Cover(Circle(x, y, kHeadX, 104, 1.8f)));
+                                  (std::abs(art::Fract((x - kHeadX + 12) / 6) - 0.5f) * 6 - (110.5f - y) * 0.55f));
+    c = Blend(c, gold, Cover(std::min(band, points)));
+    c = Blend(c, Color{0.9f, 0.15f, 0.35f, 1}, Cover(Circle(x, y, kHeadX, 104, 1.8f)));
   } else if (crownHeight && level == 2 && !special) {
     const float bow = std::min(Ellipse(x, y, 62, 102, 4.2f, 2.6f), Ellipse(x, y, 70, 102, 4.2f, 2.6f));
-    c = Mix(c, p.accent, Cover(bow));
-    c = Mix(c, Scale(p.accent, 0.7f), Cover(Circle(x, y, 66, 102, 1.6f)));
+    c = Blend(c, p.accent, Cover(bow));
+    c = Blend(c, Scale(p.accent, 0.7f), Cover(Circle(x, y, 66, 102, 1.6f)));
   }
   if (hair == Hair::Siren && std::abs(x - 63) < 6 && std::abs(y - 101) < 6) {
     const float shell = std::max(Circle(x, y, 63, 99, 5), 99.0f - y);
-    c = Mix(c, Color{1.0f, 0.85f, 0.8f, 1}, Cover(shell));
-    if (shell < 0 && Fract(std::atan2(x - 63, y - 99) / kPi * 4) < 0.25f) c = Mix(c, Color{0.9f, 0.5f, 0.5f, 1}, 0.7f);
+    c = Blend(c, Color{1.0f, 0.85f, 0.8f, 1}, Cover(shell));
+    if (shell < 0 && art::Fract(std::atan2(x - 63, y - 99) / kPi * 4) < 0.25f) c = Blend(c, Color{0.9f, 0.5f, 0.5f, 1}, 0.7f);
   }
 
   // The name plate, the level stars, the border.
   const float plate = Box(x, y, kHeadX, 11, 44, 7, 3);
-  c = Mix(c, Scale(p.plate, 0.75f), Cover(plate - 0.8f) - Cover(plate));
-  c = Mix(c, p.plate, Cover(plate));
+  c = Blend(c, Scale(p.plate, 0.75f), Cover(plate - 0.8f) - Cover(plate));
+  c = Blend(c, p.plate, Cover(plate));
   if (y > 134 && x < 15 + 8.5f * lv)
     for (int s = 0; s <= level; ++s)
-      c = Mix(c, special ? Color{0.85f, 0.85f, 0.95f, 1} : gold,
+      c = Blend(c, special ? Color{0.85f, 0.85f, 0.95f, 1} : gold,
               Cover(Star5(x, y, 10 + 8.5f * static_cast<float>(s), 139, 3.6f)));
   const float edge = std::min(std::min(x, kDesignW - x), std::min(y, kDesignH - y));
   const float borderWidth = special ? 2.5f : 1.2f + 0.9f * lv;
   const Color borderColor = level >= 3 || special ? gold
                             : level == 2          ? Color{0.85f, 0.88f, 0.95f, 1}
                                                   : Scale(p.outfit, 0.7f);
-  if (edge < borderWidth) c = Mix(c, borderColor, 1);
-  if (level >= 2 && edge > borderWidth + 1 && edge < borderWidth + 1.7f) c = Mix(c, borderColor, 0.8f);
+  if (edge < borderWidth) c = Blend(c, borderColor, 1);
+  if (level >= 2 && edge > borderWidth + 1 && edge < borderWidth + 1.7f) c = Blend(c, borderColor, 0.8f);
   if (level >= 3) {
     for (float cx : {4.5f, kDesignW - 4.5f})
-      for (float cy : {4.5f, kDesignH - 4.5f}) c = Mix(c, Color{0.9f, 0.15f, 0.35f, 1}, Cover(Circle(x, y, cx, cy, 3)));
+      for (float cy : {4.5f, kDesignH - 4.5f}) c = Blend(c, Color{0.9f, 0.15f, 0.35f, 1}, Cover(Circle(x, y, cx, cy, 3)));
     // A holographic sheen over the whole card.
-    c = Mix(c, CardArt::Hsv(Fract((x + y) * 0.008f) * 360, 0.45f, 1), 0.13f);
+    c = Blend(c, CardArt::Hsv(art::Fract((x + y) * 0.008f) * 360, 0.45f, 1), 0.13f);
   }
   c.a = 1;
   return c;
@@ -354,7 +350,7 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
 }  // namespace
 
 Color CardArt::Hsv(float h, float s, float v, float a) {
-  h = Fract(h / 360.0f) * 6;
+  h = art::Fract(h / 360.0f) * 6;
   const int i = static_cast<int>(h) % 6;
   const float f = h - std::floor(h);
   const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));

@@ -23,9 +23,9 @@
 namespace cr {
 namespace {
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kBottom{0.5f, 0};
+using ui::kCentre;
+using ui::kTop;
+using ui::kBottom;
 // The pack stage hangs far above the track, out of the run camera's sight.
 const Vector3 kStage{0, 2000, 0};
 constexpr float kCameraDistance = 17;
@@ -35,21 +35,15 @@ constexpr float kFacingBoost = 1.34f;
 // Sprite pixels per world unit: a card picture spans the 4 x 6 card.
 constexpr float kCardUnitsWide = 4;
 
-const Color kBackdrop{0.04f, 0.03f, 0.10f, 1};
-const Color kGold{1.0f, 0.82f, 0.25f, 1};
-const Color kSoft{0.78f, 0.76f, 0.9f, 1};
-const Color kGreen{0.18f, 0.72f, 0.32f, 1};
+const Color kPackBackdrop{0.04f, 0.03f, 0.10f, 1};
+using ui::kGold;
+const Color kPackSoft{0.78f, 0.76f, 0.9f, 1};
+using ui::kGreen;
 const Color kOrange{0.95f, 0.55f, 0.1f, 1};
-const Color kBadge{1.0f, 0.78f, 0.1f, 1};
-const Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
+using ui::kBadge;
+using ui::kBadgeText;
 
-Text& Caption(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
-              Vector2 size, int fontSize, Color color, bool bold = false) {
-  Text& t = ui::Label(name, parent, text, anchor, pos, size, fontSize, TextAnchor::MiddleCenter, color);
-  t.raycastTarget = false;
-  t.bold = bold;
-  return t;
-}
+using ui::Caption;
 
 GameObject& Part(const std::string& name, GameObject& parent, Vector3 pos, Vector3 scale) {
   GameObject& go = GameObject::Create(name, parent);
@@ -204,9 +198,9 @@ void BuildPackScreen(UIManager& ui, GameObject& root) {
 
 void BuildRewardPanel(UIManager& ui, const std::shared_ptr<AfterRun>& afterRun) {
   const CollectionArtSet& art = CollectionArt::Get();
-  GameObject& panel = Restyle(ui.RewardPanel, kBackdrop);
+  GameObject& panel = Restyle(ui.RewardPanel, kPackBackdrop);
   Caption("Title", panel, "ONE MORE PACK?", kTop, {0, -150}, {640, 80}, 54, kGold, true);
-  Caption("Subtitle", panel, "Three more cards, for one short ad", kTop, {0, -222}, {640, 44}, 30, kSoft);
+  Caption("Subtitle", panel, "Three more cards, for one short ad", kTop, {0, -222}, {640, 44}, 30, kPackSoft);
   GameObject& glow = GameObject::Create("Glow", panel);
   ui::Place(glow, kCentre, {0, 90}, {560, 560});
   glow.AddComponent<Image>(art.glowSprite).color = Color{0.75f, 0.45f, 1.0f, 0.7f};
@@ -230,16 +224,16 @@ void BuildRewardPanel(UIManager& ui, const std::shared_ptr<AfterRun>& afterRun) 
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;
-  quiet.color = kSoft;
+  quiet.color = kPackSoft;
   panel.AddComponent<Nothanks>().NothanksBtn = &noThanks;
 }
 
 void BuildProgressPanel(UIManager& ui, GameObject& root, const std::shared_ptr<AfterRun>& afterRun) {
   const CollectionArtSet& art = CollectionArt::Get();
-  GameObject& panel = ui::FullPanel("CardPackPanel", root, kBackdrop);
+  GameObject& panel = ui::FullPanel("CardPackPanel", root, kPackBackdrop);
   CardPackPanel& p = panel.AddComponent<CardPackPanel>();
   Caption("Title", panel, "CARD PACK", kTop, {0, -170}, {640, 80}, 58, kGold, true);
-  Caption("Subtitle", panel, "Every third stage opens a free pack", kTop, {0, -244}, {640, 44}, 30, kSoft);
+  Caption("Subtitle", panel, "Every third stage opens a free pack", kTop, {0, -244}, {640, 44}, 30, kPackSoft);
   GameObject& glow = GameObject::Create("Glow", panel);
   ui::Place(glow, kCentre, {0, 110}, {520, 520});
   glow.AddComponent<Image>(art.glowSprite).color = Color{0.75f, 0.45f, 1.0f, 0.6f};

@@ -4,17 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "content/ArtMath.h"
 #include "content/CardArt.h"
 #include "content/PixelFont.h"
 
 namespace cr {
 namespace {
-
-float Fract(float v) { return v - std::floor(v); }
-Color Mix(Color a, Color b, float t) {
-  t = math::Clamp01(t);
-  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 
 // A texture painted pixel by pixel from normalised coordinates (u, v in [0, 1], v up).
 std::shared_ptr<Texture2D> Paint(const char* name, int w, int h, const std::function<Color(float, float)>& at) {
@@ -44,8 +39,8 @@ CollectionArtSet Make() {
     const float px = u * static_cast<float>(cw), py = v * static_cast<float>(ch);
     const float d = RoundRect(px, py, static_cast<float>(cw), static_cast<float>(ch), 12);
     if (d > 0) return Color{0, 0, 0, 0};
-    Color c = Mix(Color{0.16f, 0.14f, 0.26f, 1}, Color{0.25f, 0.22f, 0.38f, 1}, v);
-    if (Fract((u * 0.66f + v) * 9) < 0.12f) c = Mix(c, Color{0.32f, 0.29f, 0.48f, 1}, 1);
+    Color c = art::Mix(Color{0.16f, 0.14f, 0.26f, 1}, Color{0.25f, 0.22f, 0.38f, 1}, v);
+    if (art::Fract((u * 0.66f + v) * 9) < 0.12f) c = art::Mix(c, Color{0.32f, 0.29f, 0.48f, 1}, 1);
     if (d > -5) c = Color{0.42f, 0.38f, 0.6f, 1};
     return c;
   });
@@ -58,7 +53,7 @@ CollectionArtSet Make() {
     if (body) {
       const bool hole =
           std::sqrt((x - 32) * (x - 32) + (y - 26) * (y - 26)) < 5 || (std::abs(x - 32) < 2 && y > 12 && y < 26);
-      return hole ? Color{0.35f, 0.2f, 0.05f, 1} : Mix(Color{0.85f, 0.6f, 0.15f, 1}, gold, v * 2);
+      return hole ? Color{0.35f, 0.2f, 0.05f, 1} : art::Mix(Color{0.85f, 0.6f, 0.15f, 1}, gold, v * 2);
     }
     if (shackle) return Color{0.8f, 0.82f, 0.9f, 1};
     return Color{0, 0, 0, 0};
@@ -67,9 +62,9 @@ CollectionArtSet Make() {
   s.cardBack = Paint("card_back", cw, ch, [&](float u, float v) {
     const float px = u * static_cast<float>(cw), py = v * static_cast<float>(ch);
     const float d = RoundRect(px, py, static_cast<float>(cw), static_cast<float>(ch), 10);
-    Color c = Mix(Color{0.35f, 0.1f, 0.55f, 1}, Color{0.6f, 0.2f, 0.75f, 1}, v);
-    const float cu = Fract(u * 6) - 0.5f, cv = Fract(v * 9) - 0.5f;
-    if (std::abs(cu) + std::abs(cv) < 0.22f) c = Mix(c, Color{0.75f, 0.4f, 0.9f, 1}, 1);
+    Color c = art::Mix(Color{0.35f, 0.1f, 0.55f, 1}, Color{0.6f, 0.2f, 0.75f, 1}, v);
+    const float cu = art::Fract(u * 6) - 0.5f, cv = art::Fract(v * 9) - 0.5f;
+    if (std::abs(cu) + std::abs(cv) < 0.22f) c = art::Mix(c, Color{0.75f, 0.4f, 0.9f, 1}, 1);
     const float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f) * 0.44f);
     const float a = std::atan2(v - 0.5f, u - 0.5f);
     if (r < 0.16f + 0.08f * std::cos(a * 5)) c = gold;
@@ -80,10 +75,10 @@ CollectionArtSet Make() {
 
   s.foil = Paint("pack_foil", 160, 224, [&](float u, float v) {
     Color c = CardArt::Hsv(280 + 60 * (u + v) + 40 * std::sin(v * 8), 0.55f, 0.85f);
-    c = Mix(c, Color{1, 1, 1, 1}, 0.35f * std::pow(std::max(0.0f, std::sin((u * 0.6f + v) * 14)), 8.0f));
-    const float cu = Fract(u * 5 + 0.5f * std::floor(v * 7)) - 0.5f, cv = Fract(v * 7) - 0.5f;
-    if (std::abs(cu) * std::abs(cv) < 0.004f && std::abs(cu) + std::abs(cv) < 0.3f) c = Mix(c, gold, 0.9f);
-    if (v > 0.38f && v < 0.62f) c = Mix(c, Color{0.12f, 0.05f, 0.2f, 1}, 0.85f);
+    c = art::Mix(c, Color{1, 1, 1, 1}, 0.35f * std::pow(std::max(0.0f, std::sin((u * 0.6f + v) * 14)), 8.0f));
+    const float cu = art::Fract(u * 5 + 0.5f * std::floor(v * 7)) - 0.5f, cv = art::Fract(v * 7) - 0.5f;
+    if (std::abs(cu) * std::abs(cv) < 0.004f && std::abs(cu) + std::abs(cv) < 0.3f) c = art::Mix(c, gold, 0.9f);
+    if (v > 0.38f && v < 0.62f) c = art::Mix(c, Color{0.12f, 0.05f, 0.2f, 1}, 0.85f);
     if (std::abs(v - 0.38f) < 0.012f || std::abs(v - 0.62f) < 0.012f) c = gold;
     c.a = 1;
     return c;
@@ -114,7 +109,7 @@ CollectionArtSet Make() {
   });
   s.backdrop = Paint("pack_backdrop", 64, 128, [](float u, float v) {
     const float r = std::sqrt((u - 0.5f) * (u - 0.5f) * 4 + (v - 0.55f) * (v - 0.55f));
-    Color c = Mix(Color{0.45f, 0.2f, 0.7f, 1}, Color{0.06f, 0.03f, 0.12f, 1}, r * 1.6f);
+    Color c = art::Mix(Color{0.45f, 0.2f, 0.7f, 1}, Color{0.06f, 0.03f, 0.12f, 1}, r * 1.6f);
     c.a = 1;
     return c;
   });

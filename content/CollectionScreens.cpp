@@ -25,34 +25,28 @@ namespace cr {
 namespace {
 
 // Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kBottom{0.5f, 0};
+using ui::kCentre;
+using ui::kTop;
+using ui::kBottom;
 constexpr float kTitleY = -62;
 constexpr float kPageButtonsY = 160;
 constexpr Vector2 kFullCard{480, 720};
 constexpr float kDragBound = 140;  // how far a viewer's picture may be dragged off centre
 
-const Color kBackdrop{0.06f, 0.05f, 0.14f, 1};
+const Color kAlbumBackdrop{0.06f, 0.05f, 0.14f, 1};
 const Color kPanel{0.14f, 0.12f, 0.26f, 1};
-const Color kGold{1.0f, 0.82f, 0.25f, 1};
-const Color kSoft{0.75f, 0.74f, 0.88f, 1};
+using ui::kGold;
+const Color kAlbumSoft{0.75f, 0.74f, 0.88f, 1};
 const Color kWhite{1, 1, 1, 1};
 const Color kCardBacking{0.97f, 0.96f, 1.0f, 1};
 const Color kClose{0.85f, 0.25f, 0.3f, 1};
 const Color kBlue{0.2f, 0.45f, 0.95f, 1};
-const Color kGreen{0.18f, 0.72f, 0.32f, 1};
+using ui::kGreen;
 const Color kPurple{0.5f, 0.3f, 0.85f, 1};
-const Color kBadge{1.0f, 0.78f, 0.1f, 1};
-const Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
+using ui::kBadge;
+using ui::kBadgeText;
 
-Text& Caption(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
-              Vector2 size, int fontSize, Color color = kWhite, bool bold = false) {
-  Text& t = ui::Label(name, parent, text, anchor, pos, size, fontSize, TextAnchor::MiddleCenter, color);
-  t.raycastTarget = false;
-  t.bold = bold;
-  return t;
-}
+using ui::Caption;
 
 Image& Picture(const std::string& name, GameObject& parent, const std::shared_ptr<Sprite>& sprite, Vector2 anchor,
                Vector2 pos, Vector2 size, Color tint = kWhite) {
@@ -66,7 +60,7 @@ Image& Picture(const std::string& name, GameObject& parent, const std::shared_pt
 
 // A full-screen screen that takes every press it does not use and holds the runner while it is up.
 GameObject& ScreenPanel(const std::string& name, GameObject& root, const std::string& title) {
-  GameObject& screen = ui::FullPanel(name, root, kBackdrop);
+  GameObject& screen = ui::FullPanel(name, root, kAlbumBackdrop);
   screen.AddComponent<RunnerHold>();
   Caption("Title", screen, title, kTop, {0, kTitleY}, {460, 72}, 50, kGold, true);
   screen.SetActive(false);
@@ -99,7 +93,7 @@ struct FullView {
 };
 FullView BuildFullView(GameObject& screen, const std::string& hint) {
   GameObject& view = ui::FullPanel("ShowCurrentCard", screen, Color{0.02f, 0.02f, 0.06f, 0.94f});
-  Caption("Hint", view, hint, kTop, {0, -70}, {600, 50}, 30, kSoft);
+  Caption("Hint", view, hint, kTop, {0, -70}, {600, 50}, 30, kAlbumSoft);
   GameObject& picture = GameObject::Create("img", view);
   ui::Place(picture, kCentre, {0, 40}, kFullCard);
   RawImage& img = picture.AddComponent<RawImage>();
@@ -195,11 +189,11 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
 
   GameObject& counter = ui::Panel("Counter", screen, kTop, {-170, -136}, {300, 52}, kPanel);
   counter.GetComponent<Image>()->raycastTarget = false;
-  Caption("CounterLabel", counter, "CARDS", {0, 0.5f}, {62, 0}, {110, 44}, 24, kSoft);
+  Caption("CounterLabel", counter, "CARDS", {0, 0.5f}, {62, 0}, {110, 44}, 24, kAlbumSoft);
   album.cntText = &Caption("cntText", counter, "0/0", {1, 0.5f}, {-84, 0}, {160, 44}, 32, kWhite, true);
   GameObject& page = ui::Panel("Page", screen, kTop, {170, -136}, {300, 52}, kPanel);
   page.GetComponent<Image>()->raycastTarget = false;
-  Caption("PageLabel", page, "PAGE", {0, 0.5f}, {58, 0}, {100, 44}, 24, kSoft);
+  Caption("PageLabel", page, "PAGE", {0, 0.5f}, {58, 0}, {100, 44}, 24, kAlbumSoft);
   album.pageText = &Caption("pageText", page, "1/1", {1, 0.5f}, {-84, 0}, {160, 44}, 32, kWhite, true);
 
   Ref<Text>* labels[] = {&album.stageText1, &album.stageText2, &album.stageText3};
@@ -235,7 +229,7 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
       [a] {
         if (a) a->NextPage();
       });
-  Caption("Hint", screen, "Locked? Watch an ad to get it", kBottom, {0, kPageButtonsY}, {280, 84}, 22, kSoft);
+  Caption("Hint", screen, "Locked? Watch an ad to get it", kBottom, {0, kPageButtonsY}, {280, 84}, 22, kAlbumSoft);
 
   const FullView full = BuildFullView(screen, "Pinch to zoom");
   album.ShowCurrentCard = full.view;
@@ -256,7 +250,7 @@ GameObject& BuildLines(GameObject& root, const std::function<void()>& closeAll, 
   Collection& lines = screen.AddComponent<Collection>();
   CloseButton(screen, closeAll);
   CornerButton("Cards", screen, "\u25C0 CARDS", kBlue, std::move(toAlbum));
-  Caption("Subtitle", screen, "Tap a card line to see its levels", kTop, {0, -132}, {640, 44}, 28, kSoft);
+  Caption("Subtitle", screen, "Tap a card line to see its levels", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
 
   GameObject& grid = GameObject::Create("Slots", screen);
   ui::Place(grid, kTop, {0, -180 - kLineCell.y - 5}, {3 * kLineCell.x + 12, 2 * kLineCell.y + 10});
@@ -342,7 +336,7 @@ GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll,
   get.GetComponentInChildren<Text>(true)->fontSize = 32;
   get.SetActive(false);
   viewer.getButton = &get;
-  Caption("Hint", screen, "Tap a card to see it up close", kCentre, {0, -220}, {600, 40}, 26, kSoft);
+  Caption("Hint", screen, "Tap a card to see it up close", kCentre, {0, -220}, {600, 40}, 26, kAlbumSoft);
 
   const FullView full = BuildFullView(screen, "Drag to look around");
   viewer.ShowCurrentCard = full.view;
@@ -360,7 +354,7 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
   GameObject& screen = ScreenPanel("EpicGallery", root, "EPIC CARDS");
   ShowThree& gallery = screen.AddComponent<ShowThree>();
   CloseButton(screen, closeAll);
-  Caption("Subtitle", screen, "Win your rivals' epic cards in a trade", kTop, {0, -132}, {640, 44}, 28, kSoft);
+  Caption("Subtitle", screen, "Win your rivals' epic cards in a trade", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
 
   // Two columns, as many rows as the special lines need, within the screen between title and banner.
   const int n = static_cast<int>(catalogue.specialLines.size());

@@ -136,7 +136,7 @@ struct LoadedMaps {
   std::string error;  // the first problem, with the file's path
 };
 
-const LoadedMaps& Loaded() {
+const LoadedMaps& Maps() {
   static const LoadedMaps loaded = [] {
     LoadedMaps out;
     MapData::LoadFolder((std::filesystem::path(Catalogue::DataDir()) / "maps").string(), out.maps, out.error);
@@ -148,7 +148,7 @@ const LoadedMaps& Loaded() {
 }  // namespace
 
 const std::vector<MapData>& MapData::All() {
-  const LoadedMaps& loaded = Loaded();
+  const LoadedMaps& loaded = Maps();
   static const bool logged = [&] {
     if (!loaded.error.empty()) Debug::LogError("Map templates: " + loaded.error);
     return true;
@@ -157,7 +157,7 @@ const std::vector<MapData>& MapData::All() {
   return loaded.maps;
 }
 
-const std::string& MapData::LoadError() { return Loaded().error; }
+const std::string& MapData::LoadError() { return Maps().error; }
 
 bool MapData::LoadFolder(const std::string& folder, std::vector<MapData>& maps, std::string& error) {
   namespace fs = std::filesystem;

@@ -63,21 +63,19 @@ const Glyph* Find(char c) {
   return nullptr;
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 void Blend(Texture2D& tex, int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= tex.width || y >= tex.height) return;
   const std::size_t o = tex.Offset(x, y);
   const float a = c.a;
   auto mix = [&](std::size_t i, float v) {
     const float old = static_cast<float>(tex.pixels[o + i]) / 255.0f;
-    tex.pixels[o + i] = Byte(old + (v - old) * a);
+    tex.pixels[o + i] = math::ToByte(old + (v - old) * a);
   };
   mix(0, c.r);
   mix(1, c.g);
   mix(2, c.b);
   const float oldA = static_cast<float>(tex.pixels[o + 3]) / 255.0f;
-  tex.pixels[o + 3] = Byte(oldA + (1 - oldA) * a);
+  tex.pixels[o + 3] = math::ToByte(oldA + (1 - oldA) * a);
 }
 
 }  // namespace

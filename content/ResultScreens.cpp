@@ -20,21 +20,21 @@ namespace {
 
 // Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up). Everything stays
 // above the bottom 100 units, where the banner ad sits.
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kCardSize{320, 480};  // the card pictures are 2:3
+using ui::kCentre;
+constexpr Vector2 kShownCardSize{320, 480};  // the card pictures are 2:3
 constexpr float kCardY = 210;
 constexpr float kFrameMargin = 20;
 constexpr Vector2 kOfferSize{540, 100};
 constexpr Vector2 kContinueSize{540, 116};
 constexpr Vector2 kNoThanksSize{320, 64};
 
-const Color kBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
-const Color kGold{1.0f, 0.82f, 0.25f, 1};
+const Color kResultBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
+using ui::kGold;
 const Color kEpicOffer{0.55f, 0.22f, 0.85f, 1};
 const Color kReplayOffer{0.13f, 0.55f, 0.85f, 1};
 const Color kContinueGreen{0.18f, 0.72f, 0.32f, 1};
-const Color kBadge{1.0f, 0.78f, 0.1f, 1};
-const Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
+using ui::kBadge;
+using ui::kBadgeText;
 const Color kQuiet{0.78f, 0.78f, 0.86f, 1};
 
 Text& Caption(const std::string& name, GameObject& parent, const std::string& text, float y, Vector2 size, int fontSize,
@@ -67,22 +67,22 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
     screen.AddComponent<RectTransform>().Stretch();
   Image* backdrop = screen.GetComponent<Image>();
   if (!backdrop) backdrop = &screen.AddComponent<Image>();
-  backdrop->color = kBackdrop;
+  backdrop->color = kResultBackdrop;
   backdrop->raycastTarget = true;
 
   // The game scene's stage label sits under the title: a see-through backdrop let it show through
   // the headline, so the band behind the title and subtitle is opaque.
-  GameObject& band = ui::Panel("TitleBand", screen, {0.5f, 1}, {0, -100}, {720, 200}, Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 1});
+  GameObject& band = ui::Panel("TitleBand", screen, {0.5f, 1}, {0, -100}, {720, 200}, Color{kResultBackdrop.r, kResultBackdrop.g, kResultBackdrop.b, 1});
   band.GetComponent<Image>()->raycastTarget = false;
   Caption("Title", screen, headline, 565, {660, 96}, 64, kGold).bold = true;
   Caption("Subtitle", screen, subline, 500, {660, 52}, 30, Color{1, 1, 1, 1});
 
   // The picture first, its frame drawn over the edge; EndingUI gives both their textures.
   GameObject& reward = GameObject::Create("rewardImg", screen);
-  ui::Place(reward, kCentre, {0, kCardY}, kCardSize);
+  ui::Place(reward, kCentre, {0, kCardY}, kShownCardSize);
   reward.AddComponent<RawImage>().raycastTarget = false;
   GameObject& frame = GameObject::Create("frameImg", screen);
-  ui::Place(frame, kCentre, {0, kCardY}, kCardSize + Vector2{kFrameMargin, kFrameMargin});
+  ui::Place(frame, kCentre, {0, kCardY}, kShownCardSize + Vector2{kFrameMargin, kFrameMargin});
   RawImage& frameImage = frame.AddComponent<RawImage>();
   frameImage.raycastTarget = false;
   frameImage.SetEnabled(false);

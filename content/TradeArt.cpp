@@ -5,27 +5,19 @@
 #include <cmath>
 #include <string>
 
+#include "content/ArtMath.h"
 #include "content/CardArt.h"
 
 namespace cr {
 namespace {
 
-float Smooth(float edge0, float edge1, float v) {
-  const float t = math::Clamp01((v - edge0) / (edge1 - edge0));
-  return t * t * (3 - 2 * t);
-}
-Color Mix(Color a, Color b, float t) {
-  t = math::Clamp01(t);
-  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // 5 x 7 block letters, top row first.
-using Glyph = std::array<const char*, 7>;
-const Glyph* GlyphOf(char c) {
-  static const Glyph kF = {"#####", "#....", "#....", "####.", "#....", "#....", "#...."};
-  static const Glyph kA = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
-  static const Glyph kK = {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"};
-  static const Glyph kE = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
+using BlockGlyph = std::array<const char*, 7>;
+const BlockGlyph* GlyphOf(char c) {
+  static const BlockGlyph kF = {"#####", "#....", "#....", "####.", "#....", "#....", "#...."};
+  static const BlockGlyph kA = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
+  static const BlockGlyph kK = {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"};
+  static const BlockGlyph kE = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
   switch (c) {
     case 'F': return &kF;
     case 'A': return &kA;
@@ -44,7 +36,7 @@ bool InWord(const std::string& word, int x, int y, int cx, int cy, int scale) {
   const int col = (x - x0) / scale, row = 6 - (y - y0) / scale;
   const int letter = col / 6, dot = col % 6;
   if (dot == 5) return false;
-  const Glyph* g = GlyphOf(word[static_cast<std::size_t>(letter)]);
+  const BlockGlyph* g = GlyphOf(word[static_cast<std::size_t>(letter)]);
   return g && (*g)[static_cast<std::size_t>(row)][dot] == '#';
 }
 
@@ -56,13 +48,13 @@ std::shared_ptr<Texture2D> Felt() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
-      Color c = Mix(felt, CardArt::Hsv(150, 0.7f, 0.30f), std::abs(u - 0.5f) + std::abs(v - 0.5f) * 0.8f);
+      Color c = art::Mix(felt, CardArt::Hsv(150, 0.7f, 0.30f), std::abs(u - 0.5f) + std::abs(v - 0.5f) * 0.8f);
       // Weave.
-      if ((x + y) % 4 == 0) c = Mix(c, Color{0, 0, 0, 1}, 0.06f);
+      if ((x + y) % 4 == 0) c = art::Mix(c, Color{0, 0, 0, 1}, 0.06f);
       // The border and the line between the two halves, with a ring in the middle.
       const float edge = std::min(std::min(u, 1 - u) * w, std::min(v, 1 - v) * h);
       const float ring = std::abs(std::hypot((u - 0.5f) * w, (v - 0.5f) * h) - 9.0f);
-      if ((edge > 3 && edge < 4.6f) || std::abs(v - 0.5f) * h < 0.6f || ring < 0.7f) c = Mix(c, line, 0.75f);
+      if ((edge > 3 && edge < 4.6f) || std::abs(v - 0.5f) * h < 0.6f || ring < 0.7f) c = art::Mix(c, line, 0.75f);
       c.a = 1;
       t->SetPixel(x, y, c);
     }
@@ -75,7 +67,7 @@ std::shared_ptr<Texture2D> Wood() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float grain = 0.5f + 0.5f * std::sin(static_cast<float>(y) * 0.9f + 2.5f * std::sin(x * 0.15f));
-      Color c = Mix(CardArt::Hsv(25, 0.65f, 0.30f), CardArt::Hsv(28, 0.6f, 0.45f), grain);
+      Color c = art::Mix(CardArt::Hsv(25, 0.65f, 0.30f), CardArt::Hsv(28, 0.6f, 0.45f), grain);
       c.a = 1;
       t->SetPixel(x, y, c);
     }
@@ -92,7 +84,7 @@ std::shared_ptr<Texture2D> Back(bool fake) {
       const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
       Color c = base;
       if (fake ? ((x + y) / 8) % 2 == 0 : (std::abs((x % 16) - 8) + std::abs((y % 16) - 8)) < 4)
-        c = Mix(c, stripe, 0.5f);
+        c = art::Mix(c, stripe, 0.5f);
       if (edge < 5) c = Color{0.95f, 0.95f, 0.92f, 1};
       if (fake) {
         // The stamp: a dark band with FAKE in white across the middle.
@@ -111,20 +103,20 @@ std::shared_ptr<Texture2D> Face(int mood, const std::string& name) {
   const bool angry = mood < 0;
   const int m = std::abs(mood);
   const Color skin =
-      angry ? Mix(Color{1, 0.62f, 0.15f, 1}, Color{0.9f, 0.12f, 0.08f, 1}, 0.35f * m) : Color{1, 0.84f, 0.2f, 1};
+      angry ? art::Mix(Color{1, 0.62f, 0.15f, 1}, Color{0.9f, 0.12f, 0.08f, 1}, 0.35f * m) : Color{1, 0.84f, 0.2f, 1};
   const Color ink{0.22f, 0.1f, 0.05f, 1};
   for (int y = 0; y < s; ++y)
     for (int x = 0; x < s; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / s * 2 - 1, v = (static_cast<float>(y) + 0.5f) / s * 2 - 1;
       const float r = std::hypot(u, v);
       Color c{0, 0, 0, 0};
-      const float inside = Smooth(0.97f, 0.9f, r);
+      const float inside = art::Smooth(0.97f, 0.9f, r);
       if (inside <= 0) {
         t->SetPixel(x, y, c);
         continue;
       }
-      c = Mix(skin, Color{1, 1, 1, 1}, std::max(0.0f, 0.35f - std::hypot(u + 0.35f, v - 0.4f)));
-      if (r > 0.86f) c = Mix(c, ink, 0.7f);  // outline
+      c = art::Mix(skin, Color{1, 1, 1, 1}, std::max(0.0f, 0.35f - std::hypot(u + 0.35f, v - 0.4f)));
+      if (r > 0.86f) c = art::Mix(c, ink, 0.7f);  // outline
       // Eyes.
       for (float ex : {-0.32f, 0.32f}) {
         const float d = std::hypot((u - ex) / 0.11f, (v - 0.18f) / 0.16f);

@@ -61,11 +61,11 @@ const Vector3 kEnemyGround{0, kTableTop, 3.5f};
 // until its x angle falls through 270, turns it over (a half turn) without meeting that angle on
 // the way; the picture child turns back to face the player.
 constexpr float kCardYaw = 93;
-const Vector2 kCardSize{2.4f, 3.6f};
+const Vector2 kTableCardSize{2.4f, 3.6f};
 constexpr float kCardThickness = 0.1f;
 
 // ---- the screen, in canvas units from its centre (720 x 1280; the banner ad takes the bottom 100) --
-constexpr Vector2 kCentre{0.5f, 0.5f};
+using ui::kCentre;
 constexpr float kSliderY = 585;
 const Vector2 kEmojiPos{205, 395};  // beside the opponent's head
 constexpr float kAnswerY = -262;
@@ -81,8 +81,8 @@ const Color kYou{0.2f, 0.5f, 0.98f, 1};
 const Color kRival{0.9f, 0.25f, 0.28f, 1};
 const Color kBar{0.06f, 0.05f, 0.1f, 0.82f};
 const Color kTab{0.28f, 0.3f, 0.45f, 1};
-const Color kGold{1.0f, 0.82f, 0.25f, 1};
-const Color kBackdrop{0.04f, 0.03f, 0.10f, 0.9f};
+using ui::kGold;
+const Color kTableBackdrop{0.04f, 0.03f, 0.10f, 0.9f};
 
 // A rotation whose +z looks along `dir`, +y as near up as it can.
 Quaternion LookRotation(Vector3 dir) {
@@ -105,7 +105,7 @@ GameObject& Dress(GameObject& go, PrimitiveMesh mesh, std::shared_ptr<Material> 
   return go;
 }
 
-GameObject& Mesh(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
+GameObject& MeshPart(const std::string& name, GameObject& parent, PrimitiveMesh mesh, std::shared_ptr<Material> mat,
                  Vector3 localPos, Vector3 scale, Quaternion localRot = Quaternion(1, 0, 0, 0)) {
   return Dress(GameObject::Create(name, parent), mesh, std::move(mat), localPos, scale, localRot);
 }
@@ -126,24 +126,24 @@ GameObject& CardTemplate(const std::string& name, const std::shared_ptr<Texture2
   Rigidbody& rb = root.AddComponent<Rigidbody>();
   rb.mass = 1;
   Collider& col = root.AddComponent<Collider>();
-  col.size = {kCardSize.y, kCardThickness, kCardSize.x};  // the root's x runs along the world's z
+  col.size = {kTableCardSize.y, kCardThickness, kTableCardSize.x};  // the root's x runs along the world's z
 
   // Local rotations relative to the root's quarter turn.
   const Quaternion undo = Yaw(-90);
   // The faces lie close together: seen at a slant, a gap would show the back's edge.
   GameObject& picture = CreateChild(root, TradeCardLayout::kPictureChild);
   Dress(picture, PrimitiveMesh::Plane, Material::Create(name + "_picture"), {0, 0.012f, 0},
-        {kCardSize.x, 1, kCardSize.y}, undo);
+        {kTableCardSize.x, 1, kTableCardSize.y}, undo);
   GameObject& frame = CreateChild(root, TradeCardLayout::kFrameChild);
   frame.transform().SetLocalPosition({0, 0.03f, 0});
   frame.transform().SetLocalRotation(undo * Euler({90, 0, 0}));
   // The frame pictures are CardArt size at 100 pixels a unit; stretched over the card.
-  const float frameScale = kCardSize.x / (static_cast<float>(CardArt::kWidth) / 100.0f);
+  const float frameScale = kTableCardSize.x / (static_cast<float>(CardArt::kWidth) / 100.0f);
   frame.transform().SetLocalScale({frameScale, frameScale, frameScale});
   frame.AddComponent<SpriteRenderer>().SetEnabled(false);
   // The back faces down; turned over at the end of a trade it reads upright to the player.
-  Mesh("Back", root, PrimitiveMesh::Plane, Material::Create(name + "_back", Color{}, back), {0, -0.012f, 0},
-       {kCardSize.x, 1, kCardSize.y}, Yaw(90) * Euler({0, 0, 180}));
+  MeshPart("Back", root, PrimitiveMesh::Plane, Material::Create(name + "_back", Color{}, back), {0, -0.012f, 0},
+       {kTableCardSize.x, 1, kTableCardSize.y}, Yaw(90) * Euler({0, 0, 180}));
   return root;
 }
 
@@ -216,7 +216,7 @@ GameObject& BuildTable() {
   Collider& floorCol = floor.AddComponent<Collider>();
   floorCol.size = {400, 2, 400};
   floorCol.friction = 2;
-  Mesh("Rug", floor, PrimitiveMesh::Plane, Material::Create("rug", Color{0.2f, 0.12f, 0.16f, 1}), {0, 1, 0},
+  MeshPart("Rug", floor, PrimitiveMesh::Plane, Material::Create("rug", Color{0.2f, 0.12f, 0.16f, 1}), {0, 1, 0},
        {400, 1, 400});
 
   // The table object keeps scale 1: the cards thrown onto it become its children.
@@ -224,8 +224,8 @@ GameObject& BuildTable() {
   Collider& col = table.AddComponent<Collider>();
   col.size = kTableSize;
   col.friction = kTableFriction;
-  Mesh("Top", table, PrimitiveMesh::Cube, Material::Create("table_wood", Color{}, art.wood), {0, 0, 0}, kTableSize);
-  Mesh("Felt", table, PrimitiveMesh::Plane, Material::Create("table_felt", Color{}, art.felt),
+  MeshPart("Top", table, PrimitiveMesh::Cube, Material::Create("table_wood", Color{}, art.wood), {0, 0, 0}, kTableSize);
+  MeshPart("Felt", table, PrimitiveMesh::Plane, Material::Create("table_felt", Color{}, art.felt),
        {0, kTableSize.y * 0.5f + 0.01f, 0}, {12, 1, 10});
   return table;
 }
@@ -241,9 +241,9 @@ Animator& Arm(const std::string& name, Vector3 shoulder, Vector3 hand, const std
   anim.controller = "Arm";
   for (const char* flag : {"isDeny", "isNego", "isDeal"}) anim.AddBool(flag);
   // A capsule runs along y: a quarter turn about x lays it along the arm.
-  Mesh("Sleeve", arm, PrimitiveMesh::Capsule, sleeve, {0, 0, length * 0.45f}, {3.2f, length * 0.95f, 3.2f},
+  MeshPart("Sleeve", arm, PrimitiveMesh::Capsule, sleeve, {0, 0, length * 0.45f}, {3.2f, length * 0.95f, 3.2f},
        Euler({90, 0, 0}));
-  Mesh("Hand", arm, PrimitiveMesh::Sphere, skin, {0, 0, length}, {1.9f, 1.3f, 2.2f});
+  MeshPart("Hand", arm, PrimitiveMesh::Sphere, skin, {0, 0, length}, {1.9f, 1.3f, 2.2f});
   return anim;
 }
 
@@ -258,16 +258,16 @@ Rival BuildRival() {
   auto skin = Material::Create("rival_skin", Color{0.95f, 0.76f, 0.6f, 1});
   auto dark = Material::Create("rival_dark", Color{0.12f, 0.08f, 0.1f, 1});
   GameObject& rival = Point("Rival", {0, kTableTop, 13});
-  Mesh("Body", rival, PrimitiveMesh::Capsule, suit, {0, 3.4f, 0}, {12, 8, 6.5f});
-  Mesh("Head", rival, PrimitiveMesh::Sphere, skin, {0, 9.2f, 0}, {4.0f, 4.2f, 3.8f});
-  Mesh("Hair", rival, PrimitiveMesh::Sphere, dark, {0, 10.6f, 0.5f}, {4.2f, 2.4f, 4.0f});
+  MeshPart("Body", rival, PrimitiveMesh::Capsule, suit, {0, 3.4f, 0}, {12, 8, 6.5f});
+  MeshPart("Head", rival, PrimitiveMesh::Sphere, skin, {0, 9.2f, 0}, {4.0f, 4.2f, 3.8f});
+  MeshPart("Hair", rival, PrimitiveMesh::Sphere, dark, {0, 10.6f, 0.5f}, {4.2f, 2.4f, 4.0f});
   for (float x : {-0.75f, 0.75f})
-    Mesh("Eye", rival, PrimitiveMesh::Sphere, dark, {x, 9.5f, -1.8f}, {0.5f, 0.65f, 0.3f});
+    MeshPart("Eye", rival, PrimitiveMesh::Sphere, dark, {x, 9.5f, -1.8f}, {0.5f, 0.65f, 0.3f});
   r.arm = &Arm("EnemyArm", {-3.2f, kTableTop + 5.8f, 12.4f}, {-2.0f, kTableTop + 2.4f, 7.4f}, suit, skin);
 
   // The opponent's answer buttons on a stand between the table and the opponent.
   GameObject& stand = Point("EnemyButtons", {0, kTableTop + 0.55f, 8.7f});
-  Mesh("Stand", stand, PrimitiveMesh::Cube, Material::Create("stand", Color{0.18f, 0.16f, 0.2f, 1}), {0, 0, 0},
+  MeshPart("Stand", stand, PrimitiveMesh::Cube, Material::Create("stand", Color{0.18f, 0.16f, 0.2f, 1}), {0, 0, 0},
        {11.5f, 1.2f, 2.2f});
   const struct {
     const char* name;
@@ -281,7 +281,7 @@ Rival BuildRival() {
     Animator& anim = button.AddComponent<Animator>();
     anim.controller = "Button";
     anim.AddBool("Push");
-    Mesh("Cap", button, PrimitiveMesh::Cylinder, Material::Create(std::string("button_") + b.name, b.color), {0, 0, 0},
+    MeshPart("Cap", button, PrimitiveMesh::Cylinder, Material::Create(std::string("button_") + b.name, b.color), {0, 0, 0},
          {2.2f, 0.5f, 2.2f});
     GameObject& label = GameObject::Create("Label", button);
     label.transform().SetLocalPosition({0, 0.9f, 0.3f});
@@ -371,7 +371,7 @@ TradePlayerScroll& List(const std::string& name, GameObject& parent, int cardSta
 
 GameObject& EndScreen(const std::string& name, GameObject& canvas, const std::string& title,
                       const std::string& subtitle, Color titleColor) {
-  GameObject& screen = ui::FullPanel(name, canvas, kBackdrop);
+  GameObject& screen = ui::FullPanel(name, canvas, kTableBackdrop);
   Caption("Title", screen, title, {0, 420}, {660, 110}, 80, titleColor).bold = true;
   Caption("Subtitle", screen, subtitle, {0, 330}, {660, 60}, 32);
   screen.SetActive(false);

@@ -61,4 +61,12 @@ GameObject& MakeButton(const std::string& name, GameObject& parent, const std::s
   return go;
 }
 
+Text& Caption(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
+              Vector2 size, int fontSize, Color color, bool bold) {
+  Text& t = Label(name, parent, text, anchor, pos, size, fontSize, TextAnchor::MiddleCenter, color);
+  t.raycastTarget = false;
+  t.bold = bold;
+  return t;
+}
+
 }  // namespace cr::ui

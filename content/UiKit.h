@@ -14,6 +14,14 @@
 
 namespace cr::ui {
 
+// Anchors and colours the screens share.
+inline constexpr Vector2 kCentre{0.5f, 0.5f};
+inline constexpr Vector2 kTop{0.5f, 1};
+inline constexpr Vector2 kBottom{0.5f, 0};
+inline constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
+inline constexpr Color kGreen{0.18f, 0.72f, 0.32f, 1};
+inline constexpr Color kBadge{1.0f, 0.78f, 0.1f, 1};  // the small "AD" tag on a rewarded offer
+inline constexpr Color kBadgeText{0.25f, 0.12f, 0.0f, 1};
 // The game scene's button colours, shared by its own buttons and the platform panels over it.
 inline constexpr Color kButtonBlue{0.2f, 0.45f, 0.95f, 1};
 inline constexpr Color kButtonGreen{0.15f, 0.7f, 0.35f, 1};
@@ -31,6 +39,9 @@ GameObject& FullPanel(const std::string& name, GameObject& parent, Color color, 
 GameObject& Panel(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color);
 Text& Label(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
             Vector2 size, int fontSize, TextAnchor alignment = TextAnchor::MiddleCenter, Color color = {1, 1, 1, 1});
+// A centred label that takes no presses.
+Text& Caption(const std::string& name, GameObject& parent, const std::string& text, Vector2 anchor, Vector2 pos,
+              Vector2 size, int fontSize, Color color = {1, 1, 1, 1}, bool bold = false);
 // A button (Image + Button) with a centred caption; `onClick` is added when given.
 GameObject& MakeButton(const std::string& name, GameObject& parent, const std::string& caption, Vector2 anchor,
                        Vector2 pos, Vector2 size, Color color, std::function<void()> onClick = {});

@@ -19,7 +19,6 @@
 namespace cr {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
 
 // Pixels per reference unit (720 x 1280 portrait).
 float Unit(int width, int height) {
@@ -48,24 +47,24 @@ SDL_FRect OverlayRenderer::AdCloseButton(int width, int height) {
 OverlayRenderer::OverlayRenderer(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
 
 void OverlayRenderer::Fill(SDL_FRect r, Color c) {
-  const Uint8 a = ToByte(c.a);
+  const Uint8 a = math::ToByte(c.a);
   if (a == 0) return;
   if (a < 255 && surface_) {
     SDL_RenderFlush(renderer_);
-    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), a})) return;
+    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a})) return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_SetRenderDrawColor(renderer_, math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a));
   SDL_RenderFillRectF(renderer_, &r);
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
   const TextTexture t =
-      text_.Get(text, pixels, bold, 0, TextAlign::Center, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
+      text_.Get(text, pixels, bold, 0, TextAlign::Center, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255});
   if (!t.texture) return;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.texture, ToByte(c.a));
+  SDL_SetTextureAlphaMod(t.texture, math::ToByte(c.a));
   const SDL_FRect dst{std::round(cx - static_cast<float>(t.width) * 0.5f),
                       std::round(cy - static_cast<float>(t.height) * 0.5f), static_cast<float>(t.width),
                       static_cast<float>(t.height)};

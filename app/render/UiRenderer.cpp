@@ -22,14 +22,12 @@ namespace cr {
 
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
-
 // Colour and alpha modulation for one draw. An opaque picture drawn at full alpha needs no blending,
 // which is most of the software renderer's cost per pixel.
 void Tint(SDL_Texture* t, Color c, bool opaqueTexture = false) {
-  const Uint8 a = ToByte(c.a);
+  const Uint8 a = math::ToByte(c.a);
   SDL_SetTextureBlendMode(t, opaqueTexture && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureColorMod(t, math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b));
   SDL_SetTextureAlphaMod(t, a);
 }
 
@@ -81,14 +79,14 @@ void UiRenderer::Draw(int width, int height) {
 }
 
 void UiRenderer::FillRect(SDL_FRect dst, Color tint) {
-  const Uint8 a = ToByte(tint.a);
+  const Uint8 a = math::ToByte(tint.a);
   if (a == 0) return;
   if (a < 255 && surface_) {
     SDL_RenderFlush(renderer_);  // what is queued lands first
-    if (SurfaceBlend::FillRect(surface_, dst, SDL_Color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), a})) return;
+    if (SurfaceBlend::FillRect(surface_, dst, SDL_Color{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), a})) return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), a);
+  SDL_SetRenderDrawColor(renderer_, math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), a);
   SDL_RenderFillRectF(renderer_, &dst);
 }
 
@@ -160,7 +158,7 @@ void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float
   // A fan from the centre, clockwise from the top, over `amount` of the turn; the rectangle's
   // outline is followed by casting each angle onto it.
   constexpr float kPi = std::numbers::pi_v<float>;
-  const SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  const SDL_Color col{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), math::ToByte(tint.a)};
   auto vertexAt = [&](float nx, float ny) {  // nx, ny in [0, 1], y down
     return SDL_Vertex{{dst.x + nx * dst.w, dst.y + ny * dst.h}, col, {uv.x + nx * uv.w, uv.y + ny * uv.h}};
   };
@@ -212,7 +210,7 @@ void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
   const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
   const TextTexture t = text_.Get(text.text, TextPixels(text.fontSize, scale), text.bold,
                                   std::max(1, static_cast<int>(std::floor(dst.w))), align,
-                                  SDL_Color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), 255});
+                                  SDL_Color{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), 255});
   if (!t.texture) return;
   Tint(t.texture, Color{1, 1, 1, tint.a});
   const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);

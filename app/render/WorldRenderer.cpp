@@ -41,12 +41,10 @@ constexpr int kMeshTextSize = 64;     // raster size of world text, pixels per l
 constexpr int kLayerGround = 0, kLayerObjects = 1;
 const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
-
-SDL_Color Rgb(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}; }
+SDL_Color Rgb(Color c) { return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255}; }
 
 SDL_Color Shade(Color c, float light, float alpha = 1) {
-  return SDL_Color{ToByte(c.r * light), ToByte(c.g * light), ToByte(c.b * light), ToByte(c.a * alpha)};
+  return SDL_Color{math::ToByte(c.r * light), math::ToByte(c.g * light), math::ToByte(c.b * light), math::ToByte(c.a * alpha)};
 }
 
 std::uint64_t Mix(std::uint64_t x) {

@@ -21,7 +21,7 @@ namespace cr {
 namespace {
 
 using Json = nlohmann::json;
-using Kind = Condition::Kind;
+using ConditionKind = Condition::Kind;
 
 std::string Missing(const std::string& name) { return fmt::format("no object \"{}\" in the loaded scenes", name); }
 
@@ -72,11 +72,11 @@ std::optional<Json> WalkPath(const Json& v, std::string_view path, std::string& 
 ConditionOutcome Presence(const Condition& c) {
   GameObject* go = Engine::Get().FindIncludingInactive(c.subject);
   switch (c.kind) {
-    case Kind::Active:
+    case ConditionKind::Active:
       if (!go) return {false, Missing(c.subject)};
       if (!go->activeInHierarchy()) return {false, ConditionEvaluator::InactiveReason(*go)};
       return {true, fmt::format("\"{}\" is active", c.subject)};
-    case Kind::Inactive:
+    case ConditionKind::Inactive:
       if (!go) return {false, Missing(c.subject)};
       if (go->activeInHierarchy()) return {false, fmt::format("\"{}\" is active", c.subject)};
       return {true, ConditionEvaluator::InactiveReason(*go)};
@@ -90,7 +90,7 @@ ConditionOutcome Presence(const Condition& c) {
 ConditionOutcome Log(const Condition& c, const ConditionEvaluator::Context& ctx) {
   // `until log ...` asks every frame: test with Contains and look for the line only to report it.
   const bool present = Debug::Contains(c.subject, ctx.logWindowStart);
-  const bool held = c.kind == Kind::Log ? present : !present;
+  const bool held = c.kind == ConditionKind::Log ? present : !present;
   if (present) {
     for (const LogEntry& e : Debug::Since(ctx.logWindowStart))
       if (e.text.find(c.subject) != std::string::npos) return {held, fmt::format("[{}] {}", ToString(e.level), e.text)};
@@ -160,15 +160,15 @@ std::optional<Json> ConditionEvaluator::SavedPath(const SaveStore& store, const 
 
 ConditionOutcome ConditionEvaluator::Evaluate(const Condition& c, const Context& ctx) {
   switch (c.kind) {
-    case Kind::Scene: {
+    case ConditionKind::Scene: {
       if (!ctx.launched) return {false, "no scene: the game has not launched yet"};
       const SceneInfo s = SceneManager::GetActiveScene();
       return {s.name == c.subject, fmt::format("scene \"{}\"", s.name)};
     }
-    case Kind::Active:
-    case Kind::Inactive:
-    case Kind::Absent: return Presence(c);
-    case Kind::Text: {
+    case ConditionKind::Active:
+    case ConditionKind::Inactive:
+    case ConditionKind::Absent: return Presence(c);
+    case ConditionKind::Text: {
       GameObject* go = Engine::Get().FindIncludingInactive(c.subject);
       if (!go) return {false, Missing(c.subject)};
       const std::string* label = Inspect::Label(*go);
@@ -176,7 +176,7 @@ ConditionOutcome ConditionEvaluator::Evaluate(const Condition& c, const Context&
       const bool same = *label == c.valueText;
       return {c.op == CompareOp::Eq ? same : !same, fmt::format("text {}", SafeDump(Json(*label)))};
     }
-    case Kind::Save: {
+    case ConditionKind::Save: {
       std::string error;
       auto v = SavedPath(Services::save(), c.subject, error);
       if (!v) return {false, error};
@@ -184,19 +184,19 @@ ConditionOutcome ConditionEvaluator::Evaluate(const Condition& c, const Context&
       const bool held = ScriptValue::Holds(*v, c.op, c.value, &why);
       return {held, why.empty() ? ScriptValue::Show(*v) : why};
     }
-    case Kind::NoSave: {
+    case ConditionKind::NoSave: {
       auto v = SavedValue(Services::save(), c.subject);
       if (!v) return {true, fmt::format("no key \"{}\"", c.subject)};
       return {false, fmt::format("{} = {}", c.subject, ScriptValue::Show(*v))};
     }
-    case Kind::Log:
-    case Kind::NoLog: return Log(c, ctx);
-    case Kind::Dialog: {
+    case ConditionKind::Log:
+    case ConditionKind::NoLog: return Log(c, ctx);
+    case ConditionKind::Dialog: {
       const std::optional<ServiceDialog> d = PlatformServices::dialog();
       const std::string up = d ? d->name : "none";
       return {up == c.subject, d ? fmt::format("dialog {} is up", up) : std::string("no dialog is up")};
     }
-    case Kind::Field: {
+    case ConditionKind::Field: {
       std::string error;
       const Json v = Registry::Read(c.subject, error);
       if (!error.empty()) return {false, error};

@@ -1,6 +1,9 @@
 #pragma once
 // Vector and rotation types of the engine, on glm. Euler angles are in degrees and applied in
 // Z-X-Y order (roll, then pitch, then yaw); angles read back are each normalised to [0, 360).
+#include <cmath>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -47,6 +50,8 @@ T Clamp(T v, T lo, T hi) {
 }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// A colour channel in [0, 1] as a byte, rounded to the nearest.
+inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 }  // namespace math
 }  // namespace cr

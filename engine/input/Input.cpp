@@ -21,7 +21,7 @@ struct Press {
   std::uint64_t serial = 0;
 };
 
-struct State {
+struct InputState {
   std::vector<Press> presses;
   std::vector<Touch> touches;
   std::uint64_t nextSerial = 1;
@@ -30,8 +30,8 @@ struct State {
   bool mouseHeld = false, mouseDown = false, mouseUp = false;
 };
 
-State& Fingers() {
-  static State s;
+InputState& Fingers() {
+  static InputState s;
   return s;
 }
 
@@ -78,7 +78,7 @@ void Input::Cancel(int id) {
 bool Input::IsPointerDown(int id) { return OpenPress(id) != nullptr; }
 
 void Input::BeginFrame() {
-  State& s = Fingers();
+  InputState& s = Fingers();
   std::erase_if(s.presses, [](const Press& p) { return p.finished; });
   s.touches.clear();
   s.mouseDown = s.mouseUp = false;
@@ -125,7 +125,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-  Fingers() = State{};
+  Fingers() = InputState{};
   Screen::Reset();
 }
 

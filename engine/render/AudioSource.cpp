@@ -7,28 +7,28 @@
 namespace cr {
 
 namespace {
-std::deque<AudioPlay>& Log() {
+std::deque<AudioPlay>& Plays() {
   static std::deque<AudioPlay> log;
   return log;
 }
-int& Total() {
+int& PlaysTotal() {
   static int total = 0;
   return total;
 }
 }  // namespace
 
-const std::deque<AudioPlay>& AudioSource::playLog() { return Log(); }
-int AudioSource::playCount() { return Total(); }
+const std::deque<AudioPlay>& AudioSource::playLog() { return Plays(); }
+int AudioSource::playCount() { return PlaysTotal(); }
 
 int AudioSource::PlayCount(const std::string& clipName) {
   int n = 0;
-  for (const AudioPlay& p : Log()) n += p.clip == clipName ? 1 : 0;
+  for (const AudioPlay& p : Plays()) n += p.clip == clipName ? 1 : 0;
   return n;
 }
 
 void AudioSource::ClearPlayLog() {
-  Log().clear();
-  Total() = 0;
+  Plays().clear();
+  PlaysTotal() = 0;
 }
 
 bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
@@ -36,9 +36,9 @@ bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
     Debug::LogWarning(fmt::format("Can not play a disabled audio source ('{}')", gameObject().name));
     return false;
   }
-  Log().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, mute});
-  if (Log().size() > kPlayLogSize) Log().pop_front();
-  ++Total();
+  Plays().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, mute});
+  if (Plays().size() > kPlayLogSize) Plays().pop_front();
+  ++PlaysTotal();
   if (!c) return false;
   if (onPlay) onPlay(*this, *c, mute ? 0.0f : vol);
   return true;

@@ -6,7 +6,6 @@
 namespace cr {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 float ToFloat(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
 }  // namespace
 
@@ -34,15 +33,15 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const std::size_t o = Offset(x, y);
   if (o + 4 > pixels.size()) return;
-  pixels[o] = ToByte(c.r);
-  pixels[o + 1] = ToByte(c.g);
-  pixels[o + 2] = ToByte(c.b);
-  pixels[o + 3] = ToByte(c.a);
+  pixels[o] = math::ToByte(c.r);
+  pixels[o + 1] = math::ToByte(c.g);
+  pixels[o + 2] = math::ToByte(c.b);
+  pixels[o + 3] = math::ToByte(c.a);
   ++revision_;
 }
 
 void Texture2D::Fill(Color c) {
-  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  const std::uint8_t px[4] = {math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)};
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
     std::copy(px, px + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
   ++revision_;

@@ -17,6 +17,11 @@ inline constexpr int kEpicLevel = 3;
 inline constexpr int kMaxCardCopies = 1000000000;
 inline constexpr int kMaxCardPower = 1000000;
 
+// The copies kept at `level` of a line's amounts, 0 for a level the list has no entry for.
+inline int AmountAt(const std::vector<int>& amount, int level) {
+  return level >= 0 && level < static_cast<int>(amount.size()) ? amount[static_cast<std::size_t>(level)] : 0;
+}
+
 struct CardDB {
   int currentCardLevel = 0;
   std::vector<int> currentCardPower;

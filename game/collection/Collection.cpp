@@ -13,11 +13,6 @@
 namespace cr {
 namespace {
 
-CardManager* Cards() {
-  GameManager* gm = GameManager::Instance();
-  return gm && gm->cardManager ? gm->cardManager.get() : nullptr;
-}
-
 bool AnyOrdinary(const std::vector<int>& amount) {
   for (std::size_t l = 0; l <= static_cast<std::size_t>(kTopOrdinaryLevel) && l < amount.size(); ++l)
     if (amount[l] >= 1) return true;
@@ -29,13 +24,13 @@ bool AnyOrdinary(const std::vector<int>& amount) {
 void Collection::OnEnable() { UpdateButtons(); }
 
 int Collection::LastPage() const {
-  const CardManager* cards = Cards();
+  const CardManager* cards = GameManager::Cards();
   if (!cards) return 0;
   return static_cast<int>(cards->cardDBs.size() + cards->opponentCardDBs.size()) / kSlots;
 }
 
 void Collection::UpdateButtons() {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   const int own = static_cast<int>(cards->cardDBs.size());
   const int opp = static_cast<int>(cards->opponentCardDBs.size());

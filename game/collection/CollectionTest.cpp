@@ -18,11 +18,6 @@
 namespace cr {
 namespace {
 
-CardManager* Cards() {
-  GameManager* gm = GameManager::Instance();
-  return gm && gm->cardManager ? gm->cardManager.get() : nullptr;
-}
-
 int Count(std::size_t n) { return static_cast<int>(n); }
 
 // The frame a row of the grid gets, by slot: the second row the level-1 frame, the first and third
@@ -37,7 +32,7 @@ int FrameLevelOf(int slot) {
 }  // namespace
 
 void CollectionTest::OnEnable() {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) {
     Debug::LogWarning("CollectionTest: no GameManager with a card catalogue in this scene");
     return;
@@ -60,7 +55,7 @@ void CollectionTest::OnEnable() {
 }
 
 void CollectionTest::UpdateTexts() {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   if (cntText) cntText->text = UpdateCardCnt() + "/" + std::to_string(cardCnt);
   if (pageText) pageText->text = std::to_string(index + 1) + "/" + std::to_string(maxIndex + 1);
@@ -77,7 +72,7 @@ void CollectionTest::UpdateStageText(Text& stageText, int cardIndex, int totalCa
 }
 
 std::string CollectionTest::UpdateCardCnt() const {
-  const CardManager* cards = Cards();
+  const CardManager* cards = GameManager::Cards();
   if (!cards) return "0";
   int owned = 0;
   for (const CardDB& line : cards->cardDBs)
@@ -98,7 +93,7 @@ int CollectionTest::SlotCount() const {
 
 void CollectionTest::UpdateButtons() {
   if (imageCnt < 1) return;
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   const int slots = SlotCount();
   if (slots < imageCnt) Debug::LogWarning("CollectionTest: the scene has parts for fewer slots than imageCnt");
@@ -252,7 +247,7 @@ void CollectionTest::RewardCardButton(int stageNum, int level) {
 }
 
 void CollectionTest::RewardCard(int stageNum, int level) {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   const int own = Count(cards->cardDBs.size());
   const auto lv = static_cast<std::size_t>(level);

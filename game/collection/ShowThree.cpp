@@ -13,15 +13,6 @@
 namespace cr {
 namespace {
 
-CardManager* Cards() {
-  GameManager* gm = GameManager::Instance();
-  return gm && gm->cardManager ? gm->cardManager.get() : nullptr;
-}
-
-int AmountAt(const std::vector<int>& amount, int level) {
-  return level < static_cast<int>(amount.size()) ? amount[static_cast<std::size_t>(level)] : 0;
-}
-
 }  // namespace
 
 void ShowThree::DrawMissing(Image& entry) {
@@ -46,7 +37,7 @@ void ShowThree::DrawOwned(Image& entry, const std::shared_ptr<Texture2D>& pictur
 }
 
 void ShowThree::UpdateImgs(int index) {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   GameManager* gm = GameManager::Instance();
   if (!cards || !gm) return;
   const CardDB& line = cards->cardDBs.at(static_cast<std::size_t>(index));
@@ -79,7 +70,7 @@ void ShowThree::UpdateImgs(int index) {
 }
 
 void ShowThree::UpdateOpponentImgs(int index) {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   const OpponentCardDB& line = cards->opponentCardDBs.at(static_cast<std::size_t>(index));
   const auto& pictures = cards->specialGirlTextures.at(static_cast<std::size_t>(index)).levelCardTexs;
@@ -98,7 +89,7 @@ void ShowThree::UpdateOpponentImgs(int index) {
 }
 
 void ShowThree::UpdateEpicTest() {
-  CardManager* cards = Cards();
+  CardManager* cards = GameManager::Cards();
   if (!cards) return;
   Ref<ShowThree> self(this);
   for (std::size_t i = 0; i < imgs.size(); ++i) {

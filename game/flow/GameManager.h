@@ -48,6 +48,11 @@ class GameManager : public MonoBehaviour, public RunStage {
   static inline Ref<GameManager> instance;
   // The live copy, or nullptr.
   static GameManager* Instance() { return instance.get(); }
+  // The running game's card manager, or none.
+  static CardManager* Cards() {
+    GameManager* gm = Instance();
+    return gm && gm->cardManager ? gm->cardManager.get() : nullptr;
+  }
 
   void Awake() override;
   void Start() override;

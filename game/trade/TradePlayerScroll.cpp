@@ -15,10 +15,6 @@
 namespace cr {
 namespace {
 
-int AmountAt(const std::vector<int>& amount, int level) {
-  return level >= 0 && level < static_cast<int>(amount.size()) ? amount[static_cast<std::size_t>(level)] : 0;
-}
-
 }  // namespace
 
 void TradePlayerScroll::OnEnable() {

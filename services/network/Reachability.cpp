@@ -27,17 +27,17 @@ struct Watcher {
   std::chrono::steady_clock::time_point due{};
 };
 
-struct State {
+struct Network {
   std::atomic<bool> reading{true};
   // -1 none, 0 off, 1 on.
   std::atomic<int> override{-1};
   std::unique_ptr<Watcher> watcher;
   // A watcher still running at exit is stopped, not left to end the process.
-  ~State() { Reachability::StopWatcher(); }
+  ~Network() { Reachability::StopWatcher(); }
 };
 
-State& S() {
-  static State s;
+Network& Net() {
+  static Network s;
   return s;
 }
 
@@ -62,7 +62,7 @@ bool Reachability::MachineOnline() {
 
 void Reachability::StartWatcher(double intervalSeconds, std::function<bool()> probe) {
   StopWatcher();
-  State& s = S();
+  Network& s = Net();
   s.reading.store(probe ? probe() : true);
   auto w = std::make_unique<Watcher>();
   Watcher* raw = w.get();
@@ -79,7 +79,7 @@ void Reachability::StartWatcher(double intervalSeconds, std::function<bool()> pr
     while (!raw->wake.wait_for(lock, interval, [raw] { return raw->quit; })) {
       lock.unlock();
       const bool online = probe ? probe() : true;
-      S().reading.store(online);
+      Net().reading.store(online);
       lock.lock();
     }
   });
@@ -87,7 +87,7 @@ void Reachability::StartWatcher(double intervalSeconds, std::function<bool()> pr
 }
 
 void Reachability::StopWatcher() {
-  State& s = S();
+  Network& s = Net();
   if (!s.watcher) return;
   {
     std::lock_guard lock(s.watcher->mutex);
@@ -98,10 +98,10 @@ void Reachability::StopWatcher() {
   s.watcher.reset();
 }
 
-bool Reachability::watching() { return S().watcher != nullptr; }
+bool Reachability::watching() { return Net().watcher != nullptr; }
 
 namespace {
-void ReadIfDue(State& s) {
+void ReadIfDue(Network& s) {
   if constexpr (!kThreads) {
     if (!s.watcher) return;
     Watcher& w = *s.watcher;
@@ -114,29 +114,29 @@ void ReadIfDue(State& s) {
 }  // namespace
 
 bool Reachability::machineReading() {
-  ReadIfDue(S());
-  return S().reading.load();
+  ReadIfDue(Net());
+  return Net().reading.load();
 }
 
 void Reachability::SetOverride(std::optional<bool> reachable) {
-  S().override.store(reachable ? (*reachable ? 1 : 0) : -1);
+  Net().override.store(reachable ? (*reachable ? 1 : 0) : -1);
 }
 
 std::optional<bool> Reachability::override() {
-  const int o = S().override.load();
+  const int o = Net().override.load();
   if (o < 0) return std::nullopt;
   return o == 1;
 }
 
 bool Reachability::reachable() {
-  const int o = S().override.load();
+  const int o = Net().override.load();
   return o < 0 ? machineReading() : o == 1;
 }
 
 void Reachability::Reset() {
   StopWatcher();
-  S().override.store(-1);
-  S().reading.store(true);
+  Net().override.store(-1);
+  Net().reading.store(true);
 }
 
 }  // namespace cr
