@@ -39,7 +39,7 @@ struct ScenarioCommand {
     Screenshot,
     Dump,
   };
-  enum class SaveType { Int, Bool, Float, Json };
+  enum class SaveType { Int, Bool, Float, JsonValue };
 
   Kind kind = Kind::Mark;
   int line = 0;

@@ -106,7 +106,7 @@ bool ParseSaveSet(std::string_view line, const Tokens& all, ScenarioCommand& c, 
   c.key = args[0].text;
   const std::string& type = args[1].text;
   if (type == "json") {
-    c.saveType = ScenarioCommand::SaveType::Json;
+    c.saveType = ScenarioCommand::SaveType::JsonValue;
     const std::string_view text = Rest(line, all, 3);
     std::string why;
     c.value = ParseJsonText(text, why);

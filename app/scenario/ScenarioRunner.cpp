@@ -176,7 +176,7 @@ struct ScenarioRunner::State {
       case ScenarioCommand::SaveType::Int: ok = store.SaveInt(c.key, c.value.get<int>()); break;
       case ScenarioCommand::SaveType::Bool: ok = store.SaveBool(c.key, c.value.get<bool>()); break;
       case ScenarioCommand::SaveType::Float: ok = store.SaveFloat(c.key, c.value.get<float>()); break;
-      case ScenarioCommand::SaveType::Json: ok = store.SaveJson(c.key, c.value); break;
+      case ScenarioCommand::SaveType::JsonValue: ok = store.SaveJson(c.key, c.value); break;
     }
     if (!ok)
       Fail(c, fmt::format("\"{}\" did not reach the store ({})", c.key,

@@ -70,7 +70,7 @@ TEST(ScenarioParserTest, CommandsAndTheirArguments) {
   EXPECT_EQ(set.value, 45);
 
   auto saveJson = One("save-set CardDB json [{\"currentCardLevel\": 2, \"name\": \"a # b\"}]");
-  EXPECT_EQ(saveJson.saveType, ScenarioCommand::SaveType::Json);
+  EXPECT_EQ(saveJson.saveType, ScenarioCommand::SaveType::JsonValue);
   EXPECT_EQ(saveJson.value[0]["name"], "a # b");
   EXPECT_EQ(One("save-set isReview bool true").value, true);
   EXPECT_EQ(One("save-set Percentage float 0.25").value, 0.25);
