@@ -8,11 +8,23 @@
 namespace cr {
 namespace {
 
+// Each service with its simulated side (nullptr for a real one), found once when it is set: the
+// simulations advance every tick.
+template <typename Service, typename Simulated>
+struct ServiceSlot {
+  std::shared_ptr<Service> service;
+  Simulated* simulated = nullptr;
+  void Set(std::shared_ptr<Service> s) {
+    service = std::move(s);
+    simulated = dynamic_cast<Simulated*>(service.get());
+  }
+};
+
 struct Slots {
-  std::shared_ptr<ConsentService> consent;
-  std::shared_ptr<ReviewService> review;
-  std::shared_ptr<AnalyticsService> analytics;
-  std::shared_ptr<SocialService> social;
+  ServiceSlot<ConsentService, SimulatedConsent> consent;
+  ServiceSlot<ReviewService, SimulatedReview> review;
+  ServiceSlot<AnalyticsService, SimulatedAnalytics> analytics;
+  ServiceSlot<SocialService, SimulatedSocial> social;
 };
 
 Slots& S() {
@@ -23,33 +35,31 @@ Slots& S() {
 }  // namespace
 
 ConsentService& PlatformServices::consent() {
-  if (!S().consent) S().consent = std::make_shared<SimulatedConsent>(nullptr);
-  return *S().consent;
+  if (!S().consent.service) S().consent.Set(std::make_shared<SimulatedConsent>(nullptr));
+  return *S().consent.service;
 }
 ReviewService& PlatformServices::review() {
-  if (!S().review) S().review = std::make_shared<SimulatedReview>(nullptr);
-  return *S().review;
+  if (!S().review.service) S().review.Set(std::make_shared<SimulatedReview>(nullptr));
+  return *S().review.service;
 }
 AnalyticsService& PlatformServices::analytics() {
-  if (!S().analytics) S().analytics = std::make_shared<SimulatedAnalytics>("", "");
-  return *S().analytics;
+  if (!S().analytics.service) S().analytics.Set(std::make_shared<SimulatedAnalytics>("", ""));
+  return *S().analytics.service;
 }
 SocialService& PlatformServices::social() {
-  if (!S().social) S().social = std::make_shared<SimulatedSocial>();
-  return *S().social;
+  if (!S().social.service) S().social.Set(std::make_shared<SimulatedSocial>());
+  return *S().social.service;
 }
 
-void PlatformServices::SetConsent(std::shared_ptr<ConsentService> service) { S().consent = std::move(service); }
-void PlatformServices::SetReview(std::shared_ptr<ReviewService> service) { S().review = std::move(service); }
-void PlatformServices::SetAnalytics(std::shared_ptr<AnalyticsService> service) { S().analytics = std::move(service); }
-void PlatformServices::SetSocial(std::shared_ptr<SocialService> service) { S().social = std::move(service); }
+void PlatformServices::SetConsent(std::shared_ptr<ConsentService> service) { S().consent.Set(std::move(service)); }
+void PlatformServices::SetReview(std::shared_ptr<ReviewService> service) { S().review.Set(std::move(service)); }
+void PlatformServices::SetAnalytics(std::shared_ptr<AnalyticsService> service) { S().analytics.Set(std::move(service)); }
+void PlatformServices::SetSocial(std::shared_ptr<SocialService> service) { S().social.Set(std::move(service)); }
 
-SimulatedConsent* PlatformServices::simulatedConsent() { return dynamic_cast<SimulatedConsent*>(S().consent.get()); }
-SimulatedReview* PlatformServices::simulatedReview() { return dynamic_cast<SimulatedReview*>(S().review.get()); }
-SimulatedAnalytics* PlatformServices::simulatedAnalytics() {
-  return dynamic_cast<SimulatedAnalytics*>(S().analytics.get());
-}
-SimulatedSocial* PlatformServices::simulatedSocial() { return dynamic_cast<SimulatedSocial*>(S().social.get()); }
+SimulatedConsent* PlatformServices::simulatedConsent() { return S().consent.simulated; }
+SimulatedReview* PlatformServices::simulatedReview() { return S().review.simulated; }
+SimulatedAnalytics* PlatformServices::simulatedAnalytics() { return S().analytics.simulated; }
+SimulatedSocial* PlatformServices::simulatedSocial() { return S().social.simulated; }
 
 void PlatformServices::Advance(double seconds) {
   if (SimulatedConsent* c = simulatedConsent()) c->Advance(seconds);

@@ -4,9 +4,10 @@
 
 namespace cr {
 
-// A copy belongs to no object yet and has run no hooks.
+// A copy belongs to no object yet and has run no hooks; which hooks its class leaves to the default
+// is known already.
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), receivesUpdates_(other.receivesUpdates_) {}
+    : Object(other), enabled_(other.enabled_), receivesUpdates_(other.receivesUpdates_), baseHooks_(other.baseHooks_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }

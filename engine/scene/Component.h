@@ -68,7 +68,7 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   // A component that does not override one of these reaches the default once; the engine notes it
-  // and calls that hook on it no more (most components tick in one hook or none).
+  // and drops it from that hook's walk (most components tick in one hook or none).
   virtual void FixedUpdate() { baseHooks_ |= kBaseFixedUpdate; }
   virtual void Update() { baseHooks_ |= kBaseUpdate; }
   virtual void LateUpdate() { baseHooks_ |= kBaseLateUpdate; }
@@ -96,8 +96,10 @@ class Component : public Object {
   bool startedRoutines_ = false;  // has ever owned a routine (lets StopRoutines skip the rest)
   static constexpr std::size_t kNoTicker = static_cast<std::size_t>(-1);
   static constexpr std::uint8_t kBaseFixedUpdate = 1, kBaseUpdate = 2, kBaseLateUpdate = 4;
-  std::uint8_t baseHooks_ = 0;  // hooks found not overridden (kBase...)
-  std::size_t tickerIndex_ = kNoTicker;
+  std::uint8_t baseHooks_ = 0;  // hooks found not overridden (kBase...); a copy is of the same class
+  // Place in each of the engine's ticker lists (Engine::TickList), kNoTicker when not in it.
+  static constexpr std::size_t kTickLists = 4;
+  std::size_t tickerIndex_[kTickLists] = {kNoTicker, kNoTicker, kNoTicker, kNoTicker};
 };
 
 // Base of game behaviour components.

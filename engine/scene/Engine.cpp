@@ -100,7 +100,7 @@ void Engine::Teardown() {
     s->continuation.reset();
   }
   routines_->list.clear();
-  tickers_.clear();
+  for (Tickers& t : tickers_) t = {};
   startQueue_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
@@ -173,22 +173,45 @@ void Engine::OnComponentAdded(Component& c) {
 }
 
 void Engine::AddTicker(Component& c) {
-  if (!c.receivesUpdates_ || c.destroyed_ || c.tickerIndex_ != Component::kNoTicker) return;
-  c.tickerIndex_ = tickers_.size();
-  tickers_.push_back(&c);
+  if (!c.receivesUpdates_ || c.destroyed_ || c.tickerIndex_[kAllTickers] != Component::kNoTicker) return;
+  auto join = [&](TickList list) {
+    c.tickerIndex_[list] = tickers_[list].members.size();
+    tickers_[list].members.push_back(&c);
+  };
+  join(kAllTickers);
+  if (!(c.baseHooks_ & Component::kBaseFixedUpdate)) join(kFixedUpdaters);
+  if (!(c.baseHooks_ & Component::kBaseUpdate)) join(kUpdaters);
+  if (!(c.baseHooks_ & Component::kBaseLateUpdate)) join(kLateUpdaters);
   if (!c.started_) {
     startQueue_.push_back(&c);
     startsPending_ = true;
   }
 }
 
+void Engine::LeaveTickList(Component& c, TickList list) {
+  std::size_t& index = c.tickerIndex_[list];
+  if (index == Component::kNoTicker) return;
+  tickers_[list].members[index] = nullptr;
+  tickers_[list].dirty = true;
+  index = Component::kNoTicker;
+}
+
 void Engine::RemoveTicker(Component& c) {
-  if (c.tickerIndex_ == Component::kNoTicker) return;
-  tickers_[c.tickerIndex_] = nullptr;
-  c.tickerIndex_ = Component::kNoTicker;
-  tickersDirty_ = true;
+  if (c.tickerIndex_[kAllTickers] == Component::kNoTicker) return;
+  for (std::size_t list = 0; list < Component::kTickLists; ++list) LeaveTickList(c, static_cast<TickList>(list));
   // Only a ticker that has not started can still sit in the start queue (RunStarts drops the rest).
   if (!c.started_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Engine::CompactTickLists() {
+  if (walkDepth_ > 0) return;  // a walk holds positions in the lists
+  for (std::size_t list = 0; list < Component::kTickLists; ++list) {
+    Tickers& t = tickers_[list];
+    if (!t.dirty) continue;
+    std::erase(t.members, nullptr);
+    for (std::size_t i = 0; i < t.members.size(); ++i) t.members[i]->tickerIndex_[list] = i;
+    t.dirty = false;
+  }
 }
 
 void Engine::OnLeftTemplates(GameObject& go) {
@@ -412,11 +435,7 @@ void Engine::ApplyDestroys() {
     }
   }
   applyingDestroys_ = false;
-  if (walkDepth_ == 0 && tickersDirty_) {
-    std::erase(tickers_, nullptr);
-    for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
-    tickersDirty_ = false;
-  }
+  CompactTickLists();
 }
 
 void Engine::DontDestroyOnLoad(GameObject& go) {
@@ -760,15 +779,18 @@ void Engine::RunStarts() {
                     startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::WalkTickers(void (Component::*hook)(), const char* name, std::uint8_t baseHook) {
+void Engine::WalkTickers(void (Component::*hook)(), const char* name, TickList list, std::uint8_t baseHook) {
   ++walkDepth_;
-  const std::size_t n = tickers_.size();
+  // Indexed, not iterated: a hook may add tickers (they wait for the next walk) or remove any.
+  std::vector<Component*>& members = tickers_[list].members;
+  const std::size_t n = members.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = tickers_[i];
-    if (!c || (c->baseHooks_ & baseHook) || c->destroyed_ || !c->started_ || !c->enabled_ ||
-        !c->gameObject_->activeInHierarchy_)
-      continue;
+    Component* c = members[i];
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guard(*c, name, [&] { (c->*hook)(); });
+    // The default ran: not called for this hook again. (A hook that freed its own object has
+    // emptied its slot, so `c` is read only while it lives.)
+    if (members[i] == c && (c->baseHooks_ & baseHook)) LeaveTickList(*c, list);
   }
   --walkDepth_;
 }
@@ -780,7 +802,7 @@ void Engine::FixedStep() {
   Time::deltaTime = Time::fixedDeltaTime;
   Time::fixedTime += Time::fixedDeltaTime;
   Time::time = Time::fixedTime;
-  WalkTickers(&Component::FixedUpdate, "FixedUpdate", Component::kBaseFixedUpdate);
+  WalkTickers(&Component::FixedUpdate, "FixedUpdate", kFixedUpdaters, Component::kBaseFixedUpdate);
   for (const FrameModule& m : Modules())
     if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
@@ -803,9 +825,10 @@ void Engine::SendTriggerEnter(GameObject& receiver, Collider& other) {
 void Engine::SendApplicationPause(bool paused) {
   CallScope scope;
   ++walkDepth_;
-  const std::size_t n = tickers_.size();
+  const std::vector<Component*>& members = tickers_[kAllTickers].members;
+  const std::size_t n = members.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = tickers_[i];
+    Component* c = members[i];
     if (!c || c->destroyed_ || !c->awoken_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
@@ -845,9 +868,9 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
 
   for (const FrameModule& m : Modules())
     if (m.beforeUpdate) m.beforeUpdate();
-  WalkTickers(&Component::Update, "Update", Component::kBaseUpdate);
+  WalkTickers(&Component::Update, "Update", kUpdaters, Component::kBaseUpdate);
   ResumeWaiting(WaitKind::NextFrame);
-  WalkTickers(&Component::LateUpdate, "LateUpdate", Component::kBaseLateUpdate);
+  WalkTickers(&Component::LateUpdate, "LateUpdate", kLateUpdaters, Component::kBaseLateUpdate);
 
   if (render) render();
   ResumeWaiting(WaitKind::EndOfFrame);

@@ -126,12 +126,22 @@ class Engine {
   Engine();
   struct Routines;
 
+  // The components that tick, in the order they joined: all of them (pause events), and one list a
+  // per-frame hook holding those whose class may override it (a component whose default hook ran
+  // leaves that list), so a walk visits only what does something in it.
+  enum TickList : std::size_t { kAllTickers, kFixedUpdaters, kUpdaters, kLateUpdaters };
+  struct Tickers {
+    std::vector<Component*> members;  // nullptr where one left during a walk, until compacted
+    bool dirty = false;
+  };
   void AddTicker(Component& c);
   void RemoveTicker(Component& c);
+  void LeaveTickList(Component& c, TickList list);
+  void CompactTickLists();
   void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
-  void WalkTickers(void (Component::*hook)(), const char* name, std::uint8_t baseHook);
+  void WalkTickers(void (Component::*hook)(), const char* name, TickList list, std::uint8_t baseHook);
   void ResumeWaiting(WaitKind kind);
   void ResumeOne(RoutineState& s);
   void Sweep();
@@ -154,11 +164,10 @@ class Engine {
   Scene* templates_ = nullptr;
   Scene* building_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> tickers_;
+  Tickers tickers_[Component::kTickLists];
   std::vector<Component*> startQueue_;
   bool startsPending_ = false;  // something in startQueue_ may have become ready to start
   int walkDepth_ = 0;
-  bool tickersDirty_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int suppressLifecycle_ = 0;
