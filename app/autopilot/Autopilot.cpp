@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -359,34 +360,62 @@ void Autopilot::TrackStage(GameObject& runner) {
   if (++stillTicks_ >= 30 && ran_ > 50) stageCounted_ = true;
 }
 
+namespace {
+
+// Candidate moves from -36 to 36 in steps of 0.5, with what each scores when nothing is in reach
+// (all else equal, stay): the same every tick, so worked out once.
+constexpr float kFirstMove = -36, kMoveStep = 0.5f;
+constexpr int kCandidates = 145;
+struct MoveCandidates {
+  float move[kCandidates];
+  float size[kCandidates];  // |move|
+  float stay[kCandidates];
+  MoveCandidates() {
+    for (int k = 0; k < kCandidates; ++k) {
+      move[k] = kFirstMove + kMoveStep * static_cast<float>(k);
+      size[k] = std::abs(move[k]);
+      stay[k] = -0.02f * size[k];
+    }
+  }
+};
+const MoveCandidates& AllMoves() {
+  static const MoveCandidates c;
+  return c;
+}
+
+}  // namespace
+
 float Autopilot::BestMove(const std::vector<Seen>& seen) {
-  // Candidate moves from -36 to 36 in steps of 0.5. Each thing adds to the candidates within its
-  // reach only (the same sums, in the same order, as trying every thing for every candidate).
-  constexpr float kFirst = -36, kStep = 0.5f;
-  constexpr int kCandidates = 145;
+  // Each thing adds to the candidates within its reach only (the same sums, in the same order, as
+  // trying every thing for every candidate).
+  const MoveCandidates& moves = AllMoves();
   float score[kCandidates];
-  for (int k = 0; k < kCandidates; ++k)
-    score[k] = -0.02f * std::abs(kFirst + kStep * static_cast<float>(k));  // all else equal, stay
+  std::copy(std::begin(moves.stay), std::end(moves.stay), score);
   for (const Seen& s : seen) {
     const float reach = s.halfWidth + kRunnerHalfWidth;
     const float pull = Nearness(s.ahead) * s.value;
-    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirst) / kStep)) - 1);
-    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirst) / kStep)) + 1);
-    for (int k = lo; k <= hi; ++k) {
-      const float off = std::abs(s.lateral - (kFirst + kStep * static_cast<float>(k)));
-      if (off >= reach) continue;
-      // Aim for the middle of good things and keep well clear of bad ones.
-      const float centred = 1.0f - 0.3f * off / reach;
-      score[k] += pull * (s.value > 0 ? centred : 1.0f);
+    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirstMove) / kMoveStep)) - 1);
+    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirstMove) / kMoveStep)) + 1);
+    if (s.value > 0) {
+      // Aim for the middle of good things...
+      for (int k = lo; k <= hi; ++k) {
+        const float off = std::abs(s.lateral - moves.move[k]);
+        if (off >= reach) continue;
+        score[k] += pull * (1.0f - 0.3f * off / reach);
+      }
+    } else {
+      // ...and keep well clear of bad ones.
+      for (int k = lo; k <= hi; ++k)
+        if (!(std::abs(s.lateral - moves.move[k]) >= reach)) score[k] += pull;
     }
   }
-  float best = 0;
+  float best = 0, bestSize = 0;
   float bestScore = -1e9f;
   for (int k = 0; k < kCandidates; ++k) {
-    const float c = kFirst + kStep * static_cast<float>(k);
-    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && std::abs(c) < std::abs(best))) {
+    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && moves.size[k] < bestSize)) {
       bestScore = score[k];
-      best = c;
+      best = moves.move[k];
+      bestSize = moves.size[k];
     }
   }
   return best;
