@@ -545,6 +545,30 @@ std::vector<GameObject*> Engine::AllObjects(bool includeInactive) const {
   return out;
 }
 
+std::vector<std::size_t> Engine::HierarchyPlace(const GameObject& go) const {
+  std::vector<std::size_t> place;  // leaf first, reversed at the end
+  const Transform* t = &go.transform_;
+  for (; t->parent_; t = t->parent_) {
+    const auto& siblings = t->parent_->children_;
+    place.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+  }
+  const GameObject* root = &t->gameObject();
+  std::size_t rank = 0;
+  for (const Scene* s : {active_, kept_}) {
+    if (s) {
+      const auto it = std::find(s->roots_.begin(), s->roots_.end(), root);
+      if (it != s->roots_.end()) {
+        place.push_back(static_cast<std::size_t>(it - s->roots_.begin()));
+        place.push_back(rank);
+        std::reverse(place.begin(), place.end());
+        return place;
+      }
+    }
+    ++rank;
+  }
+  return {};
+}
+
 // ---- scenes ----------------------------------------------------------------------------------
 
 void Engine::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }

@@ -56,6 +56,10 @@ class Engine {
   GameObject* FindIncludingInactive(const std::string& nameOrPath) const;
   // Every object of the loaded scenes, in hierarchy order.
   std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+  // Where an object of the loaded scenes comes in that order, as a key that sorts the same way (the
+  // scene, the root's place among the roots, then each child's among its siblings); empty for one
+  // outside them (a template).
+  std::vector<std::size_t> HierarchyPlace(const GameObject& go) const;
   Scene& activeScene();
   Scene& keptScene() { return *kept_; }
 

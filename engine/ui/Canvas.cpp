@@ -7,6 +7,28 @@
 
 namespace cr {
 
+namespace {
+std::vector<Canvas*>& CanvasRegistry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+}  // namespace
+
+Canvas::Canvas() { CanvasRegistry().push_back(this); }
+Canvas::Canvas(const Canvas& other)
+    : Component(other), sortingOrder(other.sortingOrder), referenceResolution(other.referenceResolution) {
+  CanvasRegistry().push_back(this);
+}
+Canvas::~Canvas() {
+  auto& all = CanvasRegistry();
+  const auto it = std::find(all.begin(), all.end(), this);
+  if (it == all.end()) return;
+  *it = all.back();
+  all.pop_back();
+}
+
+const std::vector<Canvas*>& Canvas::All() { return CanvasRegistry(); }
+
 float Canvas::ScaleFor(Vector2 referenceResolution) {
   const float rw = referenceResolution.x > 0 ? referenceResolution.x : kReferenceWidth;
   const float rh = referenceResolution.y > 0 ? referenceResolution.y : kReferenceHeight;

@@ -5,6 +5,8 @@
 // reference area is always visible and the canvas grows along the longer screen side.
 // Canvases are drawn in increasing `sortingOrder`, ties in hierarchy order. A canvas under another
 // canvas is only a part of that one (it is laid out and drawn within it).
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
@@ -13,7 +15,13 @@ namespace cr {
 
 class Canvas : public Component {
   CR_COMPONENT(Canvas)
-  Canvas() = default;
+  Canvas();
+  Canvas(const Canvas& other);
+  ~Canvas() override;
+
+  // Every canvas there is (on templates and inactive objects too), in no set order: what looks for
+  // the UI starts from these rather than from every object.
+  static const std::vector<Canvas*>& All();
 
   static constexpr float kReferenceWidth = 720;
   static constexpr float kReferenceHeight = 1280;

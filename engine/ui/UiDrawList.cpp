@@ -14,23 +14,34 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
   if (!go.activeInHierarchy()) return;
   // A switched-off canvas hides its branch.
   if (const Canvas* c = go.GetComponent<Canvas>(); c && !c->enabled()) return;
-  for (Graphic* g : go.GetComponents<Graphic>())
-    if (g->enabled()) out.push_back(g);
+  for (const auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
   for (const Transform* child : go.transform().children()) Collect(child->gameObject(), out);
 }
 
 }  // namespace
 
 std::vector<Graphic*> UiGraphics() {
-  std::vector<Canvas*> roots;
-  for (GameObject* go : Engine::Get().AllObjects(false)) {
-    Canvas* c = go->GetComponent<Canvas>();
-    if (c && c->enabled() && go->activeInHierarchy() && c->isRootCanvas()) roots.push_back(c);
+  // The root canvases shown: by sortingOrder, ties in hierarchy order.
+  struct Root {
+    Canvas* canvas;
+    std::vector<std::size_t> place;
+  };
+  std::vector<Root> roots;
+  const Engine& engine = Engine::Get();
+  for (Canvas* c : Canvas::All()) {
+    const GameObject& go = c->gameObject();
+    // The object's canvas (its first, as everywhere), shown, with no canvas above it.
+    if (!c->enabled() || !go.activeInHierarchy() || go.GetComponent<Canvas>() != c || !c->isRootCanvas()) continue;
+    std::vector<std::size_t> place = engine.HierarchyPlace(go);
+    if (!place.empty()) roots.push_back({c, std::move(place)});
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return a.place < b.place;
+  });
   std::vector<Graphic*> out;
-  for (const Canvas* c : roots) Collect(c->gameObject(), out);
+  for (const Root& r : roots) Collect(r.canvas->gameObject(), out);
   return out;
 }
 
