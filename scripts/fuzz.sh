@@ -8,8 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-10}
-CXX=${CXX:-clang++} BUILD_DIR=build-fuzz BUILD_TARGETS=fuzzers scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
-  -DCR_FUZZ=ON -DCR_BUILD_TESTS=OFF -DCR_BUILD_BENCH=OFF >/dev/null
+mkdir -p build-fuzz
+if ! CXX=${CXX:-clang++} BUILD_DIR=build-fuzz BUILD_TARGETS=fuzzers scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+    -DCR_FUZZ=ON -DCR_BUILD_TESTS=OFF -DCR_BUILD_BENCH=OFF >build-fuzz/build.log 2>&1; then
+  echo "fuzz.sh: the fuzzers did not build (build-fuzz/build.log):" >&2
+  grep -E 'error|FAILED' build-fuzz/build.log | head -n 20 >&2
+  exit 1
+fi
 status=0
 for name in ${FUZZERS:-scenario catalogue map settings saved_values}; do
   work=build-fuzz/corpus/$name
