@@ -26,6 +26,12 @@ namespace {
 using ui::kCentre;
 using ui::kTop;
 using ui::kBottom;
+using ui::kGold;
+using ui::kGreen;
+using ui::kBadge;
+using ui::kBadgeText;
+using ui::Caption;
+
 // The pack stage hangs far above the track, out of the run camera's sight.
 const Vector3 kStage{0, 2000, 0};
 constexpr float kCameraDistance = 17;
@@ -36,14 +42,8 @@ constexpr float kFacingBoost = 1.34f;
 constexpr float kCardUnitsWide = 4;
 
 const Color kPackBackdrop{0.04f, 0.03f, 0.10f, 1};
-using ui::kGold;
 const Color kPackSoft{0.78f, 0.76f, 0.9f, 1};
-using ui::kGreen;
 const Color kOrange{0.95f, 0.55f, 0.1f, 1};
-using ui::kBadge;
-using ui::kBadgeText;
-
-using ui::Caption;
 
 GameObject& Part(const std::string& name, GameObject& parent, Vector3 pos, Vector3 scale) {
   GameObject& go = GameObject::Create(name, parent);

@@ -24,10 +24,16 @@
 namespace cr {
 namespace {
 
-// Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
 using ui::kCentre;
 using ui::kTop;
 using ui::kBottom;
+using ui::kGold;
+using ui::kGreen;
+using ui::kBadge;
+using ui::kBadgeText;
+using ui::Caption;
+
+// Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
 constexpr float kTitleY = -62;
 constexpr float kPageButtonsY = 160;
 constexpr Vector2 kFullCard{480, 720};
@@ -35,18 +41,12 @@ constexpr float kDragBound = 140;  // how far a viewer's picture may be dragged 
 
 const Color kAlbumBackdrop{0.06f, 0.05f, 0.14f, 1};
 const Color kPanel{0.14f, 0.12f, 0.26f, 1};
-using ui::kGold;
 const Color kAlbumSoft{0.75f, 0.74f, 0.88f, 1};
 const Color kWhite{1, 1, 1, 1};
 const Color kCardBacking{0.97f, 0.96f, 1.0f, 1};
 const Color kClose{0.85f, 0.25f, 0.3f, 1};
 const Color kBlue{0.2f, 0.45f, 0.95f, 1};
-using ui::kGreen;
 const Color kPurple{0.5f, 0.3f, 0.85f, 1};
-using ui::kBadge;
-using ui::kBadgeText;
-
-using ui::Caption;
 
 Image& Picture(const std::string& name, GameObject& parent, const std::shared_ptr<Sprite>& sprite, Vector2 anchor,
                Vector2 pos, Vector2 size, Color tint = kWhite) {

@@ -25,6 +25,7 @@ using ui::kButtonBlue;
 using ui::kButtonGold;
 using ui::kButtonGreen;
 using ui::kButtonPurple;
+
 const Color kShade{0, 0, 0, 0.55f};
 
 CardManager& BuildCatalogue() {

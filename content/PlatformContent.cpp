@@ -18,6 +18,7 @@ using ui::kButtonBlue;
 using ui::kButtonGreen;
 using ui::kButtonGrey;
 using ui::kButtonRed;
+
 const Color kBox{0.16f, 0.17f, 0.24f, 0.97f};
 
 // Sorting orders of the canvases of their own: above the scene, below the ad-failed panel (100).

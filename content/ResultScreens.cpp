@@ -18,9 +18,13 @@
 namespace cr {
 namespace {
 
+using ui::kCentre;
+using ui::kGold;
+using ui::kBadge;
+using ui::kBadgeText;
+
 // Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up). Everything stays
 // above the bottom 100 units, where the banner ad sits.
-using ui::kCentre;
 constexpr Vector2 kShownCardSize{320, 480};  // the card pictures are 2:3
 constexpr float kCardY = 210;
 constexpr float kFrameMargin = 20;
@@ -29,12 +33,9 @@ constexpr Vector2 kContinueSize{540, 116};
 constexpr Vector2 kNoThanksSize{320, 64};
 
 const Color kResultBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
-using ui::kGold;
 const Color kEpicOffer{0.55f, 0.22f, 0.85f, 1};
 const Color kReplayOffer{0.13f, 0.55f, 0.85f, 1};
 const Color kContinueGreen{0.18f, 0.72f, 0.32f, 1};
-using ui::kBadge;
-using ui::kBadgeText;
 const Color kQuiet{0.78f, 0.78f, 0.86f, 1};
 
 Text& Caption(const std::string& name, GameObject& parent, const std::string& text, float y, Vector2 size, int fontSize,

@@ -42,6 +42,9 @@
 namespace cr {
 namespace {
 
+using ui::kCentre;
+using ui::kGold;
+
 // ---- the table, in world units -------------------------------------------------------------
 // The top of the table is at y = kTableTop; the player sits on the -z side, the opponent on +z.
 // The points where the end of a trade shows the scam cards (TradeManager) lie above it.
@@ -65,7 +68,6 @@ const Vector2 kTableCardSize{2.4f, 3.6f};
 constexpr float kCardThickness = 0.1f;
 
 // ---- the screen, in canvas units from its centre (720 x 1280; the banner ad takes the bottom 100) --
-using ui::kCentre;
 constexpr float kSliderY = 585;
 const Vector2 kEmojiPos{205, 395};  // beside the opponent's head
 constexpr float kAnswerY = -262;
@@ -81,7 +83,6 @@ const Color kYou{0.2f, 0.5f, 0.98f, 1};
 const Color kRival{0.9f, 0.25f, 0.28f, 1};
 const Color kBar{0.06f, 0.05f, 0.1f, 0.82f};
 const Color kTab{0.28f, 0.3f, 0.45f, 1};
-using ui::kGold;
 const Color kTableBackdrop{0.04f, 0.03f, 0.10f, 0.9f};
 
 // A rotation whose +z looks along `dir`, +y as near up as it can.
