@@ -2,6 +2,7 @@
 
 #include "engine/Probe.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Application.h"
 
 namespace cr::test {
@@ -72,6 +73,54 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(probeRef);
   EXPECT_EQ(Engine::Get().Find("Victim"), nullptr);
   EXPECT_EQ(HookLog().back(), "v.OnDestroy");
+}
+
+// Each per-frame hook walks only the components that may override it; the walks keep the order the
+// components joined in while some leave (their default ran, or they were freed mid-walk) and others
+// join (copies, which know already which hooks their class leaves to the default).
+TEST_F(EngineTest, EachHookReachesItsOverridersInOrderWhileOthersLeaveAndJoin) {
+  struct Late : MonoBehaviour {
+    CR_COMPONENT(Late)
+    void LateUpdate() override { HookLog().push_back(name() + ".LateUpdate"); }
+  };
+  struct Fixed : MonoBehaviour {
+    CR_COMPONENT(Fixed)
+    void FixedUpdate() override { HookLog().push_back(name() + ".FixedUpdate"); }
+  };
+  struct Freer : MonoBehaviour {
+    CR_COMPONENT(Freer)
+    Ref<GameObject> victim;
+    void Update() override {
+      HookLog().push_back("freer.Update");
+      if (victim) Engine::Get().DestroyImmediate(*victim);
+    }
+  };
+  GameObject::Create("late1").AddComponent<Late>();
+  auto& freer = GameObject::Create("Freer").AddComponent<Freer>();
+  GameObject& victim = GameObject::Create("Victim");
+  victim.AddComponent<Probe>("v");
+  victim.AddComponent<Late>();
+  GameObject::Create("fixed").AddComponent<Fixed>();
+  GameObject& late2 = GameObject::Create("late2");
+  late2.AddComponent<Late>();
+  GameObject::Create("after").AddComponent<Probe>("after");
+  const double step = Time::fixedDeltaTime;  // one fixed step a frame
+  Frames(1, step);  // every hook's default is met once here
+  HookLog().clear();
+  Frames(1, step);
+  EXPECT_EQ(HookLog(), (Log{"fixed.FixedUpdate", "freer.Update", "v.Update", "after.Update", "late1.LateUpdate",
+                            "Victim.LateUpdate", "late2.LateUpdate"}));
+
+  freer.victim = &victim;
+  Instantiate(late2).name = "copy";
+  HookLog().clear();
+  Frames(1, step);
+  EXPECT_EQ(HookLog(), (Log{"fixed.FixedUpdate", "freer.Update", "v.OnDisable", "v.OnDestroy", "after.Update",
+                            "late1.LateUpdate", "late2.LateUpdate", "copy.LateUpdate"}));
+  HookLog().clear();
+  Frames(1, step);
+  EXPECT_EQ(HookLog(), (Log{"fixed.FixedUpdate", "freer.Update", "after.Update", "late1.LateUpdate",
+                            "late2.LateUpdate", "copy.LateUpdate"}));
 }
 
 TEST_F(EngineTest, StartComesOnceAComponentWaitingForItIsActivatedOrEnabled) {
