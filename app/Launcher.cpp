@@ -11,8 +11,8 @@
 
 #include "app/PlatformLaunch.h"
 #include "app/StagesReport.h"
+#include "app/options/Duration.h"
 #include "app/render/ImageFile.h"
-#include "app/scenario/Duration.h"
 #include "content/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "app/autopilot/Autopilot.h"
-#include "app/scenario/AdsSetting.h"
-#include "app/scenario/PlatformSetting.h"
+#include "app/options/AdsSetting.h"
+#include "app/options/PlatformSetting.h"
 
 namespace cr {
 

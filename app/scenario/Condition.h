@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario/ScriptLexer.h"
+#include "app/options/ScriptLexer.h"
 #include "app/scenario/ScriptValue.h"
 
 namespace cr {

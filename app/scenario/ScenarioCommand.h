@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario/AdsSetting.h"
+#include "app/options/AdsSetting.h"
+#include "app/options/Duration.h"
+#include "app/options/PlatformSetting.h"
 #include "app/scenario/Condition.h"
-#include "app/scenario/Duration.h"
-#include "app/scenario/PlatformSetting.h"
 
 namespace cr {
 

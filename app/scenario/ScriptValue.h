@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario/ScriptLexer.h"
+#include "app/options/ScriptLexer.h"
 
 namespace cr {
 

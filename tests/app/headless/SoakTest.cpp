@@ -21,7 +21,7 @@
 
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
-#include "app/scenario/AdsSetting.h"
+#include "app/options/AdsSetting.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"

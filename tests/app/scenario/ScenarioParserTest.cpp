@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/scenario/Duration.h"
+#include "app/options/Duration.h"
 #include "app/scenario/ScenarioParser.h"
 
 namespace cr::test {

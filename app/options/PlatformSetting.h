@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario/ScriptLexer.h"
+#include "app/options/ScriptLexer.h"
 
 namespace cr {
 

@@ -1,4 +1,4 @@
-#include "app/scenario/Duration.h"
+#include "app/options/Duration.h"
 
 #include <algorithm>
 #include <charconv>

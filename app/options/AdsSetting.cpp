@@ -1,10 +1,10 @@
-#include "app/scenario/AdsSetting.h"
+#include "app/options/AdsSetting.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "app/scenario/Duration.h"
+#include "app/options/Duration.h"
 
 namespace cr {
 namespace {

@@ -1,6 +1,6 @@
 // The platform services' script lines and options: what parses, how it is normalised, what is
 // refused before a script runs, and what a setting does to the installed simulation.
-#include "app/scenario/PlatformSetting.h"
+#include "app/options/PlatformSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "app/scenario/PlatformSetting.h"
+#include "app/options/PlatformSetting.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "app/scenario/Duration.h"
+#include "app/options/Duration.h"
 #include "services/PlatformServices.h"
 #include "services/analytics/SimulatedAnalytics.h"
 #include "services/consent/SimulatedConsent.h"

@@ -1,4 +1,4 @@
-#include "app/scenario/ScriptLexer.h"
+#include "app/options/ScriptLexer.h"
 
 namespace cr {
 namespace {
