@@ -2,6 +2,8 @@
 // time): the real game on an in-memory store with the autopilot, each iteration one stage from its
 // scene load to the result screen's Continue, its interstitial ad and the next load included. The
 // loading scene and the first stage (which goes through the trade) are played before timing.
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 #include "app/Launcher.h"
@@ -12,6 +14,11 @@
 namespace {
 
 using namespace cr;
+
+// The timed stages go through this one function, kept out of line, so a profiler can be told to
+// look at them alone: valgrind --tool=callgrind --toggle-collect='*TimedStage*' cardrunner_bench
+// --benchmark_filter=BM_HeadlessStage (the start-up, with its card painting, is left out).
+__attribute__((noinline)) bool TimedStage(const std::function<bool()>& play) { return play(); }
 
 void BM_HeadlessStage(benchmark::State& state) {
   Debug::SetEcho(false);
@@ -25,7 +32,7 @@ void BM_HeadlessStage(benchmark::State& state) {
   launcher.Launch();
   HeadlessLoop loop(launcher);
   constexpr long long kStuck = 5 * 60 * 60;
-  auto playStage = [&] {
+  const std::function<bool()> playStage = [&] {
     const int target = launcher.autopilotStagesDone() + 1;
     const long long start = loop.ticks();
     while (launcher.autopilotStagesDone() < target && loop.ticks() - start < kStuck) loop.Tick();
@@ -37,7 +44,7 @@ void BM_HeadlessStage(benchmark::State& state) {
   }
   const long long ticksBefore = loop.ticks();
   for (auto _ : state) {
-    if (!playStage()) {
+    if (!TimedStage(playStage)) {
       state.SkipWithError("the autopilot got stuck");
       break;
     }
