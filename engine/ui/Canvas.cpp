@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
@@ -43,14 +44,14 @@ Vector2 Canvas::SizeFor(Vector2 referenceResolution) {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (ui::First<Canvas>(t->gameObject())) return false;
   return true;
 }
 
 Canvas& Canvas::rootCanvas() {
   Canvas* root = this;
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (Canvas* c = ui::First<Canvas>(t->gameObject())) root = c;
   return *root;
 }
 

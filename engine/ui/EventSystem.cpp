@@ -12,6 +12,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
@@ -34,8 +35,9 @@ std::map<int, Pointer>& Pointers() {
 template <typename I>
 bool HasHandler(const GameObject& go) {
   if (!go.activeInHierarchy()) return false;
-  for (Component* c : go.GetComponents<Component>())
-    if (c->enabled() && dynamic_cast<I*>(c)) return true;
+  // On an active object, active-and-enabled is enabled and not being destroyed.
+  for (const auto& c : go.components())
+    if ((ui::KindsOf(*c) & ui::KindOf<I>()) && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -53,15 +55,32 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
   GameObject* go = target.get();
   if (!go || !go->activeInHierarchy()) return;
   for (Component* c : go->GetComponents<Component>()) {
-    I* handler = dynamic_cast<I*>(c);
+    I* handler = (ui::KindsOf(*c) & ui::KindOf<I>()) ? dynamic_cast<I*>(c) : nullptr;
     if (!handler || !c->enabled() || !go->activeInHierarchy()) continue;
     Engine::Guard(*c, event, [&] { call(*handler); });
   }
 }
 
+// Whether a press at the point lands on the graphic (see RaycastAll).
+bool Hits(const Graphic& g, Vector2 screenPos) {
+  return g.raycastTarget && ScreenRectOf(g.gameObject()).Contains(screenPos) &&
+         CanvasGroup::BlocksRaycasts(g.gameObject());
+}
+
+// The graphics in drawing order; main thread only, and nothing called while it is in use runs
+// game code, so one buffer serves every look-up.
+const std::vector<Graphic*>& CurrentGraphics() {
+  static std::vector<Graphic*> graphics;
+  UiGraphics(graphics);
+  return graphics;
+}
+
+// The first of RaycastAll's hits, found without testing the graphics below it.
 GameObject* TopHit(Vector2 pos) {
-  const std::vector<Graphic*> hits = EventSystem::RaycastAll(pos);
-  return hits.empty() ? nullptr : &hits.front()->gameObject();
+  const std::vector<Graphic*>& graphics = CurrentGraphics();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+    if (Hits(**it, pos)) return &(*it)->gameObject();
+  return nullptr;
 }
 
 void Press(const Touch& t) {
@@ -130,14 +149,9 @@ void Release(Pointer& p, Vector2 pos, bool click) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) {
   std::vector<Graphic*> hits;
-  const std::vector<Graphic*> graphics = UiGraphics();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    Graphic* g = *it;
-    if (!g->raycastTarget) continue;
-    if (!ScreenRectOf(g->gameObject()).Contains(screenPos)) continue;
-    if (!CanvasGroup::BlocksRaycasts(g->gameObject())) continue;
-    hits.push_back(g);
-  }
+  const std::vector<Graphic*>& graphics = CurrentGraphics();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+    if (Hits(**it, screenPos)) hits.push_back(*it);
   return hits;
 }
 

@@ -5,17 +5,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
 Graphic::Graphic() { EventSystem::Install(); }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return ui::First<RectTransform>(gameObject()); }
 
 Canvas* Graphic::canvas() const {
   Canvas* root = nullptr;
   for (const Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (Canvas* c = ui::First<Canvas>(t->gameObject())) root = c;
   return root;
 }
 

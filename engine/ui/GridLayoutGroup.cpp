@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
@@ -50,7 +51,7 @@ void GridLayoutGroup::Layout() {
   cells.clear();
   for (Transform* child : transform().children()) {
     if (!child->gameObject().activeSelf()) continue;
-    if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) cells.push_back(rt);
+    if (RectTransform* rt = ui::First<RectTransform>(child->gameObject())) cells.push_back(rt);
   }
   const int n = static_cast<int>(cells.size());
   if (n == 0) return;

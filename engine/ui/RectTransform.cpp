@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
@@ -20,18 +21,16 @@ struct Frame {
   Vector2 pivot{0.5f, 0.5f};
 };
 
+// The root canvas above (or on) the object: the first canvas of the outermost object with one.
 Canvas* RootCanvasOf(const GameObject& go) {
   Canvas* root = nullptr;
   for (const Transform* t = &go.transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (Canvas* c = ui::First<Canvas>(t->gameObject())) root = c;
   return root;
 }
 
 // Pixels per canvas unit: the element's root canvas's, or the default canvas's when it has none.
-float ScaleFactorOf(const GameObject& go) {
-  if (const Canvas* c = RootCanvasOf(go)) return c->scaleFactor();
-  return Canvas::ScaleFor();
-}
+float ScaleFactorOf(const Canvas* root) { return root ? root->scaleFactor() : Canvas::ScaleFor(); }
 
 Frame ScreenFrame() {
   Frame f;
@@ -40,21 +39,22 @@ Frame ScreenFrame() {
   return f;
 }
 
-Frame FrameOf(const GameObject& go) {
-  const Canvas* canvas = go.GetComponent<Canvas>();
-  const Transform* parent = go.transform().parent();
-  if (canvas && canvas->isRootCanvas()) {
+// The frame of `go`, which lies under the root canvas `root` (or on no canvas when it is nullptr):
+// the root canvas's object spans its canvas; everything else is placed in its parent's frame.
+Frame FrameUnder(const GameObject& go, const Canvas* root) {
+  if (root && &go == &root->gameObject()) {
     Frame f;
-    f.size = canvas->size();
+    f.size = root->size();
     f.pivotPos = f.size * 0.5f;
     return f;
   }
-  const Frame p = parent ? FrameOf(parent->gameObject()) : ScreenFrame();
+  const Transform* parent = go.transform().parent();
+  const Frame p = parent ? FrameUnder(parent->gameObject(), root) : ScreenFrame();
   const Vector3 localScale = go.transform().localScale();
   const Vector3 localPos = go.transform().localPosition();
   Frame f;
   f.scale = p.scale * Vector2(localScale.x, localScale.y);
-  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+  if (const RectTransform* rt = ui::First<RectTransform>(go)) {
     f.size = p.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
     f.pivot = rt->pivot;
     const Vector2 anchorRef = rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot;
@@ -65,6 +65,8 @@ Frame FrameOf(const GameObject& go) {
   }
   return f;
 }
+
+Frame FrameOf(const GameObject& go) { return FrameUnder(go, RootCanvasOf(go)); }
 
 Rect RectOf(const Frame& f) {
   const Vector2 size = f.scale * f.size;
@@ -139,8 +141,9 @@ Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 Canvas* RectTransform::canvas() const { return RootCanvasOf(gameObject()); }
 
 Rect ScreenRectOf(const GameObject& go) {
-  const Rect r = RectOf(FrameOf(go));
-  const float s = ScaleFactorOf(go);
+  const Canvas* root = RootCanvasOf(go);
+  const Rect r = RectOf(FrameUnder(go, root));
+  const float s = ScaleFactorOf(root);
   return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiKinds.h"
 
 namespace cr {
 
@@ -13,15 +14,15 @@ namespace {
 void Collect(const GameObject& go, std::vector<Graphic*>& out) {
   if (!go.activeInHierarchy()) return;
   // A switched-off canvas hides its branch.
-  if (const Canvas* c = go.GetComponent<Canvas>(); c && !c->enabled()) return;
+  if (const Canvas* c = ui::First<Canvas>(go); c && !c->enabled()) return;
   for (const auto& c : go.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+    if ((ui::KindsOf(*c) & ui::kGraphic) && c->isActiveAndEnabled()) out.push_back(static_cast<Graphic*>(c.get()));
   for (const Transform* child : go.transform().children()) Collect(child->gameObject(), out);
 }
 
 }  // namespace
 
-std::vector<Graphic*> UiGraphics() {
+void UiGraphics(std::vector<Graphic*>& out) {
   // The root canvases shown: by sortingOrder, ties in hierarchy order.
   struct Root {
     Canvas* canvas;
@@ -32,7 +33,7 @@ std::vector<Graphic*> UiGraphics() {
   for (Canvas* c : Canvas::All()) {
     const GameObject& go = c->gameObject();
     // The object's canvas (its first, as everywhere), shown, with no canvas above it.
-    if (!c->enabled() || !go.activeInHierarchy() || go.GetComponent<Canvas>() != c || !c->isRootCanvas()) continue;
+    if (!c->enabled() || !go.activeInHierarchy() || ui::First<Canvas>(go) != c || !c->isRootCanvas()) continue;
     std::vector<std::size_t> place = engine.HierarchyPlace(go);
     if (!place.empty()) roots.push_back({c, std::move(place)});
   }
@@ -40,8 +41,13 @@ std::vector<Graphic*> UiGraphics() {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
     return a.place < b.place;
   });
-  std::vector<Graphic*> out;
+  out.clear();
   for (const Root& r : roots) Collect(r.canvas->gameObject(), out);
+}
+
+std::vector<Graphic*> UiGraphics() {
+  std::vector<Graphic*> out;
+  UiGraphics(out);
   return out;
 }
 

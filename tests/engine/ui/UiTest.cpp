@@ -387,6 +387,93 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsHidden) {
   EXPECT_EQ(UiGraphics().size(), 4u);  // the faded one is still there for pointer hits
 }
 
+// What the UI sees while parts of it are being destroyed: a canvas whose destruction is under way
+// no longer lays out, draws or catches presses, as if it were already gone.
+struct WatchedCanvas : Canvas {
+  CR_COMPONENT(WatchedCanvas)
+  std::function<void()> onDestroy;
+  void OnDestroy() override { onDestroy(); }
+};
+struct Badge : Image {  // a graphic of the game's own
+  CR_COMPONENT(Badge)
+};
+struct DestroyWatch : MonoBehaviour {
+  CR_COMPONENT(DestroyWatch)
+  std::function<void()> onDestroy;
+  void OnDestroy() override { onDestroy(); }
+};
+
+TEST_F(UiTest, ComponentsBeingDestroyedNoLongerShapeTheUi) {
+  Screen::width = 720;
+  Screen::height = 1280;
+  // On a half-size reference the canvas is 360 x 640 units of 2 pixels each.
+  const Rect onCanvas{150, 150, 100, 100};
+  // Without its canvas the object (no RectTransform either) is a point at the screen's centre: the
+  // panel sits 100 units off it, one pixel a unit.
+  const Rect offCanvas{435, 715, 50, 50};
+  const Vector2 onCentre{200, 200};
+  auto panelOf = [](GameObject& root) -> GameObject& {
+    GameObject& panel = MakeElement(root, "Panel", {100, 100}, {50, 50});
+    panel.AddComponent<Badge>();
+    return panel;
+  };
+  auto expectRect = [](const Rect& r, const Rect& expected, const char* what) {
+    EXPECT_EQ(r.x, expected.x) << what;
+    EXPECT_EQ(r.y, expected.y) << what;
+    EXPECT_EQ(r.width, expected.width) << what;
+    EXPECT_EQ(r.height, expected.height) << what;
+  };
+
+  // The canvas alone is destroyed: during its own OnDestroy the object is active and the canvas
+  // still enabled.
+  {
+    GameObject& root = GameObject::Create("Alone");
+    WatchedCanvas& canvas = root.AddComponent<WatchedCanvas>();
+    canvas.referenceResolution = {360, 640};
+    GameObject& panel = panelOf(root);
+    expectRect(ScreenRectOf(panel), onCanvas, "alive");
+    ASSERT_EQ(EventSystem::RaycastAll(onCentre).size(), 1u);
+    EXPECT_EQ(UiGraphics().size(), 1u);  // the game's own graphic is a graphic like any other
+    bool ran = false;
+    canvas.onDestroy = [&] {
+      ran = true;
+      expectRect(ScreenRectOf(panel), offCanvas, "canvas being destroyed");
+      EXPECT_EQ(panel.GetComponent<RectTransform>()->canvas(), nullptr);
+      EXPECT_TRUE(EventSystem::RaycastAll(onCentre).empty());
+      EXPECT_TRUE(UiGraphics().empty());
+    };
+    Engine::Get().Destroy(canvas);
+    Frames(1);
+    EXPECT_TRUE(ran);
+    expectRect(ScreenRectOf(panel), offCanvas, "canvas gone");
+    Engine::Get().Destroy(root);
+  }
+
+  // The whole object goes: its components are marked one after another, so a later one's OnDestroy
+  // sees the canvas before it already gone (and the object inactive).
+  {
+    GameObject& root = GameObject::Create("Whole");
+    root.AddComponent<Canvas>().referenceResolution = {360, 640};
+    DestroyWatch& watch = root.AddComponent<DestroyWatch>();
+    CanvasGroup& group = root.AddComponent<CanvasGroup>(0.5f);
+    GameObject& panel = panelOf(root);
+    expectRect(ScreenRectOf(panel), onCanvas, "alive");
+    EXPECT_EQ(CanvasGroup::EffectiveAlpha(panel), 0.5f);
+    bool ran = false;
+    watch.onDestroy = [&] {
+      ran = true;
+      expectRect(ScreenRectOf(panel), offCanvas, "object being destroyed");
+      // The group after the watcher is not marked yet: it still counts.
+      EXPECT_EQ(CanvasGroup::EffectiveAlpha(panel), 0.5f);
+      group.alpha = 0.25f;
+      EXPECT_EQ(CanvasGroup::EffectiveAlpha(panel), 0.25f);
+    };
+    Engine::Get().Destroy(root);
+    Frames(1);
+    EXPECT_TRUE(ran);
+  }
+}
+
 TEST_F(UiTest, InspectReadsLabelsAndWritesWidgetFields) {
   GameObject& canvas = MakeCanvas("Canvas");
   GameObject& button = MakeButton(canvas, "Continue", {100, 100});
