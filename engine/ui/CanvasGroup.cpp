@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiKinds.h"
+#include "engine/ui/UiWalk.h"
 
 namespace cr {
 
@@ -55,6 +56,13 @@ float CanvasGroup::EffectiveAlpha(const GameObject& go) {
 bool CanvasGroup::Interactable(const GameObject& go) {
   bool v = true;
   ForEachGroup(go, [&](const CanvasGroup& g) { v = v && g.interactable; });
+  return v;
+}
+
+bool ui::GroupsOnLetPressesThrough(const GameObject& go, bool& stopsHere) {
+  bool v = true;
+  auto f = [&](const CanvasGroup& g) { v = v && g.blocksRaycasts; };
+  stopsHere = VisitGroupsOn(go, f);
   return v;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FrameModules.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiKinds.h"
+#include "engine/ui/UiWalk.h"
 
 namespace cr {
 
@@ -61,26 +64,67 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
   }
 }
 
-// Whether a press at the point lands on the graphic (see RaycastAll).
-bool Hits(const Graphic& g, Vector2 screenPos) {
-  return g.raycastTarget && ScreenRectOf(g.gameObject()).Contains(screenPos) &&
-         CanvasGroup::BlocksRaycasts(g.gameObject());
+// The UI from the top down (the reverse of the drawing order, UiGraphics), handing each graphic that
+// a press at `pos` lands on to `take` until it returns true. Each object's frame and whether its
+// canvas groups let presses through come from its parent's, as ScreenRectOf and
+// CanvasGroup::BlocksRaycasts work them out from the root down.
+template <typename Take>
+class HitWalk {
+ public:
+  HitWalk(Vector2 pos, Take& take) : pos_(pos), take_(take) {}
+
+  void Run() {
+    // Main thread only, and the walk runs no game code: one buffer serves every walk.
+    static std::vector<Canvas*> roots;
+    ui::ShownRootCanvases(roots);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      const Canvas& canvas = **it;
+      scale_ = canvas.scaleFactor();
+      const GameObject& go = canvas.gameObject();
+      if (Branch(go, ui::CanvasFrame(canvas), CanvasGroup::BlocksRaycasts(go))) return;
+    }
+  }
+
+ private:
+  // `go` is shown (as UiGraphics's walk goes into it); true once `take` is satisfied.
+  bool Branch(const GameObject& go, const ui::Frame& frame, bool blocks) {
+    const std::vector<Transform*>& children = go.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      const GameObject& child = (*it)->gameObject();
+      if (!child.activeInHierarchy()) continue;
+      if (const Canvas* c = ui::First<Canvas>(child); c && !c->enabled()) continue;
+      bool stopsHere = false;
+      const bool own = ui::GroupsOnLetPressesThrough(child, stopsHere);
+      if (Branch(child, ui::ChildFrame(frame, child), own && (stopsHere || blocks))) return true;
+    }
+    const auto& components = go.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+      Component& c = **it;
+      if (!(ui::KindsOf(c) & ui::kGraphic) || !c.isActiveAndEnabled()) continue;
+      Graphic& g = static_cast<Graphic&>(c);
+      if (g.raycastTarget && ui::ScreenRectOf(frame, scale_).Contains(pos_) && blocks && take_(g)) return true;
+    }
+    return false;
+  }
+
+  Vector2 pos_;
+  Take& take_;
+  float scale_ = 1;
+};
+
+template <typename Take>
+void WalkHits(Vector2 pos, Take&& take) {
+  HitWalk<std::remove_reference_t<Take>>(pos, take).Run();
 }
 
-// The graphics in drawing order; main thread only, and nothing called while it is in use runs
-// game code, so one buffer serves every look-up.
-const std::vector<Graphic*>& CurrentGraphics() {
-  static std::vector<Graphic*> graphics;
-  UiGraphics(graphics);
-  return graphics;
-}
-
-// The first of RaycastAll's hits, found without testing the graphics below it.
+// The first of RaycastAll's hits, found without looking below it.
 GameObject* TopHit(Vector2 pos) {
-  const std::vector<Graphic*>& graphics = CurrentGraphics();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-    if (Hits(**it, pos)) return &(*it)->gameObject();
-  return nullptr;
+  GameObject* top = nullptr;
+  WalkHits(pos, [&](Graphic& g) {
+    top = &g.gameObject();
+    return true;
+  });
+  return top;
 }
 
 void Press(const Touch& t) {
@@ -149,9 +193,10 @@ void Release(Pointer& p, Vector2 pos, bool click) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) {
   std::vector<Graphic*> hits;
-  const std::vector<Graphic*>& graphics = CurrentGraphics();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-    if (Hits(**it, screenPos)) hits.push_back(*it);
+  WalkHits(screenPos, [&](Graphic& g) {
+    hits.push_back(&g);
+    return false;
+  });
   return hits;
 }
 
@@ -168,13 +213,14 @@ GameObject* EventSystem::PressedObject(int fingerId) {
 }
 
 void EventSystem::ProcessFrame() {
-  std::erase_if(Pointers(), [](const auto& kv) { return kv.second.lifted; });
+  std::map<int, Pointer>& pointers = Pointers();
+  std::erase_if(pointers, [](const auto& kv) { return kv.second.lifted; });
   GridLayoutGroup::LayoutAll();
 
   // Only Input::BeginFrame changes the frame's touches, so handlers cannot change them under this walk.
   const std::vector<Touch>& touches = Input::touches();
   // Fingers that vanished without an end (input was reset) are cancelled.
-  for (auto& [id, p] : Pointers()) {
+  for (auto& [id, p] : pointers) {
     // A named copy: clang 14 (the fuzzer build) cannot capture a structured binding.
     const auto finger = id;
     const bool present =
@@ -182,8 +228,8 @@ void EventSystem::ProcessFrame() {
     if (!present) Release(p, p.data.position, false);
   }
   for (const Touch& t : touches) {
-    auto it = Pointers().find(t.fingerId);
-    const bool known = it != Pointers().end() && !it->second.lifted;
+    auto it = pointers.find(t.fingerId);
+    const bool known = it != pointers.end() && !it->second.lifted;
     switch (t.phase) {
       case TouchPhase::Began:
         if (known) Release(it->second, it->second.data.position, false);

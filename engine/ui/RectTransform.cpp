@@ -7,30 +7,18 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiKinds.h"
+#include "engine/ui/UiWalk.h"
 
 namespace cr {
 
-namespace {
+namespace ui {
 
-// An element's placement in canvas units: where its pivot is, how much its ancestors' and its own
-// scales magnify it, and its size in its own units.
-struct Frame {
-  Vector2 pivotPos{0, 0};
-  Vector2 scale{1, 1};
-  Vector2 size{0, 0};
-  Vector2 pivot{0.5f, 0.5f};
-};
-
-// The root canvas above (or on) the object: the first canvas of the outermost object with one.
-Canvas* RootCanvasOf(const GameObject& go) {
-  Canvas* root = nullptr;
-  for (const Transform* t = &go.transform(); t; t = t->parent())
-    if (Canvas* c = ui::First<Canvas>(t->gameObject())) root = c;
-  return root;
+Frame CanvasFrame(const Canvas& root) {
+  Frame f;
+  f.size = root.size();
+  f.pivotPos = f.size * 0.5f;
+  return f;
 }
-
-// Pixels per canvas unit: the element's root canvas's, or the default canvas's when it has none.
-float ScaleFactorOf(const Canvas* root) { return root ? root->scaleFactor() : Canvas::ScaleFor(); }
 
 Frame ScreenFrame() {
   Frame f;
@@ -39,22 +27,12 @@ Frame ScreenFrame() {
   return f;
 }
 
-// The frame of `go`, which lies under the root canvas `root` (or on no canvas when it is nullptr):
-// the root canvas's object spans its canvas; everything else is placed in its parent's frame.
-Frame FrameUnder(const GameObject& go, const Canvas* root) {
-  if (root && &go == &root->gameObject()) {
-    Frame f;
-    f.size = root->size();
-    f.pivotPos = f.size * 0.5f;
-    return f;
-  }
-  const Transform* parent = go.transform().parent();
-  const Frame p = parent ? FrameUnder(parent->gameObject(), root) : ScreenFrame();
+Frame ChildFrame(const Frame& p, const GameObject& go) {
   const Vector3 localScale = go.transform().localScale();
   const Vector3 localPos = go.transform().localPosition();
   Frame f;
   f.scale = p.scale * Vector2(localScale.x, localScale.y);
-  if (const RectTransform* rt = ui::First<RectTransform>(go)) {
+  if (const RectTransform* rt = First<RectTransform>(go)) {
     f.size = p.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
     f.pivot = rt->pivot;
     const Vector2 anchorRef = rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot;
@@ -65,8 +43,6 @@ Frame FrameUnder(const GameObject& go, const Canvas* root) {
   }
   return f;
 }
-
-Frame FrameOf(const GameObject& go) { return FrameUnder(go, RootCanvasOf(go)); }
 
 Rect RectOf(const Frame& f) {
   const Vector2 size = f.scale * f.size;
@@ -83,9 +59,41 @@ Rect RectOf(const Frame& f) {
   return r;
 }
 
+Rect ScreenRectOf(const Frame& f, float s) {
+  const Rect r = RectOf(f);
+  return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+}  // namespace ui
+
+namespace {
+
+using ui::Frame;
+
+// The root canvas above (or on) the object: the first canvas of the outermost object with one.
+Canvas* RootCanvasOf(const GameObject& go) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (Canvas* c = ui::First<Canvas>(t->gameObject())) root = c;
+  return root;
+}
+
+// Pixels per canvas unit: the element's root canvas's, or the default canvas's when it has none.
+float ScaleFactorOf(const Canvas* root) { return root ? root->scaleFactor() : Canvas::ScaleFor(); }
+
+// The frame of `go`, which lies under the root canvas `root` (or on no canvas when it is nullptr):
+// the root canvas's object spans its canvas; everything else is placed in its parent's frame.
+Frame FrameUnder(const GameObject& go, const Canvas* root) {
+  if (root && &go == &root->gameObject()) return ui::CanvasFrame(*root);
+  const Transform* parent = go.transform().parent();
+  return ui::ChildFrame(parent ? FrameUnder(parent->gameObject(), root) : ui::ScreenFrame(), go);
+}
+
+Frame FrameOf(const GameObject& go) { return FrameUnder(go, RootCanvasOf(go)); }
+
 Vector2 ParentSize(const GameObject& go) {
   const Transform* parent = go.transform().parent();
-  return parent ? FrameOf(parent->gameObject()).size : ScreenFrame().size;
+  return parent ? FrameOf(parent->gameObject()).size : ui::ScreenFrame().size;
 }
 
 }  // namespace
@@ -134,7 +142,7 @@ Rect RectTransform::rect() const {
   return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::CanvasRect() const { return RectOf(FrameOf(gameObject())); }
+Rect RectTransform::CanvasRect() const { return ui::RectOf(FrameOf(gameObject())); }
 
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 
@@ -142,9 +150,7 @@ Canvas* RectTransform::canvas() const { return RootCanvasOf(gameObject()); }
 
 Rect ScreenRectOf(const GameObject& go) {
   const Canvas* root = RootCanvasOf(go);
-  const Rect r = RectOf(FrameUnder(go, root));
-  const float s = ScaleFactorOf(root);
-  return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+  return ui::ScreenRectOf(FrameUnder(go, root), ScaleFactorOf(root));
 }
 
 Vector2 LocalSizeOf(const GameObject& go) { return FrameOf(go).size; }

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiKinds.h"
+#include "engine/ui/UiWalk.h"
 
 namespace cr {
 
@@ -22,8 +23,7 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-void UiGraphics(std::vector<Graphic*>& out) {
-  // The root canvases shown: by sortingOrder, ties in hierarchy order.
+void ui::ShownRootCanvases(std::vector<Canvas*>& out) {
   struct Root {
     Canvas* canvas;
     std::vector<std::size_t> place;
@@ -42,7 +42,15 @@ void UiGraphics(std::vector<Graphic*>& out) {
     return a.place < b.place;
   });
   out.clear();
-  for (const Root& r : roots) Collect(r.canvas->gameObject(), out);
+  for (const Root& r : roots) out.push_back(r.canvas);
+}
+
+void UiGraphics(std::vector<Graphic*>& out) {
+  // Main thread only, and Collect runs no game code: one buffer serves every call.
+  static std::vector<Canvas*> roots;
+  ui::ShownRootCanvases(roots);
+  out.clear();
+  for (const Canvas* c : roots) Collect(c->gameObject(), out);
 }
 
 std::vector<Graphic*> UiGraphics() {

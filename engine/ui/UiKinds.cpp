@@ -11,20 +11,13 @@
 
 namespace cr::ui {
 
+namespace detail {
+KindSlot kindSlots[kKindSlots];
+}  // namespace detail
+
 namespace {
 
-struct KindSlot {
-  const std::type_info* type;
-  std::uint16_t kinds;
-};
-
-// Open addressing on the address of the class's type_info. Should one class ever have two
-// type_info objects, it just takes two slots with the same answer. Main thread only, like the
-// canvas and grid registries.
-constexpr int kKindSlotBits = 9;
-constexpr std::size_t kKindSlots = std::size_t{1} << kKindSlotBits;
-constexpr std::size_t kKindSlotsUsed = kKindSlots * 3 / 4;
-KindSlot kindSlots[kKindSlots];
+constexpr std::size_t kKindSlotsUsed = detail::kKindSlots * 3 / 4;
 std::size_t kindSlotsFilled = 0;
 
 std::uint16_t WorkOutKinds(const Component& c) {
@@ -44,10 +37,8 @@ std::uint16_t WorkOutKinds(const Component& c) {
 
 }  // namespace
 
-std::uint16_t KindsOf(const Component& c) {
+std::uint16_t detail::KindsOfFrom(const Component& c, std::size_t i) {
   const std::type_info* type = &typeid(c);
-  std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >>
-                                          (64 - kKindSlotBits));
   for (;; i = (i + 1) % kKindSlots) {
     const KindSlot& s = kindSlots[i];
     if (s.type == type) return s.kinds;

@@ -3,7 +3,9 @@
 // What a component is for the UI (a canvas, a rectangle, a canvas group, a graphic, a pointer
 // handler) follows from its class alone, so it is worked out once per class with dynamic_cast and
 // kept in a small table: asking again costs a look-up there instead of a walk of the class tree.
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -36,8 +38,32 @@ enum Kind : std::uint16_t {
   kEndDrag = 1 << 9,
 };
 
+namespace detail {
+// The table of classes seen so far: open addressing on the address of the class's type_info (should
+// one class ever have two type_info objects, it just takes two slots with the same answer). Main
+// thread only, like the canvas and grid registries.
+struct KindSlot {
+  const std::type_info* type;
+  std::uint16_t kinds;
+};
+inline constexpr int kKindSlotBits = 9;
+inline constexpr std::size_t kKindSlots = std::size_t{1} << kKindSlotBits;
+extern KindSlot kindSlots[kKindSlots];
+inline std::size_t KindSlotOf(const std::type_info* type) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                  (64 - kKindSlotBits));
+}
+// Probes on from `slot`, and works the kinds out (and keeps them) for a class not seen yet.
+std::uint16_t KindsOfFrom(const Component& c, std::size_t slot);
+}  // namespace detail
+
 // The kinds the component's class has (a bit for each UI base it derives from).
-std::uint16_t KindsOf(const Component& c);
+inline std::uint16_t KindsOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  const std::size_t slot = detail::KindSlotOf(type);
+  if (detail::kindSlots[slot].type == type) return detail::kindSlots[slot].kinds;
+  return detail::KindsOfFrom(c, slot);
+}
 
 template <typename T>
 constexpr std::uint16_t KindOf() = delete;

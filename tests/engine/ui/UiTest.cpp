@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -471,6 +472,79 @@ TEST_F(UiTest, ComponentsBeingDestroyedNoLongerShapeTheUi) {
     Engine::Get().Destroy(root);
     Frames(1);
     EXPECT_TRUE(ran);
+  }
+}
+
+// Pointer hits walk the UI from the top down; they must give exactly what the definition gives:
+// the graphics of UiGraphics, topmost first, that are raycast targets, whose ScreenRectOf holds the
+// point and whose canvas groups let presses through. Checked on random trees at the corners and
+// centres of every element (on an edge, the least difference in a rectangle shows).
+TEST_F(UiTest, HitsMatchTheDrawingOrderRectanglesAndGroupsOnRandomTrees) {
+  std::mt19937 rng(20261224);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  for (int round = 0; round < 25; ++round) {
+    Engine::Reset();
+    Screen::width = chance(0.5) ? 720 : 1000;
+    Screen::height = chance(0.5) ? 1280 : 900;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+      GameObject& root = GameObject::Create(fmt::format("Root{}", i));
+      if (chance(0.8)) {
+        Canvas& c = root.AddComponent<Canvas>();
+        c.sortingOrder = pick(2);
+        if (chance(0.3)) c.referenceResolution = {real(300, 900), real(500, 1500)};
+        if (chance(0.1)) c.SetEnabled(false);
+      }
+      if (chance(0.5)) root.AddComponent<RectTransform>();
+      objects.push_back(&root);
+    }
+    for (int i = 0; i < 40; ++i) {
+      GameObject& parent = *objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+      GameObject& go = GameObject::Create(fmt::format("El{}", i), parent);
+      if (chance(0.85)) {
+        RectTransform& rt = go.AddComponent<RectTransform>();
+        rt.anchorMin = {real(0, 0.6f), real(0, 0.6f)};
+        rt.anchorMax = chance(0.5) ? rt.anchorMin : Vector2{real(0.4f, 1), real(0.4f, 1)};
+        rt.pivot = {real(0, 1), real(0, 1)};
+        rt.sizeDelta = {real(-50, 300), real(-50, 300)};
+      }
+      go.transform().SetLocalPosition({real(-200, 200), real(-200, 200), 0});
+      if (chance(0.2)) go.transform().SetLocalScale({real(-1.5f, 2), real(-1.5f, 2), 1});
+      if (chance(0.1)) go.AddComponent<Canvas>().SetEnabled(!chance(0.4));  // a canvas within a canvas
+      if (chance(0.25)) {
+        CanvasGroup& g = go.AddComponent<CanvasGroup>();
+        g.blocksRaycasts = chance(0.6);
+        g.ignoreParentGroups = chance(0.3);
+        if (chance(0.2)) g.SetEnabled(false);
+      }
+      for (int k = pick(3); k > 0; --k) {
+        Graphic& g = chance(0.5) ? static_cast<Graphic&>(go.AddComponent<Image>())
+                                 : static_cast<Graphic&>(go.AddComponent<Text>("x"));
+        g.raycastTarget = chance(0.8);
+        if (chance(0.1)) g.SetEnabled(false);
+      }
+      if (chance(0.08)) go.SetActive(false);
+      objects.push_back(&go);
+    }
+    std::vector<Vector2> points;
+    for (const GameObject* go : objects) {
+      const Rect r = ScreenRectOf(*go);
+      for (const Vector2 p : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y + r.height},
+                              Vector2{r.x + r.width / 2, r.y + r.height / 2}})
+        points.push_back(p);
+    }
+    const std::vector<Graphic*> graphics = UiGraphics();
+    for (const Vector2 p : points) {
+      std::vector<Graphic*> expected;
+      for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+        if ((*it)->raycastTarget && ScreenRectOf((*it)->gameObject()).Contains(p) &&
+            CanvasGroup::BlocksRaycasts((*it)->gameObject()))
+          expected.push_back(*it);
+      ASSERT_EQ(EventSystem::RaycastAll(p), expected) << "round " << round << " at " << p.x << "," << p.y;
+      ASSERT_EQ(EventSystem::IsPointerOverUI(p), !expected.empty()) << "round " << round;
+    }
   }
 }
 
