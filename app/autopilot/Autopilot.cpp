@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "app/ServiceDialogs.h"
@@ -363,15 +367,19 @@ void Autopilot::TrackStage(GameObject& runner) {
 namespace {
 
 // Candidate moves from -36 to 36 in steps of 0.5, with what each scores when nothing is in reach
-// (all else equal, stay): the same every tick, so worked out once.
+// (all else equal, stay): the same every tick, so worked out once. The tables run on past the last
+// candidate to a whole number of four-wide blocks, so a block that starts at any candidate can be
+// loaded and stored whole; the extra entries are never scored.
 constexpr float kFirstMove = -36, kMoveStep = 0.5f;
 constexpr int kCandidates = 145;
+constexpr int kStayMove = 72;  // the candidate that does not move
+constexpr int kPaddedCandidates = kCandidates + 3;
 struct MoveCandidates {
-  float move[kCandidates];
-  float size[kCandidates];  // |move|
-  float stay[kCandidates];
+  alignas(16) float move[kPaddedCandidates];
+  alignas(16) float size[kPaddedCandidates];  // |move|
+  alignas(16) float stay[kPaddedCandidates];
   MoveCandidates() {
-    for (int k = 0; k < kCandidates; ++k) {
+    for (int k = 0; k < kPaddedCandidates; ++k) {
       move[k] = kFirstMove + kMoveStep * static_cast<float>(k);
       size[k] = std::abs(move[k]);
       stay[k] = -0.02f * size[k];
@@ -383,42 +391,152 @@ const MoveCandidates& AllMoves() {
   return c;
 }
 
-}  // namespace
+// The candidates [lo, hi] one thing reaches (lo > hi: none).
+struct MoveSpan {
+  int lo, hi;
+};
 
-float Autopilot::BestMove(const std::vector<Seen>& seen) {
-  // Each thing adds to the candidates within its reach only (the same sums, in the same order, as
-  // trying every thing for every candidate).
-  const MoveCandidates& moves = AllMoves();
-  float score[kCandidates];
-  std::copy(std::begin(moves.stay), std::end(moves.stay), score);
-  for (const Seen& s : seen) {
-    const float reach = s.halfWidth + kRunnerHalfWidth;
-    const float pull = Nearness(s.ahead) * s.value;
-    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirstMove) / kMoveStep)) - 1);
-    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirstMove) / kMoveStep)) + 1);
-    if (s.value > 0) {
-      // Aim for the middle of good things...
-      for (int k = lo; k <= hi; ++k) {
-        const float off = std::abs(s.lateral - moves.move[k]);
-        if (off >= reach) continue;
-        score[k] += pull * (1.0f - 0.3f * off / reach);
-      }
-    } else {
-      // ...and keep well clear of bad ones.
-      for (int k = lo; k <= hi; ++k)
-        if (!(std::abs(s.lateral - moves.move[k]) >= reach)) score[k] += pull;
-    }
+// What one thing adds to the scores of the candidates in [lo, hi]: a good thing `pull` less up to
+// 30 % toward the edge of its reach, a bad one `pull` anywhere within it (an offset that is not a
+// number counts as within reach, as "not beyond it"). The four-wide form does the same float
+// operations per candidate as the plain one and leaves the others' scores as they were.
+#if defined(__SSE2__)
+inline __m128 MoveLanesUpTo(int k, int hi) {
+  // Lanes k..k+3 that are at most hi.
+  return _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(hi - k + 1)));
+}
+inline __m128 MoveSelect(__m128 mask, __m128 yes, __m128 no) {
+  return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+  const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
+  const __m128 one = _mm_set1_ps(1.0f), edge = _mm_set1_ps(0.3f);
+  for (int k = lo; k <= hi; k += 4) {
+    const __m128 off = _mm_and_ps(noSign, _mm_sub_ps(lat, _mm_loadu_ps(moves.move + k)));
+    const __m128 in = _mm_and_ps(_mm_cmpnge_ps(off, r), MoveLanesUpTo(k, hi));
+    const __m128 add = _mm_mul_ps(p, _mm_sub_ps(one, _mm_div_ps(_mm_mul_ps(edge, off), r)));
+    const __m128 old = _mm_loadu_ps(score + k);
+    _mm_storeu_ps(score + k, MoveSelect(in, _mm_add_ps(old, add), old));
   }
+}
+void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+  const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
+  for (int k = lo; k <= hi; k += 4) {
+    const __m128 off = _mm_and_ps(noSign, _mm_sub_ps(lat, _mm_loadu_ps(moves.move + k)));
+    const __m128 in = _mm_and_ps(_mm_cmpnge_ps(off, r), MoveLanesUpTo(k, hi));
+    const __m128 old = _mm_loadu_ps(score + k);
+    _mm_storeu_ps(score + k, MoveSelect(in, _mm_add_ps(old, p), old));
+  }
+}
+#else
+void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+  for (int k = lo; k <= hi; ++k) {
+    const float off = std::abs(lateral - moves.move[k]);
+    if (off >= reach) continue;
+    score[k] += pull * (1.0f - 0.3f * off / reach);
+  }
+}
+void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+  for (int k = lo; k <= hi; ++k)
+    if (!(std::abs(lateral - moves.move[k]) >= reach)) score[k] += pull;
+}
+#endif
+
+// The pick, candidate by candidate from the left: a score more than 1e-4 above the best so far
+// wins, and one within 1e-4 of it wins when it moves less.
+struct MovePick {
   float best = 0, bestSize = 0;
   float bestScore = -1e9f;
-  for (int k = 0; k < kCandidates; ++k) {
+  void Try(const MoveCandidates& moves, const float* score, int k) {
     if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && moves.size[k] < bestSize)) {
       bestScore = score[k];
       best = moves.move[k];
       bestSize = moves.size[k];
     }
   }
-  return best;
+  // Candidates [a, b] scored by things.
+  void TryAll(const MoveCandidates& moves, const float* score, int a, int b) {
+    int k = a;
+#if defined(__SSE2__)
+    // A block of four none of which would win against the pick so far leaves it as it is: the
+    // block is passed over whole.
+    for (; k + 3 <= b; k += 4) {
+      const __m128 s = _mm_loadu_ps(score + k);
+      const __m128 near = _mm_cmple_ps(_mm_and_ps(_mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)),
+                                                  _mm_sub_ps(s, _mm_set1_ps(bestScore))),
+                                       _mm_set1_ps(1e-4f));
+      const __m128 wins = _mm_or_ps(_mm_cmpgt_ps(s, _mm_set1_ps(bestScore + 1e-4f)),
+                                    _mm_and_ps(near, _mm_cmplt_ps(_mm_loadu_ps(moves.size + k), _mm_set1_ps(bestSize))));
+      if (_mm_movemask_ps(wins) == 0) continue;
+      for (int j = k; j < k + 4; ++j) Try(moves, score, j);
+    }
+#endif
+    for (; k <= b; ++k) Try(moves, score, k);
+  }
+  // Candidates [a, b] no thing reaches, which score what staying is worth: 0.01 more with each step
+  // toward the middle, far beyond the 1e-4 of a tie. Left of the middle each candidate scores more
+  // than the one before, so once one wins every later one does, and the last wins if any does;
+  // from the middle on each scores less, so a candidate that does not win is followed by none that
+  // does, and only the first can win.
+  void TryStaying(const MoveCandidates& moves, const float* score, int a, int b) {
+    if (a > b) return;
+    if (a < kStayMove) Try(moves, score, std::min(b, kStayMove - 1));
+    if (b >= kStayMove) Try(moves, score, std::max(a, kStayMove));
+  }
+};
+
+}  // namespace
+
+float Autopilot::BestMove(const std::vector<Seen>& seen) {
+  // Each thing adds to the candidates within its reach only (the same sums, in the same order, as
+  // trying every thing for every candidate).
+  const MoveCandidates& moves = AllMoves();
+  alignas(16) float score[kPaddedCandidates];
+  std::copy(std::begin(moves.stay), std::end(moves.stay), score);
+  // The spans reached, kept in order of their start (a handful a tick: sorted by insertion).
+  MoveSpan spanStore[32];
+  std::vector<MoveSpan> spanOverflow;
+  MoveSpan* spans = spanStore;
+  if (seen.size() > std::size(spanStore)) {
+    spanOverflow.resize(seen.size());
+    spans = spanOverflow.data();
+  }
+  int spanCount = 0;
+  for (const Seen& s : seen) {
+    const float reach = s.halfWidth + kRunnerHalfWidth;
+    const float pull = Nearness(s.ahead) * s.value;
+    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirstMove) / kMoveStep)) - 1);
+    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirstMove) / kMoveStep)) + 1);
+    if (lo > hi) continue;
+    if (s.value > 0) {
+      // Aim for the middle of good things...
+      AddGoodThing(score, moves, lo, hi, s.lateral, reach, pull);
+    } else {
+      // ...and keep well clear of bad ones.
+      AddBadThing(score, moves, lo, hi, s.lateral, reach, pull);
+    }
+    int i = spanCount++;
+    for (; i > 0 && spans[i - 1].lo > lo; --i) spans[i] = spans[i - 1];
+    spans[i] = MoveSpan{lo, hi};
+  }
+  // The same pick as trying all candidates in order, with the stretches no thing reaches taken a
+  // step at a time.
+  MovePick pick;
+  int next = 0;  // the first candidate not yet tried
+  for (int i = 0; i < spanCount; ++i) {
+    const MoveSpan span = spans[i];
+    if (span.hi < next) continue;
+    pick.TryStaying(moves, score, next, span.lo - 1);
+    // Spans that overlap or touch this one make one stretch of scored candidates.
+    int end = span.hi;
+    while (i + 1 < spanCount && spans[i + 1].lo <= end + 1) end = std::max(end, spans[++i].hi);
+    pick.TryAll(moves, score, std::max(next, span.lo), end);
+    next = end + 1;
+  }
+  pick.TryStaying(moves, score, next, kCandidates - 1);
+  return pick.best;
 }
 
 void Autopilot::Steer(GameObject& runner) {

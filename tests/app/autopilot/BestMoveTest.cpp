@@ -1,0 +1,106 @@
+// The bot's choice of a sideways move, against the plain way of working it out: every candidate
+// move from -36 to 36 in steps of 0.5 scores what staying is worth plus what each thing in reach
+// adds, in the order the things were seen, and the pick goes candidate by candidate from the left.
+// The bot must pick exactly the same move, bit for bit, or the game would play differently.
+#include "app/autopilot/Autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace cr::test {
+namespace {
+
+using Seen = Autopilot::Seen;
+
+float PlainBestMove(const std::vector<Seen>& seen) {
+  float best = 0, bestSize = 0, bestScore = -1e9f;
+  for (int k = 0; k < 145; ++k) {
+    const float move = -36 + 0.5f * static_cast<float>(k);
+    float score = -0.02f * std::abs(move);
+    for (const Seen& s : seen) {
+      const float reach = s.halfWidth + 1.2f;
+      const float pull = 1.0f / (1.0f + s.ahead / 25.0f) * s.value;
+      const float off = std::abs(s.lateral - move);
+      if (off >= reach) continue;
+      score += s.value > 0 ? pull * (1.0f - 0.3f * off / reach) : pull;
+    }
+    if (score > bestScore + 1e-4f || (std::abs(score - bestScore) <= 1e-4f && std::abs(move) < bestSize)) {
+      bestScore = score;
+      best = move;
+      bestSize = std::abs(move);
+    }
+  }
+  return best;
+}
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST(BestMoveTest, PicksWhatThePlainWayPicksOnAwkwardViews) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<Seen> seen;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing seen: stay", {}, 0.0f},
+      {"a gem to the right", {{5, 10, 5, 1.25f}}, 5.0f},
+      {"a gem at the right edge", {{36, 10, 5, 1.25f}}, 36.0f},
+      {"a gem beyond the edge, still in reach of the last move", {{37, 10, 5, 1.25f}}, 36.0f},
+      {"a gem far beyond the edge: stay", {{60, 10, 5, 1.25f}}, 0.0f},
+      {"a trap in the middle: the nearer clear side, the left on a tie", {{0, 10, -15, 4}}, -5.5f},
+      {"a trap a little right: clear to the left", {{0.75f, 20, -15, 4}}, -4.5f},
+      {"two equal gems either side: the left one", {{-6, 10, 5, 1.25f}, {6, 10, 5, 1.25f}}, -6.0f},
+      {"a gem and a plus gate that tie within 1e-4", {{-10, 0, 4, 2}, {10, 0, 4, 2}}, -10.0f},
+      {"a bad gate over a gem: clear of both, on the nearer side", {{3, 5, 5, 1.25f}, {3, 5, -15, 8.25f}}, -6.5f},
+      {"a gem behind pushes, one far ahead still pulls", {{4, -30, 5, 1.25f}, {-4, 500, 5, 1.25f}}, -4.0f},
+      {"zero value: counts as bad, adds nothing", {{8, 10, 0, 1.25f}}, 0.0f},
+      {"negative zero value", {{8, 10, -0.0f, 1.25f}}, 0.0f},
+      {"no reach at all", {{8, 10, 5, -1.2f}}, 0.0f},
+      {"a thing whose worth is not a number", {{8, 10, nan, 1.25f}, {-3, 10, 5, 1.25f}}, -3.0f},
+      {"an endless pull: the first candidate it reaches", {{-20, 10, inf, 1.25f}}, -22.0f},
+      {"an endless push everywhere", {{0, 10, -inf, 100}}, 0.0f},
+      {"a trap whose reach ends exactly at staying", {{1.2f, 10, -15, 0}}, 0.0f},
+      {"within 1e-4 of the best, the smaller move wins", {{-10, 0, 4, 2}, {9.5f, 0, 3.98995f, 2}}, 9.5f},
+  };
+  for (const Case& c : cases) {
+    const float got = Autopilot::BestMove(c.seen);
+    EXPECT_EQ(Bits(got), Bits(PlainBestMove(c.seen))) << c.what << ": " << got;
+    EXPECT_EQ(Bits(got), Bits(c.expected)) << c.what << ": " << got;
+  }
+}
+
+TEST(BestMoveTest, PicksWhatThePlainWayPicksOnManyStages) {
+  // Views as the track gives them (gates, gems, traps, trap buttons at half and quarter units, so
+  // scores tie often), from none to crowded.
+  std::mt19937 rng(20261224);
+  const struct {
+    float value, halfWidth;
+  } kinds[] = {{1, 8.25f}, {3, 8.25f}, {-1.5f, 8.25f}, {-4.5f, 8.25f}, {5, 1.25f}, {-15, 4}, {4, 2}};
+  std::uniform_int_distribution<int> kind(0, 6), count(0, 40), quarter(-170, 170), ahead(0, 440);
+  for (int view = 0; view < 20000; ++view) {
+    std::vector<Seen> seen;
+    for (int n = count(rng); n > 0; --n) {
+      const auto& k = kinds[kind(rng)];
+      seen.push_back({0.25f * static_cast<float>(quarter(rng)), 0.25f * static_cast<float>(ahead(rng)), k.value, k.halfWidth});
+    }
+    ASSERT_EQ(Bits(Autopilot::BestMove(seen)), Bits(PlainBestMove(seen))) << "view " << view << " of " << seen.size();
+  }
+  // And at any float position.
+  std::uniform_real_distribution<float> anywhere(-45, 45), far(-50, 120), worth(-20, 20), width(0, 10);
+  for (int view = 0; view < 20000; ++view) {
+    std::vector<Seen> seen;
+    for (int n = count(rng); n > 0; --n) seen.push_back({anywhere(rng), far(rng), worth(rng), width(rng)});
+    ASSERT_EQ(Bits(Autopilot::BestMove(seen)), Bits(PlainBestMove(seen))) << "view " << view << " of " << seen.size();
+  }
+}
+
+}  // namespace
+}  // namespace cr::test
