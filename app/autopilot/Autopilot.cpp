@@ -401,34 +401,42 @@ struct MoveSpan {
 // number counts as within reach, as "not beyond it"). The four-wide form does the same float
 // operations per candidate as the plain one and leaves the others' scores as they were.
 #if defined(__SSE2__)
-inline __m128 MoveLanesUpTo(int k, int hi) {
-  // Lanes k..k+3 that are at most hi.
-  return _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(hi - k + 1)));
+// What a candidate whose lane is off adds is +0, which leaves its score as it was (a score of -0
+// may become +0, which compares the same and is never given out).
+inline __m128 MoveOffsets(const MoveCandidates& moves, int k, __m128 lateral) {
+  return _mm_and_ps(_mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), _mm_sub_ps(lateral, _mm_loadu_ps(moves.move + k)));
 }
-inline __m128 MoveSelect(__m128 mask, __m128 yes, __m128 no) {
-  return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+// The lanes of a last block of 1 to 3 candidates.
+inline __m128 MoveTailLanes(int count) {
+  return _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(count)));
+}
+template <bool kTail>
+inline void AddGoodBlock(float* score, const MoveCandidates& moves, int k, __m128 lateral, __m128 reach, __m128 pull,
+                         __m128 lanes) {
+  const __m128 off = MoveOffsets(moves, k, lateral);
+  __m128 in = _mm_cmpnge_ps(off, reach);
+  if (kTail) in = _mm_and_ps(in, lanes);
+  const __m128 add = _mm_mul_ps(pull, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(_mm_mul_ps(_mm_set1_ps(0.3f), off), reach)));
+  _mm_storeu_ps(score + k, _mm_add_ps(_mm_loadu_ps(score + k), _mm_and_ps(in, add)));
+}
+template <bool kTail>
+inline void AddBadBlock(float* score, const MoveCandidates& moves, int k, __m128 lateral, __m128 reach, __m128 pull,
+                        __m128 lanes) {
+  __m128 in = _mm_cmpnge_ps(MoveOffsets(moves, k, lateral), reach);
+  if (kTail) in = _mm_and_ps(in, lanes);
+  _mm_storeu_ps(score + k, _mm_add_ps(_mm_loadu_ps(score + k), _mm_and_ps(in, pull)));
 }
 void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
-  const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
-  const __m128 one = _mm_set1_ps(1.0f), edge = _mm_set1_ps(0.3f);
-  for (int k = lo; k <= hi; k += 4) {
-    const __m128 off = _mm_and_ps(noSign, _mm_sub_ps(lat, _mm_loadu_ps(moves.move + k)));
-    const __m128 in = _mm_and_ps(_mm_cmpnge_ps(off, r), MoveLanesUpTo(k, hi));
-    const __m128 add = _mm_mul_ps(p, _mm_sub_ps(one, _mm_div_ps(_mm_mul_ps(edge, off), r)));
-    const __m128 old = _mm_loadu_ps(score + k);
-    _mm_storeu_ps(score + k, MoveSelect(in, _mm_add_ps(old, add), old));
-  }
+  int k = lo;
+  for (; k + 3 <= hi; k += 4) AddGoodBlock<false>(score, moves, k, lat, r, p, lat);
+  if (k <= hi) AddGoodBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));
 }
 void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
-  const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
-  for (int k = lo; k <= hi; k += 4) {
-    const __m128 off = _mm_and_ps(noSign, _mm_sub_ps(lat, _mm_loadu_ps(moves.move + k)));
-    const __m128 in = _mm_and_ps(_mm_cmpnge_ps(off, r), MoveLanesUpTo(k, hi));
-    const __m128 old = _mm_loadu_ps(score + k);
-    _mm_storeu_ps(score + k, MoveSelect(in, _mm_add_ps(old, p), old));
-  }
+  int k = lo;
+  for (; k + 3 <= hi; k += 4) AddBadBlock<false>(score, moves, k, lat, r, p, lat);
+  if (k <= hi) AddBadBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));
 }
 #else
 void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
@@ -450,27 +458,39 @@ struct MovePick {
   float best = 0, bestSize = 0;
   float bestScore = -1e9f;
   void Try(const MoveCandidates& moves, const float* score, int k) {
-    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && moves.size[k] < bestSize)) {
-      bestScore = score[k];
-      best = moves.move[k];
-      bestSize = moves.size[k];
-    }
+    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && moves.size[k] < bestSize))
+      Take(moves, score, k);
+  }
+  void Take(const MoveCandidates& moves, const float* score, int k) {
+    bestScore = score[k];
+    best = moves.move[k];
+    bestSize = moves.size[k];
   }
   // Candidates [a, b] scored by things.
   void TryAll(const MoveCandidates& moves, const float* score, int a, int b) {
     int k = a;
 #if defined(__SSE2__)
-    // A block of four none of which would win against the pick so far leaves it as it is: the
-    // block is passed over whole.
+    // Four at a time. A block none of which would win against the pick so far leaves it as it is;
+    // a block whose first wins and whose others each score more than 1e-4 above the one before
+    // ends with its last picked. Any other block goes one by one.
+    const __m128 tie = _mm_set1_ps(1e-4f), noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 score0 = _mm_set1_ps(bestScore), above = _mm_set1_ps(bestScore + 1e-4f), size0 = _mm_set1_ps(bestSize);
     for (; k + 3 <= b; k += 4) {
       const __m128 s = _mm_loadu_ps(score + k);
-      const __m128 near = _mm_cmple_ps(_mm_and_ps(_mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)),
-                                                  _mm_sub_ps(s, _mm_set1_ps(bestScore))),
-                                       _mm_set1_ps(1e-4f));
-      const __m128 wins = _mm_or_ps(_mm_cmpgt_ps(s, _mm_set1_ps(bestScore + 1e-4f)),
-                                    _mm_and_ps(near, _mm_cmplt_ps(_mm_loadu_ps(moves.size + k), _mm_set1_ps(bestSize))));
-      if (_mm_movemask_ps(wins) == 0) continue;
-      for (int j = k; j < k + 4; ++j) Try(moves, score, j);
+      const __m128 near = _mm_cmple_ps(_mm_and_ps(noSign, _mm_sub_ps(s, score0)), tie);
+      const int wins = _mm_movemask_ps(
+          _mm_or_ps(_mm_cmpgt_ps(s, above), _mm_and_ps(near, _mm_cmplt_ps(_mm_loadu_ps(moves.size + k), size0))));
+      if (wins == 0) continue;
+      const __m128 before = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(s), 4));  // lane i: score k+i-1
+      const int rising = _mm_movemask_ps(_mm_cmpgt_ps(s, _mm_add_ps(before, tie)));
+      if ((wins & 1) && (rising & 0xe) == 0xe) {
+        Take(moves, score, k + 3);
+      } else {
+        for (int j = k; j < k + 4; ++j) Try(moves, score, j);
+      }
+      score0 = _mm_set1_ps(bestScore);
+      above = _mm_set1_ps(bestScore + 1e-4f);
+      size0 = _mm_set1_ps(bestSize);
     }
 #endif
     for (; k <= b; ++k) Try(moves, score, k);
