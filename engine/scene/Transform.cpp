@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -96,43 +97,71 @@ void Transform::MarkDirty() {
   // Children of an already dirty transform are dirty too, so the walk can stop there.
   if (dirty_) return;
   dirty_ = true;
+  if (watched_) ++watchedChanges_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+
+// Four floats handled as one: the world matrix below is built with the very operations glm's
+// translate(), mat4_cast(), scale() and 4x4 product use, lane by lane and in the same order, so the
+// result is the same to the bit (signed zeros included), only without glm's out-of-line calls.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes Load(const Vector4& v) {
+  Lanes r;
+  std::memcpy(&r, &v, sizeof r);
+  return r;
+}
+void Store(Vector4& to, Lanes v) { std::memcpy(&to, &v, sizeof v); }
+
+struct Columns {
+  Lanes c[4];
+};
+
+// Column of a * b whose entries are (x, y, z, w): glm's ((a0*x + a1*y) + a2*z) + a3*w.
+Lanes Column(const Columns& a, float x, float y, float z, float w) {
+  return a.c[0] * x + a.c[1] * y + a.c[2] * z + a.c[3] * w;
+}
+
+Lanes Column(const Columns& a, Lanes b) { return Column(a, b[0], b[1], b[2], b[3]); }
+
+Columns Product(const Columns& a, const Columns& b) {
+  return Columns{{Column(a, b.c[0]), Column(a, b.c[1]), Column(a, b.c[2]), Column(a, b.c[3])}};
+}
+
+// translate(mat4(1), p) * mat4_cast(q) * scale(mat4(1), s), as glm computes it.
+Columns LocalMatrix(Vector3 p, const Quaternion& q, Vector3 s) {
+  const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+  const Columns t{{e0, e1, e2, e0 * p.x + e1 * p.y + e2 * p.z + e3}};
+  const glm::mat3 m = glm::mat3_cast(q);
+  const Columns r{{Lanes{m[0][0], m[0][1], m[0][2], 0}, Lanes{m[1][0], m[1][1], m[1][2], 0},
+                   Lanes{m[2][0], m[2][1], m[2][2], 0}, e3}};
+  const Columns sc{{e0 * s.x, e1 * s.y, e2 * s.z, e3}};
+  return Product(Product(t, r), sc);
+}
+
+}  // namespace
+
 void Transform::Recompute() const {
-  if (!dirty_) return;
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
+  Columns m = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    world_ = parent_->localToWorld() * local;
+    const Matrix4& pw = parent_->localToWorld();
+    m = Product(Columns{{Load(pw[0]), Load(pw[1]), Load(pw[2]), Load(pw[3])}}, m);
     worldRotation_ = parent_->rotation() * localRotation_;
   } else {
-    world_ = local;
     worldRotation_ = localRotation_;
   }
+  Store(world_[0], m.c[0]);
+  Store(world_[1], m.c[1]);
+  Store(world_[2], m.c[2]);
+  Store(world_[3], m.c[3]);
   dirty_ = false;
   version_ = NextVersion();
 }
 
-const Matrix4& Transform::localToWorld() const {
-  Recompute();
-  return world_;
-}
-
-std::uint64_t Transform::version() const {
-  Recompute();
-  return version_;
-}
-
-Vector3 Transform::position() const { return Vector3(localToWorld()[3]); }
-
 void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-  Recompute();
-  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {

@@ -44,14 +44,23 @@ class Transform : public Object {
   void SetLocalScale(Vector3 s);
 
   // World pose.
-  Vector3 position() const;
+  Vector3 position() const {
+    if (dirty_) Recompute();
+    return Vector3(world_[3]);
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (dirty_) Recompute();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 degrees);
   Vector3 lossyScale() const;
-  const Matrix4& localToWorld() const;
+  const Matrix4& localToWorld() const {
+    if (dirty_) Recompute();
+    return world_;
+  }
 
   Vector3 forward() const { return rotation() * math::kForward; }
   Vector3 up() const { return rotation() * math::kUp; }
@@ -62,13 +71,23 @@ class Transform : public Object {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
   // Bumped whenever the world pose of this transform changes; caches compare against it.
-  std::uint64_t version() const;
+  std::uint64_t version() const {
+    if (dirty_) Recompute();
+    return version_;
+  }
+
+  // For a cache over many transforms that rarely move (the physics world's static colliders): while
+  // a transform is watched, its world pose going stale (itself, an ancestor or its parent changing)
+  // bumps one shared count, so an unchanged count means that no watched transform has moved since
+  // the cache last read their versions.
+  void SetWatched(bool watched) const { watched_ = watched; }
+  static std::uint64_t watchedChanges() { return watchedChanges_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   void MarkDirty();
-  void Recompute() const;
+  void Recompute() const;  // only while dirty_
   void DetachFromParent();
 
   GameObject* gameObject_;
@@ -82,6 +101,8 @@ class Transform : public Object {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable std::uint64_t version_ = 1;
+  mutable bool watched_ = false;
+  static inline std::uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace cr
