@@ -49,6 +49,7 @@ struct World {
   std::vector<Collider*> statics;                     // every static collider
   std::vector<std::uint64_t> staticVersions;          // transform version seen for statics[i]
   std::vector<Vector3> staticShape;                   // center and size seen, 2 per static
+  std::uint64_t watchedSeen = 0;                      // Transform::watchedChanges() when versions were read
   std::vector<StaticEntry> sorted;                    // ordinary statics, sorted by lo
   std::vector<Collider*> big;                         // outsized statics, tested against everything
   int axis = 2;
@@ -164,6 +165,7 @@ void PhysicsInternals::Classify(World& w) {
   w.bodyColliders.assign(w.bodies.size(), {});
   for (Collider* c : w.colliders) {
     if (Rigidbody* b = c->attachedRigidbody()) {
+      c->gameObject().transform().SetWatched(false);
       if (c->isTrigger) w.dynamicTriggers.push_back(w.dynamics.size());
       w.dynamicIsTrigger.push_back(c->isTrigger);
       w.dynamics.push_back(c);
@@ -171,6 +173,7 @@ void PhysicsInternals::Classify(World& w) {
       w.bodyColliders[static_cast<std::size_t>(b->physicsSlot_)].push_back(c);
     } else {
       w.statics.push_back(c);
+      c->gameObject().transform().SetWatched(true);
       w.staticVersions.push_back(c->gameObject().transform().version());
       w.staticShape.push_back(c->center);
       w.staticShape.push_back(c->size);
@@ -178,26 +181,43 @@ void PhysicsInternals::Classify(World& w) {
   }
   w.dynamicHints.assign(w.dynamics.size(), 0);
   BuildSorted(w);
+  w.watchedSeen = Transform::watchedChanges();
   w.structureDirty = false;
 }
 
 // Notices static colliders that moved or changed shape (and ones that now belong to a body).
 // Returns false when the classification must be redone.
 bool PhysicsInternals::RefreshStatics(World& w) {
+  const std::size_t n = w.statics.size();
+  Collider* const* statics = w.statics.data();
+  const Vector3* shape = w.staticShape.data();
+  // Bitwise compares: the common case (nothing changed) is a handful of instructions.
+  auto sameShape = [&](std::size_t i) {
+    const Collider& c = *statics[i];
+    return std::memcmp(&c.center, &shape[2 * i], sizeof(Vector3)) == 0 &&
+           std::memcmp(&c.size, &shape[2 * i + 1], sizeof(Vector3)) == 0;
+  };
+  std::size_t first = 0;
+  // Statics' transforms are watched: while the count of watched changes stands where it stood when
+  // their versions were last read, none of them has moved, and only the shapes (plain fields) need
+  // a look up to the first that changed.
+  if (Transform::watchedChanges() == w.watchedSeen) {
+    while (first < n && sameShape(first)) ++first;
+    if (first == n) return true;
+  }
   bool moved = false;
-  for (std::size_t i = 0; i < w.statics.size(); ++i) {
-    Collider* c = w.statics[i];
+  for (std::size_t i = first; i < n; ++i) {
+    Collider* c = statics[i];
     const std::uint64_t v = c->gameObject().transform().version();
-    // Bitwise compares: the common case (nothing changed) is a handful of instructions.
-    if (v == w.staticVersions[i] && std::memcmp(&c->center, &w.staticShape[2 * i], sizeof(Vector3)) == 0 &&
-        std::memcmp(&c->size, &w.staticShape[2 * i + 1], sizeof(Vector3)) == 0)
-      continue;
+    if (v == w.staticVersions[i] && sameShape(i)) continue;
     if (c->attachedRigidbody()) return false;  // re-parented under a body
     w.staticVersions[i] = v;
     w.staticShape[2 * i] = c->center;
     w.staticShape[2 * i + 1] = c->size;
     moved = true;
   }
+  // Every static's version has now been read.
+  w.watchedSeen = Transform::watchedChanges();
   if (!moved) return true;
   // Update entries in place and re-sort: nearly sorted input, so insertion sort is close to linear.
   w.maxSpan = 0;

@@ -233,6 +233,83 @@ TEST_F(PhysicsTest, AStaticColliderThatMovesIsStillFound) {
   EXPECT_EQ(Enters(*Engine::Get().Find("Gate1")), 1);
 }
 
+TEST_F(PhysicsTest, AStaticBroughtOntoTheRunnerInAnyWayIsFound) {
+  // The world skips looking at static transforms while none of them changed: every way of moving
+  // or reshaping one, after some quiet steps, must still be seen in the next step.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& gate, GameObject& holder, GameObject& runner)> bringOver;
+  } cases[] = {
+      {"its own position", [](GameObject& g, GameObject&, GameObject&) { g.transform().SetPosition({0, 0, 0}); }},
+      {"its parent moved", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetPosition({0, 0, -150}); }},
+      {"its parent turned", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetEulerAngles({0, 180, 0}); }},
+      {"its parent mirrored", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetLocalScale({1, 1, -1}); }},
+      {"re-parented next to the runner",
+       [](GameObject& g, GameObject&, GameObject& r) { g.transform().SetParent(&r.transform().root(), false); }},
+      {"moved twice between steps",
+       [](GameObject& g, GameObject&, GameObject&) {
+         g.transform().SetPosition({0, 0, 100});
+         g.transform().SetPosition({0, 0, 0.5f});
+       }},
+      {"its center", [](GameObject& g, GameObject&, GameObject&) { g.GetComponent<Collider>()->center = {0, 0, -300}; }},
+      {"its size", [](GameObject& g, GameObject&, GameObject&) { g.GetComponent<Collider>()->size = {4, 4, 601}; }},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    TriggerProbe::Log().clear();
+    // A runner standing at the origin (a kinematic body under a root 150 units behind it), a row of
+    // gates ahead, and the one to bring over 300 units ahead, held by a holder halfway.
+    GameObject& root = GameObject::Create("Root");
+    root.transform().SetPosition({0, 0, -150});
+    GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+    runner.transform().SetParent(&root.transform());
+    Body(runner, true);
+    for (int i = 0; i < 20; ++i) Box(fmt::format("Far{}", i), {0, 0, 50.0f + 10.0f * i}, {4, 4, 1}, true);
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().SetPosition({0, 0, 150});
+    GameObject& gate = Box("Gate", {0, 0, 300}, {4, 4, 1}, true);
+    gate.transform().SetParent(&holder.transform());
+    for (int i = 0; i < 3; ++i) Physics::Step(0.02f);
+    ASSERT_TRUE(TriggerProbe::Log().empty()) << c.name;
+    c.bringOver(gate, holder, runner);
+    Physics::Step(0.02f);
+    EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Runner<-Gate", "Gate<-Runner"})) << c.name;
+  }
+}
+
+TEST_F(PhysicsTest, AStaticMovedFromACallbackOrTurnedIntoABodysColliderIsSeen) {
+  // A gate's callback (in the middle of a step) moves another static onto the runner.
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, false);
+  Body(runner, true);
+  GameObject& gate = Box("Gate", {0, 0, 5}, {4, 4, 1}, true);
+  GameObject& trap = Box("Trap", {0, 0, 200}, {4, 4, 1}, true);
+  gate.GetComponent<TriggerProbe>()->onEnter = [&](TriggerProbe&, Collider&) {
+    trap.transform().SetPosition(runner.transform().position());
+  };
+  Physics::Step(0.02f);
+  runner.transform().SetPosition({0, 0, 5});
+  Physics::Step(0.02f);
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Runner<-Gate", "Gate<-Runner"}));
+  Physics::Step(0.02f);
+  EXPECT_EQ(TriggerProbe::Log(),
+            (std::vector<std::string>{"Runner<-Gate", "Gate<-Runner", "Runner<-Trap", "Trap<-Runner"}));
+
+  // A static trigger re-parented under a body becomes one of its colliders: it now meets the
+  // static triggers, which two statics never do.
+  TriggerProbe::Log().clear();
+  Box("Zone", {50, 0, 0}, {4, 4, 4}, true);
+  GameObject& sensor = Box("Sensor", {-50, 0, 0}, {1, 1, 1}, true);
+  GameObject& mover = GameObject::Create("Mover");
+  mover.transform().SetPosition({100, 0, 0});
+  Body(mover, true);
+  Physics::Step(0.02f);
+  EXPECT_TRUE(TriggerProbe::Log().empty());
+  sensor.transform().SetParent(&mover.transform(), false);
+  Physics::Step(0.02f);
+  EXPECT_EQ(sensor.GetComponent<Collider>()->attachedRigidbody(), mover.GetComponent<Rigidbody>());
+  EXPECT_EQ(TriggerProbe::Log(), (std::vector<std::string>{"Zone<-Sensor", "Sensor<-Zone"}));
+}
+
 TEST_F(PhysicsTest, SortedLookupAgreesWithTestingEveryPair) {
   // Statics of mixed sizes (a few outsized) along x, some moving now and then; a body that jumps
   // and creeps about. Each step's enters must be exactly the overlaps that began, by brute force.
