@@ -65,9 +65,10 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
 }
 
 // The UI from the top down (the reverse of the drawing order, UiGraphics), handing each graphic that
-// a press at `pos` lands on to `take` until it returns true. Each object's frame and whether its
-// canvas groups let presses through come from its parent's, as ScreenRectOf and
-// CanvasGroup::BlocksRaycasts work them out from the root down.
+// a press at `pos` lands on to `take` until it returns true. Each object's frame comes from its
+// parent's by the steps ScreenRectOf takes from the root canvas down, and whether its canvas groups
+// let presses through from its own groups and its parent's answer, as CanvasGroup::BlocksRaycasts
+// combines them.
 template <typename Take>
 class HitWalk {
  public:

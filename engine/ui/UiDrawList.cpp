@@ -45,17 +45,12 @@ void ui::ShownRootCanvases(std::vector<Canvas*>& out) {
   for (const Root& r : roots) out.push_back(r.canvas);
 }
 
-void UiGraphics(std::vector<Graphic*>& out) {
+std::vector<Graphic*> UiGraphics() {
   // Main thread only, and Collect runs no game code: one buffer serves every call.
   static std::vector<Canvas*> roots;
   ui::ShownRootCanvases(roots);
-  out.clear();
-  for (const Canvas* c : roots) Collect(c->gameObject(), out);
-}
-
-std::vector<Graphic*> UiGraphics() {
   std::vector<Graphic*> out;
-  UiGraphics(out);
+  for (const Canvas* c : roots) Collect(c->gameObject(), out);
   return out;
 }
 

@@ -11,7 +11,5 @@ class Graphic;
 
 std::vector<const Graphic*> UiDrawList();
 std::vector<Graphic*> UiGraphics();
-// The same into `out` (cleared first), for callers that keep a buffer.
-void UiGraphics(std::vector<Graphic*>& out);
 
 }  // namespace cr
