@@ -100,6 +100,8 @@ class Component : public Object {
   // Place in each of the engine's ticker lists (Engine::TickList), kNoTicker when not in it.
   static constexpr std::size_t kTickLists = 4;
   std::size_t tickerIndex_[kTickLists] = {kNoTicker, kNoTicker, kNoTicker, kNoTicker};
+  // When it joined the tickers (a count that only grows): the lists are kept in this order.
+  std::uint64_t tickerSeq_ = 0;
 };
 
 // Base of game behaviour components.

@@ -72,15 +72,20 @@ Engine::Engine() : routines_(std::make_unique<Routines>()) {
   templates_ = &NewScene("Templates", -1, false);
 }
 
-Engine::~Engine() { Teardown(); }
+Engine::~Engine() {
+  Teardown();
+  if (current_ == this) current_ = nullptr;
+}
 
-Engine& Engine::Get() {
+Engine& Engine::Make() {
   auto& slot = Slot();
   if (!slot) slot.reset(new Engine());
+  current_ = slot.get();
   return *slot;
 }
 
 void Engine::Reset() {
+  current_ = nullptr;  // what runs while the old one is torn down sees no engine, as the slot shows none
   Slot().reset();
   Time::Reset();
   Application::Reset();
@@ -174,18 +179,29 @@ void Engine::OnComponentAdded(Component& c) {
 
 void Engine::AddTicker(Component& c) {
   if (!c.receivesUpdates_ || c.destroyed_ || c.tickerIndex_[kAllTickers] != Component::kNoTicker) return;
+  c.tickerSeq_ = nextTickerSeq_++;
+  c.tickerIndex_[kAllTickers] = tickers_[kAllTickers].members.size();
+  tickers_[kAllTickers].members.push_back(&c);
+  // A ticker leaves only when destroyed, so one joining now has not started yet.
+  startQueue_.push_back(&c);
+  startsPending_ = true;
+}
+
+// Called as its Start comes (outside any walk): into each hook list it may do something in, after
+// the members that joined the tickers before it.
+void Engine::JoinHookLists(Component& c) {
+  CompactTickLists();  // no holes, so the list is in joining order throughout
   auto join = [&](TickList list) {
-    c.tickerIndex_[list] = tickers_[list].members.size();
-    tickers_[list].members.push_back(&c);
+    std::vector<Component*>& members = tickers_[list].members;
+    auto at = std::upper_bound(members.begin(), members.end(), c.tickerSeq_,
+                               [](std::uint64_t seq, const Component* m) { return seq < m->tickerSeq_; });
+    std::size_t i = static_cast<std::size_t>(at - members.begin());
+    members.insert(at, &c);
+    for (; i < members.size(); ++i) members[i]->tickerIndex_[list] = i;
   };
-  join(kAllTickers);
   if (!(c.baseHooks_ & Component::kBaseFixedUpdate)) join(kFixedUpdaters);
   if (!(c.baseHooks_ & Component::kBaseUpdate)) join(kUpdaters);
   if (!(c.baseHooks_ & Component::kBaseLateUpdate)) join(kLateUpdaters);
-  if (!c.started_) {
-    startQueue_.push_back(&c);
-    startsPending_ = true;
-  }
 }
 
 void Engine::LeaveTickList(Component& c, TickList list) {
@@ -797,24 +813,29 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
+    // Joins before its Start runs: a Start that frees its own object takes it out again.
+    JoinHookLists(*c);
     Guard(*c, "Start", [&] { c->Start(); });
   }
   startQueue_.erase(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept),
                     startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::WalkTickers(void (Component::*hook)(), const char* name, TickList list, std::uint8_t baseHook) {
+template <void (Component::*Hook)(), Engine::TickList List, std::uint8_t BaseHook>
+void Engine::WalkTickers(const char* name) {
   ++walkDepth_;
-  // Indexed, not iterated: a hook may add tickers (they wait for the next walk) or remove any.
-  std::vector<Component*>& members = tickers_[list].members;
-  const std::size_t n = members.size();
+  // A hook may remove any member (its slot is emptied) but add none: members join in RunStarts and
+  // the list is compacted only outside walks, so it neither grows nor moves while it is walked.
+  Component* const* const members = tickers_[List].members.data();
+  const std::size_t n = tickers_[List].members.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = members[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    Guard(*c, name, [&] { (c->*hook)(); });
+    // Every member has started.
+    if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guard(*c, name, [c] { (c->*Hook)(); });
     // The default ran: not called for this hook again. (A hook that freed its own object has
     // emptied its slot, so `c` is read only while it lives.)
-    if (members[i] == c && (c->baseHooks_ & baseHook)) LeaveTickList(*c, list);
+    if (members[i] == c && (c->baseHooks_ & BaseHook)) LeaveTickList(*c, List);
   }
   --walkDepth_;
 }
@@ -826,7 +847,7 @@ void Engine::FixedStep() {
   Time::deltaTime = Time::fixedDeltaTime;
   Time::fixedTime += Time::fixedDeltaTime;
   Time::time = Time::fixedTime;
-  WalkTickers(&Component::FixedUpdate, "FixedUpdate", kFixedUpdaters, Component::kBaseFixedUpdate);
+  WalkTickers<&Component::FixedUpdate, kFixedUpdaters, Component::kBaseFixedUpdate>("FixedUpdate");
   for (const FrameModule& m : Modules())
     if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
@@ -892,9 +913,9 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
 
   for (const FrameModule& m : Modules())
     if (m.beforeUpdate) m.beforeUpdate();
-  WalkTickers(&Component::Update, "Update", kUpdaters, Component::kBaseUpdate);
+  WalkTickers<&Component::Update, kUpdaters, Component::kBaseUpdate>("Update");
   ResumeWaiting(WaitKind::NextFrame);
-  WalkTickers(&Component::LateUpdate, "LateUpdate", kLateUpdaters, Component::kBaseLateUpdate);
+  WalkTickers<&Component::LateUpdate, kLateUpdaters, Component::kBaseLateUpdate>("LateUpdate");
 
   if (render) render();
   ResumeWaiting(WaitKind::EndOfFrame);

@@ -32,7 +32,7 @@ class Collider;
 class Engine {
  public:
   ~Engine();
-  static Engine& Get();
+  static Engine& Get() { return current_ ? *current_ : Make(); }
   // Tears everything down (objects, scenes, routines, time, templates, pause state); tests call it.
   static void Reset();
 
@@ -128,24 +128,30 @@ class Engine {
 
  private:
   Engine();
+  static Engine& Make();
   struct Routines;
+  static inline Engine* current_ = nullptr;  // the one Get() hands out, owned by a slot in Engine.cpp
 
   // The components that tick, in the order they joined: all of them (pause events), and one list a
-  // per-frame hook holding those whose class may override it (a component whose default hook ran
-  // leaves that list), so a walk visits only what does something in it.
+  // per-frame hook holding those that have started and whose class may override it (a component
+  // whose default hook ran leaves that list), so a walk visits only what may do something in it.
+  // A component joins the hook lists when its Start comes, at its place in the joining order (a
+  // component waiting for its Start gets no per-frame hook, so leaving it out changes no walk).
   enum TickList : std::size_t { kAllTickers, kFixedUpdaters, kUpdaters, kLateUpdaters };
   struct Tickers {
     std::vector<Component*> members;  // nullptr where one left during a walk, until compacted
     bool dirty = false;
   };
   void AddTicker(Component& c);
+  void JoinHookLists(Component& c);
   void RemoveTicker(Component& c);
   void LeaveTickList(Component& c, TickList list);
   void CompactTickLists();
   void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
-  void WalkTickers(void (Component::*hook)(), const char* name, TickList list, std::uint8_t baseHook);
+  template <void (Component::*Hook)(), TickList List, std::uint8_t BaseHook>
+  void WalkTickers(const char* name);
   void ResumeWaiting(WaitKind kind);
   void ResumeOne(RoutineState& s);
   void Sweep();
@@ -169,6 +175,7 @@ class Engine {
   Scene* building_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   Tickers tickers_[Component::kTickLists];
+  std::uint64_t nextTickerSeq_ = 1;
   std::vector<Component*> startQueue_;
   bool startsPending_ = false;  // something in startQueue_ may have become ready to start
   int walkDepth_ = 0;

@@ -139,6 +139,28 @@ TEST_F(EngineTest, StartComesOnceAComponentWaitingForItIsActivatedOrEnabled) {
                             "disabled.Start", "off.Update", "disabled.Update"}));
 }
 
+// A component enters the per-frame walks when its Start comes, but at the place it joined in: one
+// that starts later than those created after it still ticks before them.
+TEST_F(EngineTest, AComponentThatStartsLateTicksInTheOrderItJoinedIn) {
+  GameObject& early = GameObject::Create("Early");
+  early.SetActive(false);
+  early.AddComponent<Probe>("early");
+  GameObject::Create("Middle").AddComponent<Probe>("middle");
+  auto& disabled = GameObject::Create("Disabled").AddComponent<Probe>("disabled");
+  disabled.SetEnabled(false);
+  GameObject::Create("Last").AddComponent<Probe>("last");
+  Frames(1);
+  HookLog().clear();
+  disabled.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(HookLog(), (Log{"disabled.OnEnable", "disabled.Start", "middle.Update", "disabled.Update", "last.Update"}));
+  early.SetActive(true);
+  HookLog().clear();
+  Frames(1);
+  EXPECT_EQ(HookLog(),
+            (Log{"early.Start", "early.Update", "middle.Update", "disabled.Update", "last.Update"}));
+}
+
 TEST_F(EngineTest, AStartThatFreesAComponentStillWaitingForItsStartSkipsIt) {
   struct Freer : MonoBehaviour {
     CR_COMPONENT(Freer)
