@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -9,7 +10,7 @@
 namespace cr {
 namespace {
 
-constexpr const char* kFlags[3] = {"Open", "Appear2", "Appear3"};
+const std::string kFlags[3] = {"Open", "Appear2", "Appear3"};
 
 float Ease(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -17,10 +18,13 @@ float Ease(float t) {
 }
 Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
-// Seconds since `flag` rose, or a negative number while it has not.
-float Since(const Animator& a, const char* flag, double now) {
-  if (!a.GetBool(flag)) return -1;
-  const double at = a.LastChanged(flag);
+// Seconds since `flag` rose, or a negative number while it has not. (One look-up a frame: value and
+// time of change come from the same entry; an undeclared flag goes to GetBool for its warning.)
+float Since(const Animator& a, const std::string& flag, double now) {
+  const auto& parameters = a.parameters();
+  const auto it = parameters.find(flag);
+  if (it == parameters.end() ? !a.GetBool(flag) : !it->second.value) return -1;
+  const double at = it == parameters.end() ? a.LastChanged(flag) : it->second.changedAt;
   return at < 0 ? 0.0f : static_cast<float>(now - at);
 }
 

@@ -64,6 +64,7 @@ void RegisterFrameModule(const FrameModule& module) {
 struct Engine::Routines {
   std::vector<std::shared_ptr<RoutineState>> list;
   std::vector<RoutineState*> ready;  // ResumeWaiting's buffer, kept between calls
+  bool mayHaveEnded = false;         // a step was resumed or a routine stopped since the last Sweep
 };
 
 Engine::Engine() : routines_(std::make_unique<Routines>()) {
@@ -146,7 +147,12 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
   go.storageIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent) {
-    go.transform_.SetParent(parent, false);
+    // A fresh object has no parent to leave, no root entry, no world pose to keep and no children:
+    // re-parenting comes down to the link, and waking it when it joins an active part of a live scene.
+    go.transform_.parent_ = parent;
+    parent->children_.push_back(&go.transform_);
+    if (scene && scene->live_ && !lifecycleSuppressed() && parent->gameObject().activeInHierarchy_)
+      PropagateActive(go, true);
   } else {
     scene->roots_.push_back(&go);
     go.activeInHierarchy_ = scene->live_;
@@ -375,9 +381,11 @@ void Engine::DestroyImmediate(GameObject& go) {
 void Engine::DestroyTree(GameObject& go) {
   if (!go.alive()) return;
   if (go.activeInHierarchy_) PropagateActive(go, false);
-  // OnDestroy parent first, then children; nothing is freed until every hook has run.
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&go};
+  // OnDestroy parent first, then children; nothing is freed until every hook has run. (The lists
+  // are reused: a hook below may destroy another tree, which takes lists of its own.)
+  std::vector<GameObject*> order = TakeObjectList();
+  std::vector<GameObject*> stack = TakeObjectList();
+  stack.push_back(&go);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -397,7 +405,19 @@ void Engine::DestroyTree(GameObject& go) {
   }
   // Children were released with their parent's subtree walk above; release leaves first.
   for (auto it = order.rbegin(); it != order.rend(); ++it) ReleaseObject(**it);
+  GiveObjectList(std::move(order));
+  GiveObjectList(std::move(stack));
 }
+
+std::vector<GameObject*> Engine::TakeObjectList() {
+  if (spareObjectLists_.empty()) return {};
+  std::vector<GameObject*> list = std::move(spareObjectLists_.back());
+  spareObjectLists_.pop_back();
+  list.clear();
+  return list;
+}
+
+void Engine::GiveObjectList(std::vector<GameObject*> list) { spareObjectLists_.push_back(std::move(list)); }
 
 void Engine::ReleaseObject(GameObject& go) {
   for (auto& c : go.components_) {
@@ -408,8 +428,10 @@ void Engine::ReleaseObject(GameObject& go) {
   go.transform_.MarkDead();
   go.MarkDead();
   if (Transform* p = go.transform_.parent_) {
+    // Each child is in the list once; looked for from the back, as trees are freed leaves first.
     auto& sib = p->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &go.transform_), sib.end());
+    const auto it = std::find(sib.rbegin(), sib.rend(), &go.transform_);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
     go.transform_.parent_ = nullptr;
   } else if (go.scene_) {
     auto& roots = go.scene_->roots_;
@@ -694,6 +716,7 @@ Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
 }
 
 void Engine::ResumeOne(RoutineState& s) {
+  routines_->mayHaveEnded = true;  // this step, or one it leads to, may end or stop a routine
   s.wait = WaitKind::None;
   s.predicate = nullptr;
   s.running = true;
@@ -704,11 +727,17 @@ void Engine::StopRoutines(const Component* owner) {
   // Called for every component that is deactivated or destroyed; most never started a routine.
   if (owner && !owner->startedRoutines_) return;
   for (auto& s : routines_->list)
-    if (s->owner == owner && !s->done) s->stopped = true;
+    if (s->owner == owner && !s->done) {
+      s->stopped = true;
+      routines_->mayHaveEnded = true;
+    }
 }
 
 void Engine::StopRoutine(const Coroutine& c) {
-  if (c.state() && !c.state()->done) c.state()->stopped = true;
+  if (c.state() && !c.state()->done) {
+    c.state()->stopped = true;
+    routines_->mayHaveEnded = true;
+  }
 }
 
 std::size_t Engine::runningRoutines() const {
@@ -740,6 +769,7 @@ void Engine::ResumeWaiting(WaitKind kind) {
               Debug::LogError(fmt::format("{} on '{}': a wait condition threw: {}", s.owner->TypeName(),
                                           s.owner->ObjectName(), *error));
               s.stopped = true;
+              routines_->mayHaveEnded = true;
             }
             break;
           default: break;
@@ -753,6 +783,10 @@ void Engine::ResumeWaiting(WaitKind kind) {
 }
 
 void Engine::Sweep() {
+  // A routine ends or stops only in a step the engine resumed or through a stop: with neither since
+  // the last sweep there is nothing to free.
+  if (!routines_->mayHaveEnded) return;
+  routines_->mayHaveEnded = false;
   auto& list = routines_->list;
   bool any = false;
   for (auto& s : list) {
@@ -781,7 +815,10 @@ void Engine::RemoveFrameStartAction(int id) {
   // Mid-walk (an action removing itself or another): only marked, so neither the running action
   // nor the walk's position moves; the walk drops marked entries when it ends.
   for (FrameStartAction& a : frameStartActions_)
-    if (a.id == id) a.id = 0;
+    if (a.id == id) {
+      a.id = 0;
+      frameStartActionsMarked_ = true;
+    }
 }
 
 void Engine::RunFrameStartActions() {
@@ -793,7 +830,10 @@ void Engine::RunFrameStartActions() {
     if (auto error = Caught(a.run)) Debug::LogError(fmt::format("frame-start action threw: {}", *error));
   }
   runningFrameStartActions_ = false;
-  std::erase_if(frameStartActions_, [](const FrameStartAction& a) { return a.id == 0; });
+  if (frameStartActionsMarked_) {
+    frameStartActionsMarked_ = false;
+    std::erase_if(frameStartActions_, [](const FrameStartAction& a) { return a.id == 0; });
+  }
 }
 
 void Engine::RunStarts() {

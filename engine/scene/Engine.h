@@ -160,6 +160,8 @@ class Engine {
   void ApplySceneLoad();
   void LoadNow(int buildIndex);
   void DestroyTree(GameObject& go);
+  std::vector<GameObject*> TakeObjectList();
+  void GiveObjectList(std::vector<GameObject*> list);
   void ReleaseObject(GameObject& go);
   void ActivateBuiltScene(Scene& scene);
   void Teardown();
@@ -174,6 +176,7 @@ class Engine {
   Scene* templates_ = nullptr;
   Scene* building_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::vector<GameObject*>> spareObjectLists_;  // DestroyTree's work lists, kept for reuse
   Tickers tickers_[Component::kTickLists];
   std::uint64_t nextTickerSeq_ = 1;
   std::vector<Component*> startQueue_;
@@ -195,6 +198,7 @@ class Engine {
   };
   std::deque<FrameStartAction> frameStartActions_;
   bool runningFrameStartActions_ = false;
+  bool frameStartActionsMarked_ = false;  // one was removed during the walk and waits to be dropped
   int nextActionId_ = 1;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Reflect.h"
@@ -89,6 +90,10 @@ float SplineComputer::length() const {
 
 SplineSample SplineComputer::Evaluate(float distance) const {
   Rebuild();
+  return EvaluateBuilt(distance);
+}
+
+SplineSample SplineComputer::EvaluateBuilt(float distance) const {
   SplineSample s;
   const Transform& tr = transform();
   const Quaternion rot = tr.rotation();
@@ -171,10 +176,15 @@ void SplineFollower::ApplyMotion() {
   if (!s) return;
   const float len = s->length();
   distance = std::isnan(distance) ? 0.0f : math::Clamp(distance, 0.0f, len);
-  const SplineSample p = s->Evaluate(distance);
+  const SplineSample p = s->EvaluateBuilt(distance);  // length() has brought the table up to date
   Transform& t = transform();
   t.SetPosition(p.position + p.right * motion.offset.x + p.up * motion.offset.y);
-  t.SetRotation(math::LookRotation(p.forward, p.up) * math::Euler(motion.rotationOffset));
+  if (!turnKnown_ || std::memcmp(&turnOffset_, &motion.rotationOffset, sizeof(Vector3)) != 0) {
+    turnOffset_ = motion.rotationOffset;
+    turn_ = math::Euler(turnOffset_);
+    turnKnown_ = true;
+  }
+  t.SetRotation(math::LookRotation(p.forward, p.up) * turn_);
 }
 
 void SplineFollower::FixedUpdate() {

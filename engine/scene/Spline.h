@@ -42,6 +42,9 @@ class SplineComputer : public Component {
   float Project(Vector3 world) const;
 
  private:
+  friend class SplineFollower;
+  // Evaluate for a caller that has just asked for length(), so the table is up to date.
+  SplineSample EvaluateBuilt(float distance) const;
   void Rebuild() const;
   Vector3 LocalPoint(int segment, float t) const;
   Vector3 LocalTangent(int segment, float t) const;
@@ -88,6 +91,13 @@ class SplineFollower : public Component {
   void FixedUpdate() override;
 
   static void DeclareFields(Fields<SplineFollower>& f);
+
+ private:
+  // math::Euler(motion.rotationOffset) for the offset it was worked out from (compared bit for bit):
+  // the offset stays the same for most steps.
+  Vector3 turnOffset_{0, 0, 0};
+  Quaternion turn_{1, 0, 0, 0};
+  bool turnKnown_ = false;
 };
 
 }  // namespace cr
