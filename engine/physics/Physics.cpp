@@ -54,6 +54,9 @@ struct World {
   std::vector<Collider*> big;                         // outsized statics, tested against everything
   int axis = 2;
   float maxSpan = 0;  // largest extent of an entry in `sorted` along the axis
+  std::vector<Bounds> scratchBoxes;  // for BuildSorted, kept to reuse their memory
+  std::vector<float> scratchSpans;
+  std::vector<float> scratchMedian;
 
   std::vector<Pair> current;  // overlapping pairs, sorted
   std::vector<Pair> found;    // scratch
@@ -123,18 +126,21 @@ void PhysicsInternals::BuildSorted(World& w) {
   w.sorted.clear();
   w.big.clear();
   if (w.statics.empty()) return;
-  Bounds all = w.statics[0]->bounds();
-  for (Collider* c : w.statics) {
-    const Bounds& b = c->bounds();
+  std::vector<Bounds>& boxes = w.scratchBoxes;
+  boxes.clear();
+  for (Collider* c : w.statics) boxes.push_back(c->bounds());
+  Bounds all = boxes[0];
+  for (const Bounds& b : boxes) {
     all.min = glm::min(all.min, b.min);
     all.max = glm::max(all.max, b.max);
   }
   const Vector3 ext = all.size();
   w.axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
-  std::vector<float> spans;
-  spans.reserve(w.statics.size());
-  for (Collider* c : w.statics) spans.push_back(Axis(c->bounds().size(), w.axis));
-  std::vector<float> tmp = spans;
+  std::vector<float>& spans = w.scratchSpans;
+  spans.clear();
+  for (const Bounds& b : boxes) spans.push_back(Axis(b.size(), w.axis));
+  std::vector<float>& tmp = w.scratchMedian;
+  tmp.assign(spans.begin(), spans.end());
   std::nth_element(tmp.begin(), tmp.begin() + static_cast<std::ptrdiff_t>(tmp.size() / 2), tmp.end());
   const float median = tmp[tmp.size() / 2];
   // A floor or wall along the whole track would widen every lookup; such colliders are few and are
@@ -147,7 +153,7 @@ void PhysicsInternals::BuildSorted(World& w) {
       w.big.push_back(c);
       continue;
     }
-    const Bounds& b = c->bounds();
+    const Bounds& b = boxes[i];
     w.sorted.push_back({Axis(b.min, w.axis), Axis(b.max, w.axis), c});
     w.maxSpan = std::max(w.maxSpan, spans[i]);
   }
