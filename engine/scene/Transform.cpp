@@ -130,9 +130,18 @@ Columns Product(const Columns& a, const Columns& b) {
   return Columns{{Column(a, b.c[0]), Column(a, b.c[1]), Column(a, b.c[2]), Column(a, b.c[3])}};
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // translate(mat4(1), p) * mat4_cast(q) * scale(mat4(1), s), as glm computes it.
 Columns LocalMatrix(Vector3 p, const Quaternion& q, Vector3 s) {
   const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+  // The pose of most children (exactly +0 offset, no turn, scale 1): every factor is then the
+  // identity and each of their sums adds only +0 and ones, so the product is the identity.
+  if (SameBits(p, Vector3(0, 0, 0)) && SameBits(q, Quaternion(1, 0, 0, 0)) && SameBits(s, Vector3(1, 1, 1)))
+    return Columns{{e0, e1, e2, e3}};
   const Columns t{{e0, e1, e2, e0 * p.x + e1 * p.y + e2 * p.z + e3}};
   const glm::mat3 m = glm::mat3_cast(q);
   const Columns r{{Lanes{m[0][0], m[0][1], m[0][2], 0}, Lanes{m[1][0], m[1][1], m[1][2], 0},
