@@ -5,6 +5,7 @@
 // Each iteration plays 100 simulated seconds (6,000 frames) and reports per-frame figures.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,24 @@ void BM_RunnerStagePhysicsStep(benchmark::State& state) {
   state.counters["trigger_enters"] = static_cast<double>(GateCounter::enters - entersBefore);
 }
 BENCHMARK(BM_RunnerStagePhysicsStep);
+
+// A runner's pose as each fixed step sees it: the root follows the track (a new position and
+// turn), and the body under it, with its trigger, is asked where it is now.
+void BM_TransformChainRecompute(benchmark::State& state) {
+  Engine::Reset();
+  GameObject& runner = GameObject::Create("Runner");
+  GameObject& body = GameObject::Create("Body", runner);
+  body.transform().SetLocalPosition({0, 0.5f, 0});
+  float d = 0;
+  for (auto _ : state) {
+    d += 0.96f;
+    runner.transform().SetPosition({std::sin(d * 0.01f) * 6.0f, 0, d});
+    runner.transform().SetRotation(math::Euler(0, std::cos(d * 0.01f) * 20.0f, 0));
+    benchmark::DoNotOptimize(body.transform().position());
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_TransformChainRecompute);
 
 }  // namespace
 }  // namespace cr
