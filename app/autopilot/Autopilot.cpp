@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #if defined(__SSE2__)
@@ -35,6 +36,15 @@ constexpr int kTapTicks = 30;
 constexpr int kRewardPatienceTicks = 240;
 // A stage start: the scene's first frames have run and the stage's buttons are set.
 constexpr int kBrowseAtTick = 20;
+// The paths looked at every tick, made once.
+const std::string& PlayerPath() {
+  static const std::string path = "Player";
+  return path;
+}
+const std::string& RewardPanelPath() {
+  static const std::string path = "RewardPanel";
+  return path;
+}
 // How much a thing counts, by how far ahead it is: the next gate matters more than the one after.
 float Nearness(float ahead) { return 1.0f / (1.0f + ahead / 25.0f); }
 
@@ -103,6 +113,13 @@ void Autopilot::SetOn(bool on) {
   Reset();
 }
 
+// The object is kept while it lives: most ticks find it (or the wait after a miss) without a look.
+inline GameObject* Autopilot::Found(Lookup& lookup, const std::string& path, bool shownOnly) {
+  if (GameObject* go = lookup.object.get()) return !shownOnly || go->activeInHierarchy() ? go : nullptr;
+  if (lookup.missAge >= 0 && ++lookup.missAge < kMissTicks) return nullptr;
+  return Search(lookup, path, shownOnly);
+}
+
 void Autopilot::Reset() {
   trade_.Reset();
   runner_.Reset();
@@ -138,7 +155,7 @@ void Autopilot::Tick() {
     return;
   }
   NoticeSceneChange();
-  GameObject* runner = Found(runnerLookup_, "Player", true);
+  GameObject* runner = Found(runnerLookup_, PlayerPath(), true);
   if (runner != runner_.get()) {
     const bool wasDown = fingerDown_;
     Reset();
@@ -227,9 +244,7 @@ void Autopilot::NoticeSceneChange() {
   }
 }
 
-GameObject* Autopilot::Found(Lookup& lookup, const std::string& path, bool shownOnly) {
-  if (GameObject* go = lookup.object.get()) return !shownOnly || go->activeInHierarchy() ? go : nullptr;
-  if (lookup.missAge >= 0 && ++lookup.missAge < kMissTicks) return nullptr;
+GameObject* Autopilot::Search(Lookup& lookup, const std::string& path, bool shownOnly) {
   GameObject* go = shownOnly ? Engine::Get().Find(path) : Engine::Get().FindIncludingInactive(path);
   lookup.object = go;
   lookup.missAge = go ? -1 : 0;
@@ -237,7 +252,7 @@ GameObject* Autopilot::Found(Lookup& lookup, const std::string& path, bool shown
 }
 
 bool Autopilot::AnswerScreens() {
-  GameObject* panel = Found(rewardPanelLookup_, "RewardPanel");
+  GameObject* panel = Found(rewardPanelLookup_, RewardPanelPath());
   if (panel && panel->activeInHierarchy()) {
     Lift();
     return AnswerRewardPanel(*panel);
@@ -559,6 +574,17 @@ float Autopilot::BestMove(const std::vector<Seen>& seen) {
   return pick.best;
 }
 
+float Autopilot::MoveMemo::BestMove(const std::vector<Seen>& seen) {
+  // The move depends on the view alone, bit for bit.
+  if (kept_ && seen.size() == seen_.size() &&
+      (seen.empty() || std::memcmp(seen.data(), seen_.data(), seen.size() * sizeof(Seen)) == 0))
+    return move_;
+  seen_ = seen;
+  move_ = Autopilot::BestMove(seen);
+  kept_ = true;
+  return move_;
+}
+
 void Autopilot::Steer(GameObject& runner) {
   const Transform& t = runner.transform();
   const Vector3 pos = t.position();
@@ -585,7 +611,6 @@ void Autopilot::Steer(GameObject& runner) {
     seen_.push_back(Seen{glm::dot(d, right), ahead, thing.value, thing.halfWidth});
   }
   if (passedSome) std::erase_if(things_, [](const Thing& thing) { return thing.passed; });  // order kept
-  const float move = BestMove(seen_);
 
   const Vector2 home{static_cast<float>(Screen::width) / 2, static_cast<float>(Screen::height) * 0.3f};
   if (!fingerDown_) {
@@ -594,6 +619,7 @@ void Autopilot::Steer(GameObject& runner) {
     fingerDown_ = true;
     return;
   }
+  const float move = lastMove_.BestMove(seen_);
   const float px = math::Clamp(move * kPixelsPerUnit, -kMaxPixelsPerTick, kMaxPixelsPerTick);
   if (std::abs(px) < 0.5f) return;
   const float margin = 40;

@@ -82,6 +82,17 @@ class Autopilot {
     float halfWidth;
   };
   static float BestMove(const std::vector<Seen>& seen);
+  // BestMove with the last view and its move kept: a tick without a fixed step (the runner and the
+  // things stand where they stood) sees the same bits again. Public for tests.
+  class MoveMemo {
+   public:
+    float BestMove(const std::vector<Seen>& seen);
+
+   private:
+    std::vector<Seen> seen_;
+    float move_ = 0;
+    bool kept_ = false;
+  };
 
  private:
   // An object looked up by name, kept while it lives in the scene it was found in; a miss is looked
@@ -108,6 +119,7 @@ class Autopilot {
   void NoticeSceneChange();
   // The object at `path` (shown or not; with `shownOnly`, only while it is shown).
   GameObject* Found(Lookup& lookup, const std::string& path, bool shownOnly = false);
+  GameObject* Search(Lookup& lookup, const std::string& path, bool shownOnly);  // Found's look through the scene
   void Reset();
   bool AnswerDialog();
   bool AnswerScreens();
@@ -136,6 +148,7 @@ class Autopilot {
   Lookup runnerLookup_, rewardPanelLookup_;
   Ref<GameObject> sceneMark_;  // the active scene's first object when the lookups were made
   std::vector<Seen> seen_;  // this tick's view of things_, kept to reuse its storage
+  MoveMemo lastMove_;
   bool fingerDown_ = false;
   Vector2 finger_{0, 0};
   Vector3 lastRunnerPos_{0, 0, 0};

@@ -102,5 +102,32 @@ TEST(BestMoveTest, PicksWhatThePlainWayPicksOnManyStages) {
   }
 }
 
+TEST(BestMoveTest, TheKeptMoveIsWorkedOutAgainForAnyChangeInTheView) {
+  // Each view differs from the one before in one thing only, and moves the pick.
+  const Seen gem{5, 10, 5, 1.25f}, trap{0, 10, -15, 4};
+  const std::vector<std::vector<Seen>> views = {
+      {gem},
+      {gem},                        // the same again: kept
+      {{-5, 10, 5, 1.25f}},         // moved sideways
+      {gem},                        // back
+      {gem, {-20, 5, 5, 1.25f}},    // one more, nearer
+      {gem, {-20, 50, 5, 1.25f}},   // the last one farther away
+      {gem, {-20, 50, 50, 1.25f}},  // the last one worth more
+      {},                           // none
+      {trap},
+      {trap, gem},
+  };
+  Autopilot::MoveMemo memo;
+  float before = std::numeric_limits<float>::quiet_NaN();
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const float fresh = Autopilot::BestMove(views[i]);
+    EXPECT_EQ(Bits(memo.BestMove(views[i])), Bits(fresh)) << "view " << i;
+    if (i != 1) {
+      EXPECT_NE(fresh, before) << "view " << i << " does not move the pick: a poor check";
+    }
+    before = fresh;
+  }
+}
+
 }  // namespace
 }  // namespace cr::test
