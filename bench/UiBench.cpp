@@ -111,8 +111,8 @@ void BM_UiTopHit(benchmark::State& state) {
   UiScreens ui;
   for (auto _ : state)
     for (const Vector2 p : ui.points) benchmark::DoNotOptimize(EventSystem::IsPointerOverUI(p));
-  state.counters["looks_a_s"] = benchmark::Counter(static_cast<double>(state.iterations() * ui.points.size()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["looks_a_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(ui.points.size()), benchmark::Counter::kIsRate);
   Engine::Reset();
 }
 BENCHMARK(BM_UiTopHit);
