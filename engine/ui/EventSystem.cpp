@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <type_traits>
 
@@ -64,6 +65,41 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
   }
 }
 
+// What the hit walk needs of an object's components, in one pass over them: its first canvas and
+// RectTransform (as GetComponent gives them), whether its canvas groups let presses through (and
+// whether one of them ignores its parents'), and whether it has a graphic at all.
+struct ObjectParts {
+  const Canvas* canvas = nullptr;
+  const RectTransform* rect = nullptr;
+  bool groupsLetThrough = true;
+  bool groupsStopHere = false;
+  bool graphics = false;
+};
+
+ObjectParts PartsOf(const GameObject& go) {
+  ObjectParts parts;
+  bool canvasFound = false, rectFound = false, groups = false;
+  for (const auto& c : go.components()) {
+    const std::uint16_t kinds = ui::KindsOf(*c);
+    if (!kinds) continue;
+    // The first of a kind; one that is not active-and-enabled may be under destruction, which only
+    // the engine's look-up can tell.
+    if ((kinds & ui::kCanvas) && !canvasFound) {
+      canvasFound = true;
+      parts.canvas = c->isActiveAndEnabled() ? static_cast<const Canvas*>(c.get()) : go.GetComponent<Canvas>();
+    }
+    if ((kinds & ui::kRectTransform) && !rectFound) {
+      rectFound = true;
+      parts.rect =
+          c->isActiveAndEnabled() ? static_cast<const RectTransform*>(c.get()) : go.GetComponent<RectTransform>();
+    }
+    groups = groups || (kinds & ui::kCanvasGroup);
+    parts.graphics = parts.graphics || (kinds & ui::kGraphic);
+  }
+  if (groups) parts.groupsLetThrough = ui::GroupsOnLetPressesThrough(go, parts.groupsStopHere);
+  return parts;
+}
+
 // The UI from the top down (the reverse of the drawing order, UiGraphics), handing each graphic that
 // a press at `pos` lands on to `take` until it returns true. Each object's frame comes from its
 // parent's by the steps ScreenRectOf takes from the root canvas down, and whether its canvas groups
@@ -82,22 +118,25 @@ class HitWalk {
       const Canvas& canvas = **it;
       scale_ = canvas.scaleFactor();
       const GameObject& go = canvas.gameObject();
-      if (Branch(go, ui::CanvasFrame(canvas), CanvasGroup::BlocksRaycasts(go))) return;
+      if (Branch(go, ui::CanvasFrame(canvas), CanvasGroup::BlocksRaycasts(go), true)) return;
     }
   }
 
  private:
   // `go` is shown (as UiGraphics's walk goes into it); true once `take` is satisfied.
-  bool Branch(const GameObject& go, const ui::Frame& frame, bool blocks) {
+  bool Branch(const GameObject& go, const ui::Frame& frame, bool blocks, bool graphics) {
     const std::vector<Transform*>& children = go.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       const GameObject& child = (*it)->gameObject();
       if (!child.activeInHierarchy()) continue;
-      if (const Canvas* c = ui::First<Canvas>(child); c && !c->enabled()) continue;
-      bool stopsHere = false;
-      const bool own = ui::GroupsOnLetPressesThrough(child, stopsHere);
-      if (Branch(child, ui::ChildFrame(frame, child), own && (stopsHere || blocks))) return true;
+      const ObjectParts parts = PartsOf(child);
+      // A switched-off canvas hides its branch.
+      if (parts.canvas && !parts.canvas->enabled()) continue;
+      if (Branch(child, ui::ChildFrame(frame, child, parts.rect),
+                 parts.groupsLetThrough && (parts.groupsStopHere || blocks), parts.graphics))
+        return true;
     }
+    if (!graphics) return false;
     const auto& components = go.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
       Component& c = **it;

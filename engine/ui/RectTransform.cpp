@@ -27,12 +27,14 @@ Frame ScreenFrame() {
   return f;
 }
 
-Frame ChildFrame(const Frame& p, const GameObject& go) {
+Frame ChildFrame(const Frame& p, const GameObject& go) { return ChildFrame(p, go, First<RectTransform>(go)); }
+
+Frame ChildFrame(const Frame& p, const GameObject& go, const RectTransform* rt) {
   const Vector3 localScale = go.transform().localScale();
   const Vector3 localPos = go.transform().localPosition();
   Frame f;
   f.scale = p.scale * Vector2(localScale.x, localScale.y);
-  if (const RectTransform* rt = First<RectTransform>(go)) {
+  if (rt) {
     f.size = p.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
     f.pivot = rt->pivot;
     const Vector2 anchorRef = rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot;

@@ -10,6 +10,7 @@ namespace cr {
 
 class Canvas;
 class GameObject;
+class RectTransform;
 
 namespace ui {
 
@@ -26,8 +27,10 @@ struct Frame {
 Frame CanvasFrame(const Canvas& root);
 // The frame of an object on no canvas at all is placed in this one (the default canvas's).
 Frame ScreenFrame();
-// The frame of `go` (not a root canvas's object) inside its parent's frame `parent`.
+// The frame of `go` (not a root canvas's object) inside its parent's frame `parent`; `rect` is the
+// object's RectTransform (go.GetComponent<RectTransform>()) when the caller has it at hand.
 Frame ChildFrame(const Frame& parent, const GameObject& go);
+Frame ChildFrame(const Frame& parent, const GameObject& go, const RectTransform* rect);
 // The frame's rectangle in canvas units, and that in screen pixels for a canvas of `scale`.
 Rect RectOf(const Frame& f);
 Rect ScreenRectOf(const Frame& f, float scale);
