@@ -441,14 +441,26 @@ inline void AddBadBlock(float* score, const MoveCandidates& moves, int k, __m128
   if (kTail) in = _mm_and_ps(in, lanes);
   _mm_storeu_ps(score + k, _mm_add_ps(_mm_loadu_ps(score + k), _mm_and_ps(in, pull)));
 }
+// The candidates just outside [lo, hi] are at least half a step beyond the thing's reach; where the
+// float sums are good to far better than that, a block may run over either end: its candidates out
+// of reach add +0.
+inline bool MoveSpanHasMargin(float lateral, float reach) { return std::abs(lateral) < 1e5f && std::abs(reach) < 1e5f; }
 void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
+  if (MoveSpanHasMargin(lateral, reach)) {
+    for (int k = lo & ~3; k <= hi; k += 4) AddGoodBlock<false>(score, moves, k, lat, r, p, lat);
+    return;
+  }
   int k = lo;
   for (; k + 3 <= hi; k += 4) AddGoodBlock<false>(score, moves, k, lat, r, p, lat);
   if (k <= hi) AddGoodBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));
 }
 void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
+  if (MoveSpanHasMargin(lateral, reach)) {
+    for (int k = lo & ~3; k <= hi; k += 4) AddBadBlock<false>(score, moves, k, lat, r, p, lat);
+    return;
+  }
   int k = lo;
   for (; k + 3 <= hi; k += 4) AddBadBlock<false>(score, moves, k, lat, r, p, lat);
   if (k <= hi) AddBadBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));

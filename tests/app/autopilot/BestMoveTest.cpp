@@ -67,6 +67,8 @@ TEST(BestMoveTest, PicksWhatThePlainWayPicksOnAwkwardViews) {
       {"a thing whose worth is not a number", {{8, 10, nan, 1.25f}, {-3, 10, 5, 1.25f}}, -3.0f},
       {"an endless pull: the first candidate it reaches", {{-20, 10, inf, 1.25f}}, -22.0f},
       {"an endless push everywhere", {{0, 10, -inf, 100}}, 0.0f},
+      {"a push far wider than the track", {{0, 10, -15, 2e5f}}, 0.0f},
+      {"a pull far wider than the track, its middle far to the left", {{-1.5e5f, 10, 5, 1.5e5f}}, 0.0f},
       {"a trap whose reach ends exactly at staying", {{1.2f, 10, -15, 0}}, 0.0f},
       {"within 1e-4 of the best, the smaller move wins", {{-10, 0, 4, 2}, {9.5f, 0, 3.98995f, 2}}, 9.5f},
   };
