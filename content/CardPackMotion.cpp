@@ -70,7 +70,8 @@ void CardPackMotion::LateUpdate() {
   }
   if (glow) {
     const float swell = open < 0 ? 0 : Ease(open / 0.8f);
-    glow->SetLocalScale(Vector3(14 + 8 * swell + 0.6f * std::sin(t * 3), 14 + 8 * swell + 0.6f * std::sin(t * 3), 1));
+    const float size = 14 + 8 * swell + 0.6f * std::sin(t * 3);
+    glow->SetLocalScale(Vector3(size, size, 1));
   }
   if (burst) {
     burst->gameObject().SetActive(open >= 0.15f);

@@ -61,17 +61,20 @@ SimulatedReview* PlatformServices::simulatedReview() { return S().review.simulat
 SimulatedAnalytics* PlatformServices::simulatedAnalytics() { return S().analytics.simulated; }
 SimulatedSocial* PlatformServices::simulatedSocial() { return S().social.simulated; }
 
+// Called every tick: the slots are looked up once.
 void PlatformServices::Advance(double seconds) {
-  if (SimulatedConsent* c = simulatedConsent()) c->Advance(seconds);
-  if (SimulatedReview* r = simulatedReview()) r->Advance(seconds);
-  if (SimulatedAnalytics* a = simulatedAnalytics()) a->Advance(seconds);
-  if (SimulatedSocial* s = simulatedSocial()) s->Advance(seconds);
+  Slots& slots = S();
+  if (SimulatedConsent* c = slots.consent.simulated) c->Advance(seconds);
+  if (SimulatedReview* r = slots.review.simulated) r->Advance(seconds);
+  if (SimulatedAnalytics* a = slots.analytics.simulated) a->Advance(seconds);
+  if (SimulatedSocial* s = slots.social.simulated) s->Advance(seconds);
 }
 
 std::optional<ServiceDialog> PlatformServices::dialog() {
-  if (SimulatedConsent* c = simulatedConsent())
+  Slots& slots = S();
+  if (SimulatedConsent* c = slots.consent.simulated)
     if (auto d = c->dialog()) return d;
-  if (SimulatedReview* r = simulatedReview())
+  if (SimulatedReview* r = slots.review.simulated)
     if (auto d = r->dialog()) return d;
   return std::nullopt;
 }

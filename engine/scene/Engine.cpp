@@ -313,6 +313,7 @@ GameObject& Engine::CopyTree(const GameObject& src, Transform* parent, Scene& sc
   go.transform_.MarkDirty();
   map.emplace_back(&src, &go);
   map.emplace_back(&src.transform_, &go.transform_);
+  go.components_.reserve(src.components_.size());
   for (const auto& c : src.components_) {
     if (c->destroyed_) continue;
     std::unique_ptr<Component> copy = c->Clone();
@@ -779,13 +780,12 @@ void Engine::ResumeWaiting(WaitKind kind) {
   }
   for (RoutineState* sp : ready)
     if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) ResumeOne(*sp);
-  Sweep();
+  // A routine ends or stops only in a step the engine resumed or through a stop: with neither since
+  // the last sweep there is nothing to free.
+  if (routines_->mayHaveEnded) Sweep();
 }
 
 void Engine::Sweep() {
-  // A routine ends or stops only in a step the engine resumed or through a stop: with neither since
-  // the last sweep there is nothing to free.
-  if (!routines_->mayHaveEnded) return;
   routines_->mayHaveEnded = false;
   auto& list = routines_->list;
   bool any = false;
@@ -803,36 +803,37 @@ void Engine::Sweep() {
 // ---- frame -----------------------------------------------------------------------------------
 
 int Engine::AddFrameStartAction(std::function<void()> action) {
-  frameStartActions_.push_back({nextActionId_, std::move(action)});
+  frameStartActions_.push_back(std::make_unique<FrameStartAction>(FrameStartAction{nextActionId_, std::move(action)}));
   return nextActionId_++;
 }
 
 void Engine::RemoveFrameStartAction(int id) {
   if (!runningFrameStartActions_) {
-    std::erase_if(frameStartActions_, [id](const FrameStartAction& a) { return a.id == id; });
+    std::erase_if(frameStartActions_, [id](const auto& a) { return a->id == id; });
     return;
   }
   // Mid-walk (an action removing itself or another): only marked, so neither the running action
   // nor the walk's position moves; the walk drops marked entries when it ends.
-  for (FrameStartAction& a : frameStartActions_)
-    if (a.id == id) {
-      a.id = 0;
+  for (auto& a : frameStartActions_)
+    if (a->id == id) {
+      a->id = 0;
       frameStartActionsMarked_ = true;
     }
 }
 
 void Engine::RunFrameStartActions() {
   runningFrameStartActions_ = true;
-  // Actions added by an action run in this same walk (the deque keeps references stable as it grows).
+  // Actions added by an action run in this same walk (each sits in its own block, which stays put
+  // as the list grows).
   for (std::size_t i = 0; i < frameStartActions_.size(); ++i) {
-    FrameStartAction& a = frameStartActions_[i];
+    FrameStartAction& a = *frameStartActions_[i];
     if (a.id == 0) continue;
     if (auto error = Caught(a.run)) Debug::LogError(fmt::format("frame-start action threw: {}", *error));
   }
   runningFrameStartActions_ = false;
   if (frameStartActionsMarked_) {
     frameStartActionsMarked_ = false;
-    std::erase_if(frameStartActions_, [](const FrameStartAction& a) { return a.id == 0; });
+    std::erase_if(frameStartActions_, [](const auto& a) { return a->id == 0; });
   }
 }
 

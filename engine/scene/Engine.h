@@ -13,7 +13,6 @@
 //   5. render (front-ends only); routines waiting for the end of the frame;
 //   6. pending destroys, then the pending scene load.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -196,7 +195,8 @@ class Engine {
     int id;  // 0 once removed during the walk
     std::function<void()> run;
   };
-  std::deque<FrameStartAction> frameStartActions_;
+  // Each action in a block of its own, so that one stays put while an action it runs adds more.
+  std::vector<std::unique_ptr<FrameStartAction>> frameStartActions_;
   bool runningFrameStartActions_ = false;
   bool frameStartActionsMarked_ = false;  // one was removed during the walk and waits to be dropped
   int nextActionId_ = 1;

@@ -26,6 +26,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Engine::CallScope scope;
   c->gameObject_ = this;
   Component& ref = *c;
+  // Room for the few components an object has, in one allocation.
+  if (components_.capacity() == 0) components_.reserve(4);
   components_.push_back(std::move(c));
   Engine::Get().OnComponentAdded(ref);
 }

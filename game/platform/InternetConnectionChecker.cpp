@@ -1,6 +1,7 @@
 #include "game/platform/InternetConnectionChecker.h"
 
 #include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -11,7 +12,7 @@ void InternetConnectionChecker::Update() { CheckNetConnection(); }
 void InternetConnectionChecker::CheckNetConnection() {
   const bool reachable = Application::internetReachability() != NetworkReachability::NotReachable;
   Player* runner = nullptr;
-  if (SceneManager::GetActiveScene().name == "GameScene") {
+  if (Engine::Get().activeScene().name == "GameScene") {  // read in place: this runs every frame
     Player* p = Player::Instance();
     if (p && p->isStartTouched) runner = p;
   }
