@@ -406,6 +406,11 @@ const MoveCandidates& AllMoves() {
   return c;
 }
 
+// The candidates just outside a thing's span [lo, hi] are at least half a step beyond its reach.
+// Where the float sums are good to far better than that, a span may run a little further and a
+// block of four over either end: the candidates out of reach add nothing.
+inline bool MoveSpanHasMargin(float lateral, float reach) { return std::abs(lateral) < 1e5f && std::abs(reach) < 1e5f; }
+
 // The candidates [lo, hi] one thing reaches (lo > hi: none).
 struct MoveSpan {
   int lo, hi;
@@ -441,13 +446,10 @@ inline void AddBadBlock(float* score, const MoveCandidates& moves, int k, __m128
   if (kTail) in = _mm_and_ps(in, lanes);
   _mm_storeu_ps(score + k, _mm_add_ps(_mm_loadu_ps(score + k), _mm_and_ps(in, pull)));
 }
-// The candidates just outside [lo, hi] are at least half a step beyond the thing's reach; where the
-// float sums are good to far better than that, a block may run over either end: its candidates out
-// of reach add +0.
-inline bool MoveSpanHasMargin(float lateral, float reach) { return std::abs(lateral) < 1e5f && std::abs(reach) < 1e5f; }
-void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull,
+                  bool margin) {
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
-  if (MoveSpanHasMargin(lateral, reach)) {
+  if (margin) {
     for (int k = lo & ~3; k <= hi; k += 4) AddGoodBlock<false>(score, moves, k, lat, r, p, lat);
     return;
   }
@@ -455,9 +457,10 @@ void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, flo
   for (; k + 3 <= hi; k += 4) AddGoodBlock<false>(score, moves, k, lat, r, p, lat);
   if (k <= hi) AddGoodBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));
 }
-void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull,
+                 bool margin) {
   const __m128 lat = _mm_set1_ps(lateral), r = _mm_set1_ps(reach), p = _mm_set1_ps(pull);
-  if (MoveSpanHasMargin(lateral, reach)) {
+  if (margin) {
     for (int k = lo & ~3; k <= hi; k += 4) AddBadBlock<false>(score, moves, k, lat, r, p, lat);
     return;
   }
@@ -466,14 +469,16 @@ void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, floa
   if (k <= hi) AddBadBlock<true>(score, moves, k, lat, r, p, MoveTailLanes(hi - k + 1));
 }
 #else
-void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+void AddGoodThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull,
+                  bool /*margin*/) {
   for (int k = lo; k <= hi; ++k) {
     const float off = std::abs(lateral - moves.move[k]);
     if (off >= reach) continue;
     score[k] += pull * (1.0f - 0.3f * off / reach);
   }
 }
-void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull) {
+void AddBadThing(float* score, const MoveCandidates& moves, int lo, int hi, float lateral, float reach, float pull,
+                 bool /*margin*/) {
   for (int k = lo; k <= hi; ++k)
     if (!(std::abs(lateral - moves.move[k]) >= reach)) score[k] += pull;
 }
@@ -554,15 +559,24 @@ float Autopilot::BestMove(const std::vector<Seen>& seen) {
   for (const Seen& s : seen) {
     const float reach = s.halfWidth + kRunnerHalfWidth;
     const float pull = Nearness(s.ahead) * s.value;
-    const int lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirstMove) / kMoveStep)) - 1);
-    const int hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirstMove) / kMoveStep)) + 1);
+    const bool margin = MoveSpanHasMargin(s.lateral, reach);
+    int lo, hi;
+    if (margin) {
+      // Rounded toward zero: the same first candidate (one left of the track clamps to the first
+      // anyway), and a last one step further at most.
+      lo = std::max(0, static_cast<int>((s.lateral - reach - kFirstMove) / kMoveStep) - 1);
+      hi = std::min(kCandidates - 1, static_cast<int>((s.lateral + reach - kFirstMove) / kMoveStep) + 2);
+    } else {
+      lo = std::max(0, static_cast<int>(std::floor((s.lateral - reach - kFirstMove) / kMoveStep)) - 1);
+      hi = std::min(kCandidates - 1, static_cast<int>(std::ceil((s.lateral + reach - kFirstMove) / kMoveStep)) + 1);
+    }
     if (lo > hi) continue;
     if (s.value > 0) {
       // Aim for the middle of good things...
-      AddGoodThing(score, moves, lo, hi, s.lateral, reach, pull);
+      AddGoodThing(score, moves, lo, hi, s.lateral, reach, pull, margin);
     } else {
       // ...and keep well clear of bad ones.
-      AddBadThing(score, moves, lo, hi, s.lateral, reach, pull);
+      AddBadThing(score, moves, lo, hi, s.lateral, reach, pull, margin);
     }
     int i = spanCount++;
     for (; i > 0 && spans[i - 1].lo > lo; --i) spans[i] = spans[i - 1];
