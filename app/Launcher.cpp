@@ -199,7 +199,9 @@ StagesReport& Launcher::ReportStages(std::ostream& out, int stages, std::functio
 }
 
 void Launcher::Tick(double seconds, const std::function<void()>& render, double* beforeFrameSeconds) {
-  const auto start = std::chrono::steady_clock::now();
+  // The clock is read only when someone needs it: a caller timing the tick, or saves to retry.
+  const bool timed = beforeFrameSeconds != nullptr;
+  const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   if (adNetwork_) adNetwork_->Advance(seconds);
   if (launched()) {
     PlatformServices::Advance(seconds);
@@ -207,9 +209,11 @@ void Launcher::Tick(double seconds, const std::function<void()>& render, double*
   }
   if (autopilot_ && launched()) bot_.Tick();
   // Saves that failed are tried again about once a second, never more than a few milliseconds.
-  Services::save().RetryDue(std::chrono::duration<double>(start.time_since_epoch()).count());
-  if (beforeFrameSeconds)
-    *beforeFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (SaveStore& save = Services::save(); save.Pending()) {
+    const auto now = timed ? start : std::chrono::steady_clock::now();
+    save.RetryDue(std::chrono::duration<double>(now.time_since_epoch()).count());
+  }
+  if (timed) *beforeFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Engine::Get().Frame(seconds, render);
 }
 

@@ -159,16 +159,15 @@ struct SimulatedAdNetwork::Impl : std::enable_shared_from_this<SimulatedAdNetwor
   }
 
   void Advance(double seconds) {
-    {
-      std::lock_guard lock(mutex);
-      if (stopped) return;
-      clock += std::max(0.0, seconds);
-    }
     // Answers that fall due while others run (a reload after a close) are delivered in this call.
-    for (;;) {
+    for (bool first = true;; first = false) {
       Answer next;
       {
         std::lock_guard lock(mutex);
+        if (first) {
+          if (stopped) return;
+          clock += std::max(0.0, seconds);
+        }
         auto it = std::min_element(answers.begin(), answers.end(), [](const Answer& a, const Answer& b) {
           return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });

@@ -19,6 +19,7 @@ void MainThreadDispatcher::ResetForTests() {
   {
     std::lock_guard lock(d.mutex_);
     dropped.swap(d.queue_);
+    d.queued_.store(0, std::memory_order_release);
   }
   d.mainThread_.store(std::this_thread::get_id());
   // `dropped` is destroyed here, outside the lock: captured objects may enqueue from destructors.
@@ -30,6 +31,7 @@ void MainThreadDispatcher::Enqueue(Action action) {
   if (!action) return;
   std::lock_guard lock(mutex_);
   queue_.push_back(std::move(action));
+  queued_.store(queue_.size(), std::memory_order_release);
 }
 
 std::size_t MainThreadDispatcher::Drain() {
@@ -37,10 +39,14 @@ std::size_t MainThreadDispatcher::Drain() {
     Debug::LogError("MainThreadDispatcher::Drain called off the main thread; nothing was run");
     return 0;
   }
+  // Most frames have nothing queued: that is seen without taking the lock. An action queued just
+  // after this look waits for the next drain, as one queued just after the swap below would.
+  if (queued_.load(std::memory_order_acquire) == 0) return 0;
   std::vector<Action> batch;
   {
     std::lock_guard lock(mutex_);
     batch.swap(queue_);
+    queued_.store(0, std::memory_order_release);
   }
   // Run outside the lock so an action can enqueue (for the next drain) without deadlock.
   for (Action& action : batch) {

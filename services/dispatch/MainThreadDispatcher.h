@@ -44,6 +44,7 @@ class MainThreadDispatcher {
  private:
   mutable std::mutex mutex_;
   std::vector<Action> queue_;
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), readable without the lock
   std::atomic<std::thread::id> mainThread_;
 };
 
