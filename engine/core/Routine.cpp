@@ -53,6 +53,7 @@ void BeginWait(Routine::Handle h, WaitKind kind, double until, std::function<boo
   RoutineState* s = h.promise().state;
   if (!s) return;
   s->wait = kind;
+  waitsBegun |= WaitBit(kind);
   s->until = until;
   s->predicate = std::move(pred);
   s->frameStamp = Time::frameCount;

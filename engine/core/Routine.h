@@ -101,6 +101,11 @@ class Coroutine {
 namespace detail {
 // Records the wait on the suspending routine's state.
 void BeginWait(Routine::Handle h, WaitKind kind, double until = 0, std::function<bool()> pred = {});
+// One bit a WaitKind, set by each wait of that kind: the scheduler clears a kind's bit when it finds
+// no routine left waiting that way, and need not look through the routines for that kind again
+// until the bit is set anew.
+inline unsigned waitsBegun = 0;
+constexpr unsigned WaitBit(WaitKind kind) { return 1u << static_cast<unsigned>(kind); }
 double ScaledNow();
 double RealNow();
 }  // namespace detail

@@ -751,10 +751,24 @@ void Engine::ResumeWaiting(WaitKind kind) {
   // Raw pointers are enough: the list keeps every state alive until the Sweep below, and routines
   // started by a resumed step are appended to the list, not to this buffer.
   std::vector<RoutineState*>& ready = routines_->ready;
+  // Waits for a fixed step or for the end of the frame are rare: while none has begun since a look
+  // found none left, there is nothing to look for.
+  const bool tracked = kind == WaitKind::FixedUpdate || kind == WaitKind::EndOfFrame;
+  const unsigned bit = detail::WaitBit(kind);
+  if (tracked) {
+    if (!(detail::waitsBegun & bit)) {
+      if (routines_->mayHaveEnded) Sweep();
+      return;
+    }
+    detail::waitsBegun &= ~bit;  // set again below for each routine still waiting, and by each new wait
+  }
   ready.clear();
   for (const auto& sp : routines_->list) {
     RoutineState& s = *sp;
-    if (s.done || s.stopped || s.running) continue;
+    if (s.done || s.stopped || s.running) {
+      if (tracked && !s.done && !s.stopped && s.wait == kind) detail::waitsBegun |= bit;
+      continue;
+    }
     bool go = false;
     switch (kind) {
       case WaitKind::FixedUpdate: go = s.wait == WaitKind::FixedUpdate && s.fixedStamp < Time::fixedStepCount; break;
@@ -776,10 +790,19 @@ void Engine::ResumeWaiting(WaitKind kind) {
           default: break;
         }
     }
-    if (go) ready.push_back(sp.get());
+    if (go) {
+      ready.push_back(sp.get());
+    } else if (tracked && s.wait == kind) {
+      detail::waitsBegun |= bit;
+    }
   }
-  for (RoutineState* sp : ready)
-    if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) ResumeOne(*sp);
+  for (RoutineState* sp : ready) {
+    if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) {
+      ResumeOne(*sp);
+    } else if (tracked) {
+      detail::waitsBegun |= bit;
+    }
+  }
   // A routine ends or stops only in a step the engine resumed or through a stop: with neither since
   // the last sweep there is nothing to free.
   if (routines_->mayHaveEnded) Sweep();

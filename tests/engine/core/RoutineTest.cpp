@@ -139,6 +139,22 @@ TEST_F(EngineTest, WaitUntilAndFixedAndEndOfFrame) {
   EXPECT_EQ(r.steps[1], "end@2");
 }
 
+// A fixed-step or end-of-frame wait begun after frames in which nothing waited that way is met at
+// its first chance, and so is one begun again right after the last one was met.
+TEST_F(EngineTest, FixedAndEndOfFrameWaitsBegunAfterQuietFramesAreMetAtTheirFirstChance) {
+  Runner& r = MakeRunner();
+  for (int round = 0; round < 2; ++round) {
+    r.steps.clear();
+    Frames(5);  // nothing waits for a fixed step or the end of a frame here
+    const long long firstStep = Time::fixedStepCount + 1;
+    r.StartCoroutine(r.FixedAndEnd());
+    while (r.steps.empty()) Frames(1);
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_EQ(r.steps[0], "fixed@" + std::to_string(firstStep));
+    EXPECT_EQ(r.steps[1], "end@" + std::to_string(Time::frameCount));  // in the frame of that step
+  }
+}
+
 TEST_F(EngineTest, StartingOnAnInactiveObjectIsRefused) {
   Runner& r = MakeRunner();
   r.gameObject().SetActive(false);
