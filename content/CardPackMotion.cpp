@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -28,12 +29,22 @@ float Since(const Animator& a, const std::string& flag, double now) {
   return at < 0 ? 0.0f : static_cast<float>(now - at);
 }
 
-void Pose(Transform& t, Vector3 position, float yawDegrees, float rollDegrees = 0) {
-  t.SetLocalPosition(position);
-  t.SetLocalEulerAngles({0, yawDegrees, rollDegrees});
+// What SetLocalEulerAngles does, with the angles' rotation worked out only when they changed.
+void Turn(Transform& t, CardPackMotion::Turn& turn, Vector3 degrees) {
+  if (!turn.known || std::memcmp(&turn.degrees, &degrees, sizeof degrees) != 0) {
+    turn.degrees = degrees;
+    turn.rotation = math::Euler(degrees);
+    turn.known = true;
+  }
+  t.SetLocalRotation(turn.rotation);
 }
-void Pose(Transform& t, Vector3 position, float yawDegrees, float rollDegrees, float scale) {
-  Pose(t, position, yawDegrees, rollDegrees);
+
+void Pose(Transform& t, CardPackMotion::Turn& turn, Vector3 position, float yawDegrees, float rollDegrees = 0) {
+  t.SetLocalPosition(position);
+  Turn(t, turn, {0, yawDegrees, rollDegrees});
+}
+void Pose(Transform& t, CardPackMotion::Turn& turn, Vector3 position, float yawDegrees, float rollDegrees, float scale) {
+  Pose(t, turn, position, yawDegrees, rollDegrees);
   t.SetLocalScale({scale, scale, scale});
 }
 
@@ -60,12 +71,12 @@ void CardPackMotion::LateUpdate() {
   const float sway = 7 * std::sin(t * 1.3f);
   if (body) {
     const float sink = open < 0 ? 0 : Ease((open - 0.35f) / 0.9f);
-    Pose(*body, {0, bob - 16 * sink, 0}, open < 0 ? sway : 0);
+    Pose(*body, bodyTurn_, {0, bob - 16 * sink, 0}, open < 0 ? sway : 0);
     body->gameObject().SetActive(sink < 1);
   }
   if (lid) {
     const float fly = open < 0 ? 0 : Ease(open / 0.6f);
-    Pose(*lid, {3 * fly, 4.7f + bob + 9 * fly, -fly}, open < 0 ? sway : 0, -220 * fly);
+    Pose(*lid, lidTurn_, {3 * fly, 4.7f + bob + 9 * fly, -fly}, open < 0 ? sway : 0, -220 * fly);
     lid->gameObject().SetActive(fly < 1);
   }
   if (glow) {
@@ -103,7 +114,7 @@ void CardPackMotion::LateUpdate() {
       at = Lerp(middle, sides[k], aside);
       scale = 1 - 0.4f * aside;
     }
-    Pose(*cards[k], at + Vector3(0, 0.12f * std::sin(t * 2 + static_cast<float>(k)), 0), flip, 0, scale);
+    Pose(*cards[k], cardTurns_[k], at + Vector3(0, 0.12f * std::sin(t * 2 + static_cast<float>(k)), 0), flip, 0, scale);
     // Its sparkles twinkle once it faces the player (children 3 to 5 of the slot).
     for (int s = 3; s <= 5 && s < cards[k]->childCount(); ++s) {
       const float tw = 0.5f + 0.5f * std::sin(t * 5 + static_cast<float>(s * 2 + k));

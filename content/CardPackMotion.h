@@ -34,8 +34,17 @@ class CardPackMotion : public MonoBehaviour {
 
   void LateUpdate() override;
 
+  // The rotation of the angles last given to a part, kept while they stay the same (bit for bit):
+  // once the pack is open and the cards have settled, most parts hold still.
+  struct Turn {
+    Vector3 degrees{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    bool known = false;
+  };
+
  private:
   bool heard_[3] = {false, false, false};
+  Turn bodyTurn_, lidTurn_, cardTurns_[3];
 };
 
 }  // namespace cr

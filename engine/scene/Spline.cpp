@@ -107,8 +107,21 @@ SplineSample SplineComputer::EvaluateBuilt(float distance) const {
     return s;
   }
   const float d = std::isnan(distance) ? 0.0f : math::Clamp(distance, 0.0f, length_);
-  // First entry at or beyond d; interpolate the curve parameter between it and the one before.
-  auto it = std::lower_bound(table_.begin(), table_.end(), d, [](const Entry& e, float v) { return e.distance < v; });
+  // First entry at or beyond d; interpolate the curve parameter between it and the one before. A
+  // follower asks for about the same place step after step: the entry found last time, or the one
+  // after it, is tried before a search.
+  auto first = [&](std::size_t i) {
+    return i < table_.size() && table_[i].distance >= d && (i == 0 || table_[i - 1].distance < d);
+  };
+  std::vector<Entry>::const_iterator it;
+  if (first(lastEntry_)) {
+    it = table_.begin() + static_cast<std::ptrdiff_t>(lastEntry_);
+  } else if (first(lastEntry_ + 1)) {
+    it = table_.begin() + static_cast<std::ptrdiff_t>(++lastEntry_);
+  } else {
+    it = std::lower_bound(table_.begin(), table_.end(), d, [](const Entry& e, float v) { return e.distance < v; });
+    lastEntry_ = static_cast<std::size_t>(it - table_.begin());
+  }
   if (it == table_.begin()) ++it;
   if (it == table_.end()) --it;
   const Entry& b = *it;

@@ -62,6 +62,7 @@ class SplineComputer : public Component {
   mutable std::uint64_t builtVersion_ = 0;
   mutable bool pointsDirty_ = true;
   mutable float length_ = 0;
+  mutable std::size_t lastEntry_ = 0;  // where Evaluate found its entry last time
 };
 
 struct SplineMotion {

@@ -104,6 +104,40 @@ TEST_F(SplineTest, FollowerPlacesItsObjectWithOffsetAndRotationOffset) {
   EXPECT_EQ(runner.transform().position(), Vector3(-7, 0, 3));
 }
 
+// Between steps the follower keeps the rotation of its rotation offset and the path the table
+// entry it found last: after steps, a changed offset, a jump back and a path with fewer points, the
+// follower is placed exactly where a fresh path and a fresh rotation put it.
+TEST_F(SplineTest, FollowerLandsWhereAFreshEvaluationPutsItAfterJumpsAndChanges) {
+  std::vector<Vector3> points = {{0, 0, 0}, {10, 0, 5}, {20, 3, 0}, {35, 0, -8}, {50, 0, 0}};
+  auto& s = Path(points);
+  GameObject& runner = GameObject::Create("Runner");
+  auto& f = runner.AddComponent<SplineFollower>();
+  f.spline = s;
+  f.followSpeed = 7;
+  f.motion.rotationOffset = {0, 0, -4};
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const SplineSample p = Path(points).Evaluate(f.distance);
+    EXPECT_EQ(runner.transform().position(), p.position + p.right * f.motion.offset.x + p.up * f.motion.offset.y);
+    EXPECT_EQ(runner.transform().rotation(),
+              glm::normalize(math::LookRotation(p.forward, p.up) * math::Euler(f.motion.rotationOffset)));
+  };
+  Frames(30);
+  check("after steps");
+  f.motion.offset = {1.5f, 0.5f};
+  f.motion.rotationOffset = {0, 0, -12};
+  Frames(10);
+  check("after a new offset");
+  f.SetDistance(5);
+  check("after a jump back");
+  Frames(10);
+  check("after steps from there");
+  points = {{0, 0, 0}, {4, 0, 2}, {9, 0, 0}};
+  s.SetPoints(points);
+  Frames(3);
+  check("on a shorter path");
+}
+
 TEST_F(SplineTest, DegeneratePointLists) {
   auto& s = Path({});
   s.transform().SetPosition({1, 2, 3});
