@@ -384,7 +384,7 @@ namespace {
 // Candidate moves from -36 to 36 in steps of 0.5, with what each scores when nothing is in reach
 // (all else equal, stay): the same every tick, so worked out once. The tables run on past the last
 // candidate to a whole number of four-wide blocks, so a block that starts at any candidate can be
-// loaded and stored whole; the extra entries are never scored.
+// loaded and stored whole; the extra entries are never tried as moves.
 constexpr float kFirstMove = -36, kMoveStep = 0.5f;
 constexpr int kCandidates = 145;
 constexpr int kStayMove = 72;  // the candidate that does not move
