@@ -71,11 +71,10 @@ void PlatformServices::Advance(double seconds) {
 }
 
 std::optional<ServiceDialog> PlatformServices::dialog() {
+  // Asked every tick by the front-ends: a dialog is made only when one is on screen.
   Slots& slots = S();
-  if (SimulatedConsent* c = slots.consent.simulated)
-    if (auto d = c->dialog()) return d;
-  if (SimulatedReview* r = slots.review.simulated)
-    if (auto d = r->dialog()) return d;
+  if (SimulatedConsent* c = slots.consent.simulated; c && c->dialogShown()) return c->dialog();
+  if (SimulatedReview* r = slots.review.simulated; r && r->dialogShown()) return r->dialog();
   return std::nullopt;
 }
 

@@ -59,8 +59,9 @@ class SimulatedConsent : public ConsentService {
 
   // ---- clock and the player ----
   void Advance(double seconds) { clock_.Advance(seconds); }
-  // The form on screen, if any.
+  // The form on screen, if any; dialogShown() says whether there is one without making it.
   std::optional<ServiceDialog> dialog() const;
+  bool dialogShown() const { return form_ != Form::None; }
   // The player presses a choice of the form on screen; false when there is no such choice.
   bool Choose(const std::string& choice);
   // The player's last answer: true for consent, false for none or a refusal.

@@ -43,6 +43,7 @@ class SimulatedReview : public ReviewService, public std::enable_shared_from_thi
   // ---- clock and the player ----
   void Advance(double seconds) { clock_.Advance(seconds); }
   std::optional<ServiceDialog> dialog() const;
+  bool dialogShown() const { return showing_; }
   bool Choose(const std::string& choice);
 
   // ---- what happened (tests, QA) ----
