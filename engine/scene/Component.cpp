@@ -28,10 +28,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyed_;
-}
-
 Coroutine Component::StartCoroutine(Routine routine) { return Engine::Get().StartRoutine(*this, std::move(routine)); }
 void Component::StopCoroutine(const Coroutine& c) { Engine::Get().StopRoutine(c); }
 void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this); }

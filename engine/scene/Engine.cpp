@@ -273,19 +273,22 @@ void Engine::PropagateActive(GameObject& go, bool active) {
       }
       if (c.enabled_ && go.activeInHierarchy_) CallEnable(c);
     }
-    const std::vector<Transform*> children = go.transform_.children();
+    // A copy of the children: hooks below may re-parent them. (The list is reused.)
+    std::vector<Transform*> children = TakeTransformList(go.transform_.children());
     for (Transform* t : children) {
       GameObject& child = t->gameObject();
       if (go.activeInHierarchy_ && child.activeSelf_) PropagateActive(child, true);
     }
+    spareTransformLists_.push_back(std::move(children));
   } else {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
       Component& c = *go.components_[i];
       CallDisable(c);
       StopRoutines(&c);
     }
-    const std::vector<Transform*> children = go.transform_.children();
+    std::vector<Transform*> children = TakeTransformList(go.transform_.children());
     for (Transform* t : children) PropagateActive(t->gameObject(), false);
+    spareTransformLists_.push_back(std::move(children));
   }
 }
 
@@ -331,8 +334,12 @@ GameObject& Engine::Instantiate(const GameObject& templ, Transform* parent, cons
                                 const Quaternion* rotation) {
   CallScope scope;
   Scene& scene = parent ? *parent->gameObject().scene_ : (building_ ? *building_ : activeScene());
-  std::vector<std::pair<const Object*, const Object*>> map;
+  // The work lists are kept for the next copy (a copy made while this one runs takes new ones).
+  std::vector<std::pair<const Object*, const Object*>> map = std::move(copyMap_);
+  map.clear();
   RefCloneContext ctx;
+  ctx.copied = std::move(copiedRefs_);
+  ctx.copied.clear();
   RefCloneContext* previous = RefCloneContext::Current();
   RefCloneContext::Current() = &ctx;
   ++suppressLifecycle_;
@@ -354,6 +361,8 @@ GameObject& Engine::Instantiate(const GameObject& templ, Transform* parent, cons
     auto it = std::lower_bound(map.begin(), map.end(), std::make_pair(target, static_cast<const Object*>(nullptr)));
     if (it != map.end() && it->first == target) r->Repoint(it->second);
   }
+  copyMap_ = std::move(map);
+  copiedRefs_ = std::move(ctx.copied);
 
   if (position) copy->transform_.SetPosition(*position);
   if (rotation) copy->transform_.SetRotation(*rotation);
@@ -419,6 +428,16 @@ std::vector<GameObject*> Engine::TakeObjectList() {
 }
 
 void Engine::GiveObjectList(std::vector<GameObject*> list) { spareObjectLists_.push_back(std::move(list)); }
+
+std::vector<Transform*> Engine::TakeTransformList(const std::vector<Transform*>& from) {
+  std::vector<Transform*> list;
+  if (!spareTransformLists_.empty()) {
+    list = std::move(spareTransformLists_.back());
+    spareTransformLists_.pop_back();
+  }
+  list.assign(from.begin(), from.end());
+  return list;
+}
 
 void Engine::ReleaseObject(GameObject& go) {
   for (auto& c : go.components_) {

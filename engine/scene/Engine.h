@@ -161,6 +161,7 @@ class Engine {
   void DestroyTree(GameObject& go);
   std::vector<GameObject*> TakeObjectList();
   void GiveObjectList(std::vector<GameObject*> list);
+  std::vector<Transform*> TakeTransformList(const std::vector<Transform*>& from);
   void ReleaseObject(GameObject& go);
   void ActivateBuiltScene(Scene& scene);
   void Teardown();
@@ -176,6 +177,9 @@ class Engine {
   Scene* building_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::vector<GameObject*>> spareObjectLists_;  // DestroyTree's work lists, kept for reuse
+  std::vector<std::vector<Transform*>> spareTransformLists_;  // PropagateActive's copies of child lists
+  std::vector<std::pair<const Object*, const Object*>> copyMap_;  // Instantiate's work lists
+  std::vector<RefBase*> copiedRefs_;
   Tickers tickers_[Component::kTickLists];
   std::uint64_t nextTickerSeq_ = 1;
   std::vector<Component*> startQueue_;
