@@ -74,7 +74,7 @@ class Autopilot {
   static constexpr float kPassedBehind = -40;
 
   // Best sideways move (world units, + is the runner's right) for things at (lateral, ahead) with
-  // their pull (+) or push (-) and half widths. Public for tests.
+  // their pull (+) or push (-) and half widths. Public for tests; the search is in MoveSearch.cpp.
   struct Seen {
     float lateral;
     float ahead;
