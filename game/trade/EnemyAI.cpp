@@ -16,8 +16,12 @@ Routine EnemyAI::Idle() {
   tm.isPlayingAnim = true;
   co_await WaitForSecondsRealtime{1};
   costPercent = tm.EnemyCost - tm.PlayerCost;
-  if (static_cast<int>(tm.PlayerTradingCard.size() + tm.OpponentTradingCard.size()) >= kCrowdedTable)
+  if (static_cast<int>(tm.PlayerTradingCard.size() + tm.OpponentTradingCard.size()) >= kCrowdedTable) {
+    // A full table ends the trade there and then: the turn answers nothing more, and the lock stays.
+    tm.EndWith(TradeEnd::FullTable);
     co_await StartCoroutine(PlayDeny());
+    co_return;
+  }
 
   if (tm.PlayerCost == 0 && tm.EnemyCost == 0) {
     co_await StartCoroutine(SpawnCard());
@@ -142,6 +146,7 @@ void EnemyAI::Press(int button) {
 Routine EnemyAI::PlayDeny() {
   Debug::Log("Deny");
   tradeManager->enemyState = TradeState::Deny;
+  tradeManager->EndWith(TradeEnd::RivalDeny);
   Press(kDenyButton);
   co_await WaitForSecondsRealtime{1};
   if (UIManager* ui = UIManager::Instance(); ui && ui->tradeEndingUI) ui->tradeEndingUI->SetActive(true);
@@ -161,6 +166,7 @@ Routine EnemyAI::PlayDeal() {
   TradeManager& tm = *tradeManager;
   tm.enemyState = TradeState::Deal;
   if (tm.playerState == TradeState::Deal) {
+    tm.EndWith(TradeEnd::RivalDeal);
     StartCoroutine(tm.EndOfTrade());
     Debug::Log("End");
   }

@@ -106,12 +106,17 @@ void TradeManager::StartEnemyTurn() {
 }
 
 void TradeManager::ReleaseLock() {
-  if (!endOfTradeStarted_) isPlayingAnim = false;
+  if (!endOfTradeStarted_ && tradeEnd == TradeEnd::None) isPlayingAnim = false;
+}
+
+void TradeManager::EndWith(TradeEnd how) {
+  if (tradeEnd == TradeEnd::None) tradeEnd = how;
 }
 
 void TradeManager::Deny(Animator& deny) {
   if (!isPlayingAnim) {
     playerState = TradeState::Deny;
+    EndWith(TradeEnd::PlayerDeny);
     if (animationManager) animationManager->PlayerButtonPush(deny);
     StartCoroutine(StartDeny());
   }
@@ -142,6 +147,7 @@ void TradeManager::Deal(Animator& deal) {
     if (animationManager) animationManager->PlayerButtonPush(deal);
     if (enemyState == TradeState::Deal) {
       // The button's reset one second from now starts the end of the trade.
+      EndWith(TradeEnd::PlayerDeal);
       Debug::Log("End");
     } else {
       StartEnemyTurn();
@@ -178,7 +184,8 @@ void TradeManager::ThrowScam() {
 }
 
 Routine TradeManager::EndOfTrade() {
-  if (endOfTradeStarted_) co_return;
+  // A denied trade stays denied: nothing is exchanged, and its screen is the only one.
+  if (endOfTradeStarted_ || tradeDenied()) co_return;
   endOfTradeStarted_ = true;
   isPlayingAnim = true;
 
@@ -294,6 +301,7 @@ void TradeManager::DeclareFields(Fields<TradeManager>& f) {
   CR_FIELD(f, EndingUI);
   CR_FIELD(f, StageNum);
   CR_FIELD(f, isTradeUI);
+  CR_FIELD(f, tradeEnd);
 }
 
 }  // namespace cr

@@ -15,6 +15,10 @@
 // turn, unless the opponent already stands at Deal: then the button's reset one second later starts
 // the end of the trade). Each does nothing but log its word while the lock is set.
 //
+// A trade ends one way, recorded in tradeEnd the moment it is decided: a Deny (the player's, the
+// rival's, or the rival's on a full table) or both sides at Deal (whose Deal met the other's). Once
+// a Deny has ended it nothing can complete it, the lock stays set and only the no-deal screen shows.
+//
 // EndOfTrade, the end of a completed trade, runs once per trade (later requests are ignored): the
 // table turns half a turn, scam cards are unmasked and thrown off, every opponent card is credited
 // once at its level, both record lists are saved (which also makes the counts lowered by the
@@ -44,6 +48,16 @@ class ValueSlider;
 // Child layout of every card template of the trade (both sides' cards and scam cards): the picture
 // (a mesh renderer whose material shows it) and the level frame (a sprite renderer, shown on the
 // player's cards above level 0). The scene builder creates them through these slots.
+// How a trade ended; None while it runs.
+enum class TradeEnd {
+  None = 0,
+  PlayerDeny = 1,  // the player pressed Deny
+  RivalDeny = 2,   // the rival pressed Deny
+  FullTable = 3,   // the rival pressed Deny because the table was full
+  PlayerDeal = 4,  // the player's Deal met the rival's
+  RivalDeal = 5,   // the rival's Deal met the player's
+};
+
 struct TradeCardLayout {
   static constexpr ChildSlot kPictureChild{0, "Picture"};
   static constexpr ChildSlot kFrameChild{1, "Frame"};
@@ -86,6 +100,7 @@ class TradeManager : public MonoBehaviour {
   Ref<GameObject> EndingUI;
   int StageNum = 0;
   int isTradeUI = 1;
+  TradeEnd tradeEnd = TradeEnd::None;
 
   static inline Ref<TradeManager> instance;
   // The live controller, or nullptr.
@@ -114,8 +129,14 @@ class TradeManager : public MonoBehaviour {
   // Back to the runner: loads "GameScene".
   void GoRun();
 
-  // An opponent turn ends: the lock goes, unless the trade's end has begun.
+  // An opponent turn ends: the lock goes, unless the trade is over or its end has begun.
   void ReleaseLock();
+  // Records how the trade ended; the first ending stands, later ones change nothing.
+  void EndWith(TradeEnd how);
+  // A Deny of either side has ended the trade: nothing may complete it any more.
+  bool tradeDenied() const {
+    return tradeEnd == TradeEnd::PlayerDeny || tradeEnd == TradeEnd::RivalDeny || tradeEnd == TradeEnd::FullTable;
+  }
   // EndOfTrade has been started in this trade.
   bool tradeEnding() const { return endOfTradeStarted_; }
 

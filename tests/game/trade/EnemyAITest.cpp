@@ -84,12 +84,15 @@ TEST_F(EnemyAITest, FourImpatientNegosThenDenyOrDealByTheDraw) {
     }
     Random::Script({draw});
     Turn(3, 8, TradeState::Negotiate);
-    ASSERT_TRUE(TurnEnds());
+    Seconds(5);
     if (draw < 9) {
       EXPECT_EQ(tm().enemyState, TradeState::Deny);
+      EXPECT_EQ(tm().tradeEnd, TradeEnd::RivalDeny);
       EXPECT_TRUE(Shown("tradeEndingUI"));
+      EXPECT_TRUE(tm().isPlayingAnim) << "a denied trade takes no more answers";
       EXPECT_EQ(enemy().endureCount, 4);
     } else {
+      EXPECT_FALSE(tm().isPlayingAnim);
       EXPECT_EQ(tm().enemyState, TradeState::Deal);
       EXPECT_FALSE(Shown("tradeEndingUI"));
       EXPECT_EQ(enemy().endureCount, 0) << "a Deal resets the patience";
@@ -98,7 +101,9 @@ TEST_F(EnemyAITest, FourImpatientNegosThenDenyOrDealByTheDraw) {
   }
 }
 
-TEST_F(EnemyAITest, FifteenCardsOnTheTableMakeTheRivalDenyAndItsTurnGoesOn) {
+// A full table ends the trade one way: the rival denies and its turn stops there, even when the
+// player stands at Deal and the balance would have made the rival deal.
+TEST_F(EnemyAITest, FifteenCardsOnTheTableEndTheTradeWithTheRivalsDenyAndNothingElse) {
   for (const int onTable : {14, 15}) {
     SetUp();
     SCOPED_TRACE(testing::Message() << onTable << " cards");
@@ -107,19 +112,33 @@ TEST_F(EnemyAITest, FifteenCardsOnTheTableMakeTheRivalDenyAndItsTurnGoesOn) {
       tm().PlayerTradingCard.emplace_back(false, 0, 0, 0);
     GameObject& fake = Instantiate(*enemy().ScamCard);
     tm().EnemyScamCard = &fake;
+    const std::vector<int> saved = SavedAmounts(true, 0);
     const std::uint64_t mark = Debug::LastSeq();
-    // The player stands at Deal and is behind by 4: the rival deals, which ends the trade.
+    // The player stands at Deal and is behind by 4: on a table with room the rival deals.
     Turn(0, 4, TradeState::Deal);
-    ASSERT_TRUE(RunUntil([] { return tm().tradeEnding(); }, 5));
+    Seconds(12);
     if (onTable == 15) {
-      EXPECT_EQ(Logged(mark), (std::vector<std::string>{"Deny", "Deal", "End"}));
+      EXPECT_EQ(Logged(mark), std::vector<std::string>{"Deny"});
+      EXPECT_EQ(tm().tradeEnd, TradeEnd::FullTable);
+      EXPECT_EQ(tm().enemyState, TradeState::Deny);
       EXPECT_TRUE(Shown("tradeEndingUI"));
+      EXPECT_FALSE(Shown("TradingEndingUI"));
+      EXPECT_FALSE(tm().tradeEnding());
+      EXPECT_TRUE(tm().isPlayingAnim) << "the trade is over: the lock stays";
+      EXPECT_EQ(SavedAmounts(true, 0), saved) << "nothing saved";
+      // Not even a late request completes it.
+      tm().enemyState = TradeState::Deal;
+      tm().StartCoroutine(tm().EndOfTrade());
+      Seconds(8);
+      EXPECT_FALSE(Shown("TradingEndingUI"));
+      EXPECT_EQ(SavedAmounts(true, 0), saved);
     } else {
       EXPECT_EQ(Logged(mark), (std::vector<std::string>{"Deal", "End"}));
+      EXPECT_EQ(tm().tradeEnd, TradeEnd::RivalDeal);
+      EXPECT_TRUE(tm().tradeEnding());
       EXPECT_FALSE(Shown("tradeEndingUI"));
+      EXPECT_TRUE(Shown("TradingEndingUI"));
     }
-    EXPECT_EQ(tm().enemyState, TradeState::Deal);
-    EXPECT_TRUE(tm().tradeEnding());
     TearDown();
   }
 }
