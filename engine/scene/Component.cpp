@@ -4,10 +4,9 @@
 
 namespace cr {
 
-// A copy belongs to no object yet and has run no hooks; which hooks its class leaves to the default
-// is known already.
+// A copy belongs to no object yet and has run no hooks; it is of the same class, so of the same kinds.
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), receivesUpdates_(other.receivesUpdates_), baseHooks_(other.baseHooks_) {}
+    : Object(other), enabled_(other.enabled_), receivesUpdates_(other.receivesUpdates_), kinds_(other.kinds_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }

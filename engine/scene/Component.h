@@ -10,13 +10,17 @@
 //   OnApplicationPause  when the application really changes between paused and running;
 //   OnDisable  each time the object becomes inactive, or before it is destroyed;
 //   OnDestroy  once, when the object or component is destroyed (at the end of the frame).
-// Only MonoBehaviours (and engine parts that ask for it) get the per-frame hooks.
+// Only MonoBehaviours (and engine parts that ask for it) get the per-frame hooks, and of those only
+// the ones their class overrides: which those are is read from the class when it is declared.
 //
 // Components are copied by Instantiate through Clone(); put CR_COMPONENT(ClassName) first in every
 // concrete component class. Fields that refer to other objects hold Ref<T>.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -29,6 +33,16 @@ class GameObject;
 class Transform;
 class Collider;
 
+// A base class that the engine's walks ask about (a canvas, a graphic, a pointer handler: see
+// ui/UiKinds.h) derives from ClassKind<its bit>; a component's kinds follow from its class alone.
+template <unsigned Bit>
+struct ClassKind {
+  static_assert(Bit < 16, "16 kinds at most");
+};
+
+// The per-frame hooks, as bits of a class's FrameHooks().
+enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+
 class Component : public Object {
  public:
   Component() = default;
@@ -38,6 +52,12 @@ class Component : public Object {
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   const char* TypeName() const override = 0;
+  // The per-frame hooks the class overrides (FrameHook bits) and the ClassKind bits of its bases;
+  // both come from CR_COMPONENT.
+  virtual std::uint8_t FrameHooks() const = 0;
+  virtual std::uint16_t ClassKinds() const = 0;
+  // ClassKinds(), kept when the component joined its object (the UI's walks ask it often).
+  std::uint16_t kinds() const { return kinds_; }
   std::string ObjectName() const override;
 
   GameObject& gameObject() const { return *gameObject_; }
@@ -69,11 +89,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // A component that does not override one of these reaches the default once; the engine notes it
-  // and drops it from that hook's walk (most components tick in one hook or none).
-  virtual void FixedUpdate() { baseHooks_ |= kBaseFixedUpdate; }
-  virtual void Update() { baseHooks_ |= kBaseUpdate; }
-  virtual void LateUpdate() { baseHooks_ |= kBaseLateUpdate; }
+  // Called only for classes that override them (most components tick in one hook or none).
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
@@ -97,8 +116,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool startedRoutines_ = false;  // has ever owned a routine (lets StopRoutines skip the rest)
   static constexpr std::size_t kNoTicker = static_cast<std::size_t>(-1);
-  static constexpr std::uint8_t kBaseFixedUpdate = 1, kBaseUpdate = 2, kBaseLateUpdate = 4;
-  std::uint8_t baseHooks_ = 0;  // hooks found not overridden (kBase...); a copy is of the same class
+  std::uint16_t kinds_ = 0;
   // Place in each of the engine's ticker lists (Engine::TickList), kNoTicker when not in it.
   static constexpr std::size_t kTickLists = 4;
   std::size_t tickerIndex_[kTickLists] = {kNoTicker, kNoTicker, kNoTicker, kNoTicker};
@@ -113,11 +131,35 @@ class MonoBehaviour : public Component {
   MonoBehaviour(const MonoBehaviour&) = default;
 };
 
-#define CR_COMPONENT(T)                                                                          \
- public:                                                                                         \
-  std::unique_ptr<::cr::Component> Clone() const override { return std::make_unique<T>(*this); } \
-  const char* TypeName() const override { return #T; }
+namespace detail {
+// A hook is overridden when naming it through T finds a member of a class below Component.
+template <typename T>
+constexpr std::uint8_t FrameHooksOf() {
+  using Plain = void (Component::*)();
+  std::uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+  return hooks;
+}
+template <typename T, std::size_t... Bits>
+constexpr std::uint16_t ClassKindsOf(std::index_sequence<Bits...>) {
+  return static_cast<std::uint16_t>(((std::is_base_of_v<ClassKind<Bits>, T> ? 1u << Bits : 0u) | ...));
+}
+}  // namespace detail
 
+#define CR_COMPONENT(T)                                                                                    \
+ public:                                                                                                   \
+  std::unique_ptr<::cr::Component> Clone() const override { return std::make_unique<T>(*this); }           \
+  const char* TypeName() const override { return #T; }                                                     \
+  std::uint8_t FrameHooks() const override {                                                               \
+    static constexpr std::uint8_t kHooks = ::cr::detail::FrameHooksOf<T>();                                \
+    return kHooks;                                                                                         \
+  }                                                                                                        \
+  std::uint16_t ClassKinds() const override {                                                              \
+    static constexpr std::uint16_t kKinds = ::cr::detail::ClassKindsOf<T>(std::make_index_sequence<16>{}); \
+    return kKinds;                                                                                         \
+  }
 
 template <typename T>
 T* Component::GetComponent() const {

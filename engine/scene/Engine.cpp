@@ -205,9 +205,10 @@ void Engine::JoinHookLists(Component& c) {
     members.insert(at, &c);
     for (; i < members.size(); ++i) members[i]->tickerIndex_[list] = i;
   };
-  if (!(c.baseHooks_ & Component::kBaseFixedUpdate)) join(kFixedUpdaters);
-  if (!(c.baseHooks_ & Component::kBaseUpdate)) join(kUpdaters);
-  if (!(c.baseHooks_ & Component::kBaseLateUpdate)) join(kLateUpdaters);
+  const std::uint8_t hooks = c.FrameHooks();
+  if (hooks & kFixedUpdateHook) join(kFixedUpdaters);
+  if (hooks & kUpdateHook) join(kUpdaters);
+  if (hooks & kLateUpdateHook) join(kLateUpdaters);
 }
 
 void Engine::LeaveTickList(Component& c, TickList list) {
@@ -904,7 +905,7 @@ void Engine::RunStarts() {
                     startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-template <void (Component::*Hook)(), Engine::TickList List, std::uint8_t BaseHook>
+template <void (Component::*Hook)(), Engine::TickList List>
 void Engine::WalkTickers(const char* name) {
   ++walkDepth_;
   // A hook may remove any member (its slot is emptied) but add none: members join in RunStarts and
@@ -916,9 +917,6 @@ void Engine::WalkTickers(const char* name) {
     // Every member has started.
     if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guard(*c, name, [c] { (c->*Hook)(); });
-    // The default ran: not called for this hook again. (A hook that freed its own object has
-    // emptied its slot, so `c` is read only while it lives.)
-    if (members[i] == c && (c->baseHooks_ & BaseHook)) LeaveTickList(*c, List);
   }
   --walkDepth_;
 }
@@ -930,7 +928,7 @@ void Engine::FixedStep() {
   Time::deltaTime = Time::fixedDeltaTime;
   Time::fixedTime += Time::fixedDeltaTime;
   Time::time = Time::fixedTime;
-  WalkTickers<&Component::FixedUpdate, kFixedUpdaters, Component::kBaseFixedUpdate>("FixedUpdate");
+  WalkTickers<&Component::FixedUpdate, kFixedUpdaters>("FixedUpdate");
   for (const FrameModule& m : Modules())
     if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
@@ -996,9 +994,9 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
 
   for (const FrameModule& m : Modules())
     if (m.beforeUpdate) m.beforeUpdate();
-  WalkTickers<&Component::Update, kUpdaters, Component::kBaseUpdate>("Update");
+  WalkTickers<&Component::Update, kUpdaters>("Update");
   ResumeWaiting(WaitKind::NextFrame);
-  WalkTickers<&Component::LateUpdate, kLateUpdaters, Component::kBaseLateUpdate>("LateUpdate");
+  WalkTickers<&Component::LateUpdate, kLateUpdaters>("LateUpdate");
 
   if (render) render();
   ResumeWaiting(WaitKind::EndOfFrame);

@@ -132,8 +132,8 @@ class Engine {
   static inline Engine* current_ = nullptr;  // the one Get() hands out, owned by a slot in Engine.cpp
 
   // The components that tick, in the order they joined: all of them (pause events), and one list a
-  // per-frame hook holding those that have started and whose class may override it (a component
-  // whose default hook ran leaves that list), so a walk visits only what may do something in it.
+  // per-frame hook holding those that have started and whose class overrides it, so a walk visits
+  // only what does something in it.
   // A component joins the hook lists when its Start comes, at its place in the joining order (a
   // component waiting for its Start gets no per-frame hook, so leaving it out changes no walk).
   enum TickList : std::size_t { kAllTickers, kFixedUpdaters, kUpdaters, kLateUpdaters };
@@ -149,7 +149,7 @@ class Engine {
   void RunFrameStartActions();
   void RunStarts();
   void FixedStep();
-  template <void (Component::*Hook)(), TickList List, std::uint8_t BaseHook>
+  template <void (Component::*Hook)(), TickList List>
   void WalkTickers(const char* name);
   void ResumeWaiting(WaitKind kind);
   void ResumeOne(RoutineState& s);

@@ -25,6 +25,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Engine::CallScope scope;
   c->gameObject_ = this;
+  c->kinds_ = c->ClassKinds();
   Component& ref = *c;
   // Room for the few components an object has, in one allocation.
   if (components_.capacity() == 0) components_.reserve(4);

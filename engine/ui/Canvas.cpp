@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 

@@ -10,10 +10,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 
-class Canvas : public Component {
+class Canvas : public Component, public ClassKind<ui::kCanvasBit> {
   CR_COMPONENT(Canvas)
   Canvas();
   Canvas(const Canvas& other);

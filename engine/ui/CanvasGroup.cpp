@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiWalk.h"
 
 namespace cr {
@@ -14,7 +14,7 @@ template <typename F>
 bool VisitGroupsOn(const GameObject& go, F& f) {
   bool any = false, undecided = false;
   for (const auto& c : go.components()) {
-    if (!(ui::KindsOf(*c) & ui::kCanvasGroup)) continue;
+    if (!(c->kinds() & ui::kCanvasGroup)) continue;
     any = true;
     // Enabled but not active-and-enabled: on an inactive object or being destroyed.
     if (c->enabled() && !c->isActiveAndEnabled()) undecided = true;
@@ -31,7 +31,7 @@ bool VisitGroupsOn(const GameObject& go, F& f) {
     return stop;
   }
   for (const auto& c : go.components()) {
-    if (!(ui::KindsOf(*c) & ui::kCanvasGroup) || !c->enabled()) continue;
+    if (!(c->kinds() & ui::kCanvasGroup) || !c->enabled()) continue;
     const CanvasGroup& g = static_cast<const CanvasGroup&>(*c);
     f(g);
     stop = stop || g.ignoreParentGroups;

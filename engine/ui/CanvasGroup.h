@@ -6,10 +6,11 @@
 // what a press hits. `ignoreParentGroups` stops the walk at this group.
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public ClassKind<ui::kCanvasGroupBit> {
   CR_COMPONENT(CanvasGroup)
   CanvasGroup() = default;
   explicit CanvasGroup(float a) : alpha(a) {}

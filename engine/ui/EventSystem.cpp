@@ -15,7 +15,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiWalk.h"
 
 namespace cr {
@@ -41,7 +41,7 @@ bool HasHandler(const GameObject& go) {
   if (!go.activeInHierarchy()) return false;
   // On an active object, active-and-enabled is enabled and not being destroyed.
   for (const auto& c : go.components())
-    if ((ui::KindsOf(*c) & ui::KindOf<I>()) && c->isActiveAndEnabled()) return true;
+    if ((c->kinds() & ui::KindOf<I>()) && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -59,7 +59,7 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
   GameObject* go = target.get();
   if (!go || !go->activeInHierarchy()) return;
   for (Component* c : go->GetComponents<Component>()) {
-    I* handler = (ui::KindsOf(*c) & ui::KindOf<I>()) ? dynamic_cast<I*>(c) : nullptr;
+    I* handler = (c->kinds() & ui::KindOf<I>()) ? dynamic_cast<I*>(c) : nullptr;
     if (!handler || !c->enabled() || !go->activeInHierarchy()) continue;
     Engine::Guard(*c, event, [&] { call(*handler); });
   }
@@ -80,7 +80,7 @@ ObjectParts PartsOf(const GameObject& go) {
   ObjectParts parts;
   bool canvasFound = false, rectFound = false, groups = false;
   for (const auto& c : go.components()) {
-    const std::uint16_t kinds = ui::KindsOf(*c);
+    const std::uint16_t kinds = c->kinds();
     if (!kinds) continue;
     // The first of a kind; one that is not active-and-enabled may be under destruction, which only
     // the engine's look-up can tell.
@@ -140,7 +140,7 @@ class HitWalk {
     const auto& components = go.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
       Component& c = **it;
-      if (!(ui::KindsOf(c) & ui::kGraphic) || !c.isActiveAndEnabled()) continue;
+      if (!(c.kinds() & ui::kGraphic) || !c.isActiveAndEnabled()) continue;
       Graphic& g = static_cast<Graphic&>(c);
       if (g.raycastTarget && ui::ScreenRectOf(frame, scale_).Contains(pos_) && blocks && take_(g)) return true;
     }

@@ -4,13 +4,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public Component, public ClassKind<ui::kGraphicBit> {
  public:
   Graphic();  // the first graphic puts the event system into the frame loop
   Graphic(const Graphic&) = default;

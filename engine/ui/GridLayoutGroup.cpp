@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 

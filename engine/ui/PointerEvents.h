@@ -4,6 +4,7 @@
 //   class DragOnTouch : public MonoBehaviour, public IDragHandler { void OnDrag(PointerEventData& e) override; };
 // Only enabled components on active objects receive events. Which object gets which event: EventSystem.
 #include "engine/core/Math.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 
@@ -15,37 +16,37 @@ struct PointerEventData {
   bool dragging = false;
 };
 
-class IPointerDownHandler {
+class IPointerDownHandler : public ClassKind<ui::kPointerDownBit> {
  public:
   virtual ~IPointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& eventData) = 0;
 };
 
-class IPointerUpHandler {
+class IPointerUpHandler : public ClassKind<ui::kPointerUpBit> {
  public:
   virtual ~IPointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& eventData) = 0;
 };
 
-class IPointerClickHandler {
+class IPointerClickHandler : public ClassKind<ui::kPointerClickBit> {
  public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 
-class IBeginDragHandler {
+class IBeginDragHandler : public ClassKind<ui::kBeginDragBit> {
  public:
   virtual ~IBeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& eventData) = 0;
 };
 
-class IDragHandler {
+class IDragHandler : public ClassKind<ui::kDragBit> {
  public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 
-class IEndDragHandler {
+class IEndDragHandler : public ClassKind<ui::kEndDragBit> {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& eventData) = 0;

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiWalk.h"
 
 namespace cr {

@@ -15,12 +15,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace cr {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public ClassKind<ui::kRectTransformBit> {
   CR_COMPONENT(RectTransform)
   enum class Axis { Horizontal, Vertical };
 

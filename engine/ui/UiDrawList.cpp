@@ -5,7 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiWalk.h"
 
 namespace cr {
@@ -17,7 +17,7 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
   // A switched-off canvas hides its branch.
   if (const Canvas* c = ui::First<Canvas>(go); c && !c->enabled()) return;
   for (const auto& c : go.components())
-    if ((ui::KindsOf(*c) & ui::kGraphic) && c->isActiveAndEnabled()) out.push_back(static_cast<Graphic*>(c.get()));
+    if ((c->kinds() & ui::kGraphic) && c->isActiveAndEnabled()) out.push_back(static_cast<Graphic*>(c.get()));
   for (const Transform* child : go.transform().children()) Collect(child->gameObject(), out);
 }
 

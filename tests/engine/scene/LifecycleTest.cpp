@@ -75,9 +75,8 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(HookLog().back(), "v.OnDestroy");
 }
 
-// Each per-frame hook walks only the components that may override it; the walks keep the order the
-// components joined in while some leave (their default ran, or they were freed mid-walk) and others
-// join (copies, which know already which hooks their class leaves to the default).
+// Each per-frame hook walks only the components whose class overrides it; the walks keep the order
+// the components joined in while some leave (freed mid-walk) and others join (copies).
 TEST_F(EngineTest, EachHookReachesItsOverridersInOrderWhileOthersLeaveAndJoin) {
   struct Late : MonoBehaviour {
     CR_COMPONENT(Late)
@@ -105,7 +104,7 @@ TEST_F(EngineTest, EachHookReachesItsOverridersInOrderWhileOthersLeaveAndJoin) {
   late2.AddComponent<Late>();
   GameObject::Create("after").AddComponent<Probe>("after");
   const double step = Time::fixedDeltaTime;  // one fixed step a frame
-  Frames(1, step);  // every hook's default is met once here
+  Frames(1, step);
   HookLog().clear();
   Frames(1, step);
   EXPECT_EQ(HookLog(), (Log{"fixed.FixedUpdate", "freer.Update", "v.Update", "after.Update", "late1.LateUpdate",
