@@ -1,9 +1,6 @@
 #include "game/cards/CardRecords.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -118,115 +115,9 @@ Json KeepUnread(const Json& saved, Json out) {
   return out;
 }
 
-// The records written straight to text, as SaveJson stores ToJson(records): compact, the fields
-// of a record in byte order of their names (the order of a JSON object). Saving a pack's grant
-// this way costs a fraction of building the JSON tree and dumping it; the tests hold the text to
-// ToJson(records).dump(). The writer notes where each number starts and ends, for SameShape.
-struct RecordsText {
-  std::string text;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers;
-
-  void Int(int v) {
-    char buf[16];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    const auto at = static_cast<std::uint32_t>(text.size());
-    text.append(buf, end);
-    numbers.emplace_back(at, static_cast<std::uint32_t>(text.size()));
-  }
-  void Ints(const char* name, const std::vector<int>& list) {
-    text += '"';
-    text += name;
-    text += "\":[";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (i) text += ',';
-      Int(list[i]);
-    }
-    text += ']';
-  }
-  template <typename Record, typename One>
-  void List(const std::vector<Record>& records, std::size_t perRecord, One one) {
-    text.reserve(2 + records.size() * perRecord);
-    numbers.reserve(records.size() * 9);
-    text += '[';
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      if (i) text += ',';
-      text += '{';
-      one(records[i]);
-      text += '}';
-    }
-    text += ']';
-  }
-};
-
-RecordsText TextOf(const std::vector<CardDB>& records) {
-  RecordsText out;
-  out.List(records, 100, [&out](const CardDB& r) {
-    out.Ints("currentCardAmount", r.currentCardAmount);
-    out.text += ",\"currentCardLevel\":";
-    out.Int(r.currentCardLevel);
-    out.text += ',';
-    out.Ints("currentCardPower", r.currentCardPower);
-  });
-  return out;
-}
-
-RecordsText TextOf(const std::vector<OpponentCardDB>& records) {
-  RecordsText out;
-  out.List(records, 80, [&out](const OpponentCardDB& r) {
-    out.Ints("currentCardAmount", r.currentCardAmount);
-    out.text += ',';
-    out.Ints("currentCardPower", r.currentCardPower);
-  });
-  return out;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of the JSON integer at s[i] (-?(0|[1-9][0-9]*)), 0 when there is none.
-std::size_t IntegerAt(std::string_view s, std::size_t i) {
-  const std::size_t start = i;
-  if (i < s.size() && s[i] == '-') ++i;
-  if (i >= s.size() || !IsDigit(s[i])) return 0;
-  if (s[i] == '0') {
-    ++i;
-  } else {
-    while (i < s.size() && IsDigit(s[i])) ++i;
-  }
-  return i - start;
-}
-
-// True when `saved` is `ours` with other whole numbers in its places: the same lines, fields and
-// levels in the same compact form, nothing more. Saving over such a list keeps nothing of it, so
-// `ours` is what KeepUnread would give. Anything else (another shape, spaces, fields or levels the
-// game does not read, text a parse would refuse) answers false and takes the general path.
-bool SameShape(std::string_view saved, const RecordsText& ours) {
-  const std::string_view text = ours.text;
-  std::size_t a = 0;  // in saved
-  std::size_t b = 0;  // in ours
-  auto same = [&](std::size_t until) {
-    const std::size_t n = until - b;
-    if (saved.size() - a < n || saved.compare(a, n, text.substr(b, n)) != 0) return false;
-    a += n;
-    return true;
-  };
-  for (const auto& [from, to] : ours.numbers) {
-    if (!same(from)) return false;
-    const std::size_t n = IntegerAt(saved, a);
-    if (n == 0) return false;
-    a += n;
-    b = to;
-  }
-  return same(text.size()) && a == saved.size();
-}
-
-// Saves `records` under `key`: straight from text when what is stored holds nothing the game does
-// not read (the usual case, and a first save), else through KeepUnread.
+// Saves `records` under `key`, keeping what the stored list holds that the game does not read.
 template <typename Record>
 bool SaveRecords(SaveStore& store, const SaveKey<Json>& key, const std::vector<Record>& records) {
-  RecordsText ours = TextOf(records);
-  const std::string* stored = store.JsonText(key.name);
-  if (!store.HasKey(key.name) || (stored && SameShape(*stored, ours)))
-    return store.SaveJsonText(key.name, std::move(ours.text));
   return Save(store, key, KeepUnread(Load(store, key), ToJson(records)));
 }
 

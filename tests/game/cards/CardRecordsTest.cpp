@@ -96,42 +96,6 @@ TEST(CardRecordsTest, SavingKeepsWhatTheGameDoesNotReadAsItWasSaved) {
   EXPECT_EQ(Load(*store, kCardDB), expected);
 }
 
-// The game writes its records straight to text; what lands must be the JSON dump of the records,
-// byte for byte, as earlier builds stored it (saves of players are read by every later build).
-TEST(CardRecordsTest, SavedTextIsTheDumpOfTheRecordsFirstTimeAndOverItsOwnText) {
-  const std::vector<std::vector<CardDB>> lists{
-      {},
-      kCatalogue,
-      {CardDB{3, {0, -7, kMaxCardPower}, {kMaxCardCopies, 0}}, CardDB{-2147483647 - 1, {}, {2147483647}}},
-      {CardDB{0, {}, {}}},
-  };
-  const std::vector<std::vector<OpponentCardDB>> special{
-      {}, {{{30, 70, 140, 300}, {0, 1, 0, 12}}}, {{{}, {}}, {{-1}, {0, 0, 0, 0, 0}}}};
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    auto store = SaveStore::Open(":memory:");
-    ASSERT_TRUE(store);
-    std::vector<CardDB> cards = lists[i];
-    ASSERT_TRUE(CardRecords::SaveCardDBs(*store, cards));
-    ASSERT_TRUE(store->JsonText(kCardDB.name)) << i;
-    EXPECT_EQ(*store->JsonText(kCardDB.name), ToJson(cards).dump()) << i;
-    for (CardDB& c : cards)
-      for (int& n : c.currentCardAmount) n = n == 0 ? 123 : 0;  // other counts, numbers of other lengths
-    ASSERT_TRUE(CardRecords::SaveCardDBs(*store, cards));
-    EXPECT_EQ(*store->JsonText(kCardDB.name), ToJson(cards).dump()) << i;
-    EXPECT_EQ(Load(*store, kCardDB), ToJson(cards)) << i;
-  }
-  for (std::size_t i = 0; i < special.size(); ++i) {
-    auto store = SaveStore::Open(":memory:");
-    ASSERT_TRUE(store);
-    std::vector<OpponentCardDB> cards = special[i];
-    ASSERT_TRUE(CardRecords::SaveOpponentCardDBs(*store, cards));
-    EXPECT_EQ(*store->JsonText(kOpponentCardDB.name), ToJson(cards).dump()) << i;
-    for (OpponentCardDB& c : cards) c.currentCardAmount.push_back(5);  // a longer list than the saved one
-    ASSERT_TRUE(CardRecords::SaveOpponentCardDBs(*store, cards));
-    EXPECT_EQ(*store->JsonText(kOpponentCardDB.name), ToJson(cards).dump()) << i;
-  }
-}
-
 struct StoredCase {
   const char* what;
   std::string stored;    // as an earlier build or another tool left it
