@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
+#include "services/save/SaveFile.h"
 
 namespace cr {
 namespace {
@@ -73,76 +74,6 @@ int Collect(sqlite3* db, const char* sql, std::vector<std::string>& out, std::st
   return rc;
 }
 
-// Hard-links the file to the first free "<path>.corrupt-<n>" and then unlinks the original, so an
-// earlier copy is never replaced; falls back to a checked rename where hard links are not allowed.
-bool MoveNoReplace(const std::string& from, const std::string& to, std::string& error) {
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) != 0) {
-      error = fmt::format("cannot remove {}: {}", from, std::strerror(errno));
-      ::unlink(to.c_str());
-      return false;
-    }
-    return true;
-  }
-  if (errno == EEXIST) {
-    error = "exists";
-    return false;
-  }
-  std::error_code ec;
-  if (fs::exists(to, ec)) {
-    error = "exists";
-    return false;
-  }
-  if (std::rename(from.c_str(), to.c_str()) != 0) {
-    error = fmt::format("cannot rename {} to {}: {}", from, to, std::strerror(errno));
-    return false;
-  }
-  return true;
-}
-
-// Moves the store and its journal files aside together: a stale WAL left beside a fresh database
-// would be replayed into it.
-bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
-  for (int n = 1; n < 10000; ++n) {
-    aside = fmt::format("{}.corrupt-{}", path, n);
-    std::error_code ec;
-    bool taken = false;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-      if (fs::exists(aside + suffix, ec)) taken = true;
-    if (taken) continue;
-    if (!MoveNoReplace(path, aside, error)) {
-      if (error == "exists") continue;
-      return false;
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      const std::string side = path + suffix;
-      if (fs::exists(side, ec) && !MoveNoReplace(side, aside + suffix, error)) return false;
-    }
-    return true;
-  }
-  error = "no free name";
-  return false;
-}
-
-// True when `p` exists and may be written: permitted, and not marked read-only (no write bit at
-// all). The mode bits count even where permissions do not bind (root): a player who made the
-// file read-only meant it.
-bool Writable(const fs::path& p) {
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) return false;
-  return (st.st_mode & 0222) != 0 && ::access(p.c_str(), W_OK) == 0;
-}
-
-std::string KindOf(const fs::file_status& st) {
-  switch (st.type()) {
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    default: return "not a plain file";
-  }
-}
-
 // The reason an SQLite call failed, in words a player can act on.
 std::string Words(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
@@ -174,40 +105,6 @@ std::string Now() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
-}
-
-// A file whose header promises more pages than it holds was cut short (a copy that stopped, a
-// disk that filled): SQLite would read the missing pages as zeros. With a WAL or a rollback journal
-// beside it the file may be half-way through a commit that SQLite finishes or undoes from there (a
-// crash while the store was being made), so only a lone file is judged.
-bool CutShort(const std::string& path, std::string& reason) {
-  std::error_code ec;
-  for (const char* journal : {"-wal", "-journal"})
-    if (fs::exists(path + journal, ec) && fs::file_size(path + journal, ec) > 0) return false;
-  std::ifstream in(path, std::ios::binary);
-  unsigned char h[100] = {};
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  if (in.gcount() == 0) return false;  // empty: a new store
-  if (in.gcount() != static_cast<std::streamsize>(sizeof h)) {
-    // SQLite would take it for an empty database and write over it.
-    reason = fmt::format("the file is cut short ({} bytes, less than a header)", in.gcount());
-    return true;
-  }
-  auto be32 = [&](int at) {
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
-           std::uint32_t{h[at + 3]};
-  };
-  std::uint32_t pageSize = (std::uint32_t{h[16]} << 8) | h[17];
-  if (pageSize == 1) pageSize = 65536;
-  const std::uint32_t pages = be32(28);
-  // The page count is only kept up to date when the change counter matches "version-valid-for".
-  if (pages == 0 || be32(24) != be32(92)) return false;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return false;
-  const std::uint64_t want = std::uint64_t{pages} * pageSize;
-  if (size >= want) return false;
-  reason = fmt::format("the file is cut short ({} of {} bytes)", size, want);
-  return true;
 }
 
 // `text` as valid UTF-8, each byte that does not fit replaced by U+FFFD; true when
@@ -268,26 +165,47 @@ std::optional<std::int64_t> Integral(int storage, std::int64_t integer, double r
   return fromReal(d);
 }
 
-// SQLite takes a file too short to hold a header for an empty database and would write over it, so
-// anything present that does not begin with the SQLite header is caught here first.
-bool LooksLikeSomethingElse(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0) return false;
-  static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its terminating zero
-  char head[sizeof kHeader] = {};
-  std::ifstream in(path, std::ios::binary);
-  in.read(head, sizeof head);
-  return in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kHeader, sizeof head) != 0;
+// The store's format, kept in the file's user_version. A file of an older version is brought up
+// to date when it opens, every step it needs and the new number in one transaction, so the file is
+// at its old version or the new one, never between; a newer game's file is only read.
+constexpr int kFormatVersion = 1;
+constexpr const char* kCreateKv = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
+// kUpgrades[v] brings a file of version v to v + 1 (empty when only the number changes).
+constexpr const char* kUpgrades[kFormatVersion] = {
+    "",  // 0 to 1: the kv table as it was; from now on the file says which format it holds
+};
+
+bool Upgrade(sqlite3* db, int from, bool hasKv, std::string& reason) {
+  std::string sql = "BEGIN IMMEDIATE;";
+  if (!hasKv) sql += kCreateKv;
+  for (int v = std::max(from, 0); v < kFormatVersion; ++v) sql += kUpgrades[v];
+  sql += fmt::format("PRAGMA user_version={};COMMIT;", kFormatVersion);
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  reason = Words(db, rc);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
+std::string NewerWords(long long version) {
+  return fmt::format("the save file was written by a newer version of the game (save format {}; this game reads "
+                     "formats up to {})",
+                     version, kFormatVersion);
+}
 
-// The process id written in a lock file by the game that holds it.
-std::string Holder(int fd) {
-  char buf[64] = {};
-  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-  std::string pid = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
-  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-  return pid.empty() ? "another process" : "process " + pid;
+// SQLite's multi-line messages (an integrity report) as one line of the log.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) out += (out.empty() ? "" : "; ") + line;
+    at = end + 1;
+  }
+  return out;
 }
 
 constexpr int kOpenBusyMs = 1000;  // opening happens before play: it may wait for another program a while
@@ -302,7 +220,9 @@ SaveStore::~SaveStore() {
   if (!pending_.empty() && batchDepth_ == 0) Flush();
   for (sqlite3_stmt* stmt : {upsert_, delete_, deleteAll_, reject_, begin_, commit_}) sqlite3_finalize(stmt);
   sqlite3_close(db_);
-  if (lockFd_ >= 0) ::close(lockFd_);
+  // Only now the file's locks go: closing the file's own descriptor before SQLite is done with it
+  // would drop SQLite's locks on it too.
+  fileLayer_.reset();
 }
 
 std::string SaveStore::DefaultPath(const std::string& appFolder) {
@@ -324,8 +244,7 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
                                               bool& notReadable, int& code) {
   notReadable = false;
   code = SQLITE_OK;
-  if (file != kMemory && (LooksLikeSomethingElse(file) || CutShort(file, reason))) {
-    if (reason.empty()) reason = "it is not an SQLite database";
+  if (file != kMemory && SaveFile::NotAStore(file, reason)) {
     notReadable = true;
     return nullptr;
   }
@@ -334,9 +253,10 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK && readOnly && file != kMemory &&
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK &&
-      (sqlite3_extended_errcode(db) & 0xff) == SQLITE_CANTOPEN) {
-    // A WAL store in a folder we may not write to cannot make its shared-memory file: read it as
-    // a file nobody changes (this game holds the lock, and the folder keeps others from writing).
+      ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_CANTOPEN || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY)) {
+    // A WAL store in a folder we may not write to cannot make its shared-memory file (SQLite says
+    // it cannot open it, or, for an ordinary user, that the folder is read-only): read it as a file
+    // nobody changes (this game holds the lock, and the folder keeps others from writing).
     sqlite3_close(db);
     db = nullptr;
     std::string uri = "file:";
@@ -381,34 +301,40 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
     return failed(rc);
   }
   if (rows.empty() || rows.front() != "ok") {
-    reason = rows.empty() ? "integrity check gave no answer" : "integrity check: " + rows.front();
+    reason = rows.empty() ? "integrity check gave no answer" : "integrity check: " + OneLine(rows.front());
     notReadable = true;
     return nullptr;
   }
 
+  // The format version comes before the shape: a newer game's file is never taken for a bad one.
+  rows.clear();
+  if ((rc = Collect(db, "PRAGMA user_version", rows, reason)) != SQLITE_OK) return failed(rc);
+  const long long version = rows.empty() ? 0 : std::atoll(rows.front().c_str());
+  const bool newer = version > kFormatVersion;
+  auto notOurs = [&](std::string why) {
+    reason = std::move(why);
+    if (!newer) {
+      notReadable = true;
+    } else {
+      reason = fmt::format("{}, and this game cannot read it ({})", NewerWords(version), reason);
+    }
+    return nullptr;
+  };
+
   rows.clear();
   if ((rc = Collect(db, "SELECT name FROM pragma_table_info('kv')", rows, reason)) != SQLITE_OK) return failed(rc);
-  if (rows.empty()) {
+  const bool hasKv = !rows.empty();
+  if (!hasKv) {
     std::vector<std::string> tables;
     rc = Collect(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'", tables, reason);
     if (rc != SQLITE_OK) return failed(rc);
-    if (!tables.empty()) {
-      reason = fmt::format("it is another database: no kv table, but {}", fmt::join(tables, ", "));
-      notReadable = true;
-      return nullptr;
-    }
-    if (readOnly) return store;  // an empty read-only file: nothing saved, nothing to keep
-    rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)", nullptr, nullptr,
-                      nullptr);
-    if (rc != SQLITE_OK) {
-      reason = Words(db, rc);
-      return failed(rc);
-    }
+    if (!tables.empty()) return notOurs(fmt::format("it is another database: no kv table, but {}", fmt::join(tables, ", ")));
+    if (readOnly || newer) return store;  // an empty read-only file: nothing saved, nothing to keep
   } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
-    reason = fmt::format("its kv table has the columns {}", fmt::join(rows, ", "));
-    notReadable = true;
-    return nullptr;
+    return notOurs(fmt::format("its kv table has the columns {}", fmt::join(rows, ", ")));
   }
+  // An empty file is a new store: made at once, at this game's format.
+  if (!hasKv && !Upgrade(db, static_cast<int>(version), hasKv, reason)) return failed(sqlite3_extended_errcode(db));
 
   struct Statement {
     sqlite3_stmt** stmt;
@@ -427,17 +353,28 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
       reason = sqlite3_errmsg(db);
       code = rc;
       // A kv table with our column names that still refuses our statements (a view, say) is not ours.
+      if (newer) return notOurs(reason);
       notReadable = IsNotReadable(rc) || (rc & 0xff) == SQLITE_ERROR;
       return nullptr;
     }
   }
   if (!store->LoadAll(reason)) {
+    if (newer) return notOurs(reason);
     notReadable = true;
     return nullptr;
   }
+  if (newer) {
+    // Read as it stands: not even the journal mode is changed in a newer game's file.
+    store->readOnly_ = true;
+    store->newerNotice_ = fmt::format("{}: your progress is shown, but nothing new will be kept", NewerWords(version));
+    return store;
+  }
   if (readOnly) return store;
 
-  // Only now that the file is known to be ours: switching the journal writes to its header.
+  // Only now that the file is known to be ours: an older format is brought up to date, and
+  // switching the journal writes to its header.
+  if (hasKv && version < kFormatVersion && !Upgrade(db, static_cast<int>(version), hasKv, reason))
+    return failed(sqlite3_extended_errcode(db));
   rows.clear();
   const bool wal = WalAvailable();
   if ((rc = Collect(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", rows, reason)) != SQLITE_OK) {
@@ -506,99 +443,34 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path, std::string*
     return store;
   }
 
-  // A link is followed to its target, which is the store: saves must reach it, and a bad file is
-  // moved aside there, leaving the link in place.
-  std::error_code ec;
-  std::string file = path;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    const fs::path target = fs::canonical(path, ec);
-    if (ec) {
-      std::error_code ec2;
-      return fail(fmt::format("it is a link to {}, which does not exist", fs::read_symlink(path, ec2).string()));
-    }
-    file = target.string();
+  std::unique_ptr<SaveFile> file = SaveFile::Claim(path, reason);
+  if (!file) return fail(reason);
+  std::unique_ptr<SaveStore> store;
+  const bool opened = file->Open(
+      [&](const std::string& name, bool readOnly) {
+        SaveFile::Attempt a;
+        store = TryOpen(name, readOnly, a.reason, notReadable, code);
+        if (store) {
+          a.outcome = SaveFile::Outcome::Opened;
+        } else if (!readOnly && (code & 0xff) == SQLITE_READONLY) {
+          a.outcome = SaveFile::Outcome::ReadOnly;
+        } else {
+          a.outcome = notReadable ? SaveFile::Outcome::NotReadable : SaveFile::Outcome::Failed;
+        }
+        return a;
+      },
+      reason);
+  if (!opened) return fail(reason);
+  if (!store->newerNotice_.empty()) {
+    file->SetReadOnly(store->newerNotice_);
+    Debug::LogWarning("save store " + path + ": " + store->newerNotice_);
   }
-  const fs::file_status st = fs::status(file, ec);
-  const bool exists = fs::exists(st);
-  if (exists && fs::is_directory(st)) return fail("there is a folder at that path, not a save file");
-  if (exists && !fs::is_regular_file(st)) return fail(fmt::format("it is {}, not a save file", KindOf(st)));
-  fs::path parent = fs::path(file).parent_path();
-  if (parent.empty()) parent = ".";
-  if (!fs::exists(parent, ec) && !fs::create_directories(parent, ec) && ec)
-    return fail(fmt::format("the folder {} cannot be made ({})", parent.string(), ec.message()));
-  if (!fs::is_directory(parent, ec)) return fail(fmt::format("{} is not a folder", parent.string()));
-
-  const bool folderWritable = Writable(parent);
-  if (!exists && !folderWritable)
-    return fail(fmt::format("the folder {} is read-only, so no save file can be made there", parent.string()));
-  bool readOnly = !folderWritable || (exists && !Writable(file));
-
-  // One game a save: an exclusive lock held while the store is open. flock() locks belong to the
-  // open file, so a second Open in this very process is refused as well.
-  const std::string lockFile = file + ".lock";
-  int fd = folderWritable ? ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
-  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && folderWritable)
-    return fail(fmt::format("its lock file {} cannot be made ({})", lockFile, std::strerror(errno)));
-  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const std::string holder = Holder(fd);
-    ::close(fd);
-    return fail(fmt::format("another game is using it ({}); one game a save: close that one, or give this one "
-                            "another file with --save",
-                            holder));
-  }
-  if (fd >= 0 && folderWritable) {
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-      // The lock holds without the note; only the message of a second game is poorer.
-    }
-  }
-  auto adopt = [&](std::unique_ptr<SaveStore> store) {
-    store->path_ = path;
-    store->file_ = file;
-    store->lockFd_ = fd;
-    fd = -1;
-    sqlite3_busy_timeout(store->db_, kFrameBusyMs);
-    if (store->readOnly_) {
-      store->openNotice_ =
-          !folderWritable
-              ? fmt::format("the folder {} is read-only: your progress is shown, but nothing new will be kept",
-                            parent.string())
-              : fmt::format("the save file {} is read-only: your progress is shown, but nothing new will be kept", file);
-      Debug::LogWarning("save store " + path + ": " + store->openNotice_);
-    }
-    return store;
-  };
-  struct CloseLock {
-    int& fd;
-    ~CloseLock() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closeLock{fd};
-
-  auto store = TryOpen(file, readOnly, reason, notReadable, code);
-  if (!store && !readOnly && (code & 0xff) == SQLITE_READONLY) {
-    readOnly = true;
-    store = TryOpen(file, true, reason, notReadable, code);
-  }
-  if (store) return adopt(std::move(store));
-  if (!notReadable) {
-    if (readOnly && folderWritable) return fail(reason);
-    return fail(!folderWritable ? fmt::format("{} (the folder {} is read-only)", reason, parent.string()) : reason);
-  }
-  if (!folderWritable)
-    return fail(fmt::format("it is not readable ({}), and its read-only folder keeps it from being moved aside", reason));
-  std::string aside;
-  std::string error2;
-  if (!MoveAside(file, aside, error2))
-    return fail(fmt::format("it is not readable ({}) and could not be moved aside ({})", reason, error2));
-  Debug::LogError(
-      fmt::format("save store {} is not readable ({}); moved aside to {}; starting a fresh store", path, reason, aside));
-  const std::string movedNotice = fmt::format("the save file was not readable and was moved aside to {}", aside);
-  store = TryOpen(file, false, reason, notReadable, code);
-  if (!store) return fail(reason);
-  store = adopt(std::move(store));
-  store->openNotice_ = movedNotice;
+  store->path_ = path;
+  store->file_ = file->File();
+  store->readOnly_ = store->readOnly_ || file->ReadOnly();
+  store->openNotice_ = file->Notice();
+  store->fileLayer_ = std::move(file);
+  sqlite3_busy_timeout(store->db_, kFrameBusyMs);
   return store;
 }
 

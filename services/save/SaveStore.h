@@ -29,16 +29,19 @@
 //
 // See SaveBatch below for nesting and results.
 //
-// Opening. One game a save: the store holds an exclusive lock ("<file>.lock", with the holder's
-// process id) for as long as it is open; a second Open of the same file, from this process or
-// another, fails and says which process holds it. A path that is a symbolic link is resolved and
-// its target used. A file that is not a readable store is renamed to "<file>.corrupt-<n>" (first
-// free n, never over an earlier copy) and a fresh store is made in its place. A file that can be
-// read but not written opens read-only with its progress (ReadOnly(), Notice()); its saves stay in
-// memory. Anything else that keeps a store from opening (a folder at the path, a read-only folder
-// with no store yet, a dangling link, a locked file, a full disk) makes Open() return null and
-// say why in words. ":memory:" opens an in-memory database through the same code (tests,
-// scripts without --save).
+// Opening. The file under the store (which file a path names, its lock, read-only, moving a bad
+// file aside) is SaveFile's; see services/save/SaveFile.h. One game a save: a second Open of the
+// same file, through any path, from this process or another, fails and says which process holds
+// it. A file that is not a readable store is renamed to "<file>.corrupt-<n>" and a fresh store is
+// made in its place. A file that can be read but not written opens read-only with its progress
+// (ReadOnly(), Notice()); its saves stay in memory. Anything else that keeps a store from opening
+// (a folder at the path, a read-only folder with no store yet, a dangling link, a locked file, a
+// full disk) makes Open() return null and say why in words. ":memory:" opens an in-memory database
+// through the same code (tests, scripts without --save).
+//
+// Format. The file says which format it holds (SQLite's user_version). An older one is brought up
+// to date as it opens, in one transaction; a newer game's file opens read-only, saying so, and is
+// never moved aside.
 //
 // Main thread only: the store holds prepared statements and no lock of its own. The owner (the
 // app) keeps the one instance for the whole run.
@@ -57,6 +60,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace cr {
+
+class SaveFile;
 
 class SaveStore {
  public:
@@ -171,9 +176,10 @@ class SaveStore {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string file_;
-  int lockFd_ = -1;
+  std::unique_ptr<SaveFile> fileLayer_;  // none in memory; let go after the database is closed
   bool readOnly_ = false;
   std::string openNotice_;
+  std::string newerNotice_;  // a newer game's file: why it is only read
   std::string problem_;
   std::map<std::string, Row> rows_;
   mutable std::vector<Op> pending_;  // mutable: a read may queue a copy of a row it cannot read

@@ -238,7 +238,14 @@ void ExpectHandled(const fs::path& p, const std::string& bytes, const std::strin
     EXPECT_NE(store->Notice().find("moved aside to " + aside.string()), std::string::npos);
     EXPECT_TRUE(store->Keys().empty());
   }
-  EXPECT_TRUE(store->SaveInt("Probe", 1));
+  if (store->ReadOnly()) {
+    // A format number that reads as a newer game's: shown, never written.
+    EXPECT_NE(store->Notice().find("newer version of the game"), std::string::npos) << store->Notice();
+    store.reset();
+    EXPECT_EQ(ReadBytes(p), bytes);
+    store = SaveStore::Open(p.string());
+  }
+  EXPECT_TRUE(store->ReadOnly() || store->SaveInt("Probe", 1));
   store.reset();
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal", ".corrupt-1", ".corrupt-1-wal", ".corrupt-1-journal"})
