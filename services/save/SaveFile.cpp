@@ -191,7 +191,13 @@ std::unique_ptr<SaveFile> SaveFile::Claim(const std::string& path, std::string& 
 
   // flock() locks belong to the open file, so a second claim in this very process is refused too.
   const std::string lockFile = f->file_ + ".lock";
-  int fd = f->folderWritable_ ? ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644) : -1;
+  bool madeLock = false;
+  int fd = -1;
+  if (f->folderWritable_) {
+    fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    madeLock = fd >= 0;
+    if (fd < 0) fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  }
   if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0 && f->folderWritable_) {
     error = fmt::format("its lock file {} cannot be made ({})", lockFile, std::strerror(errno));
@@ -209,7 +215,11 @@ std::unique_ptr<SaveFile> SaveFile::Claim(const std::string& path, std::string& 
       // The lock holds without the note; only the message of a second game is poorer.
     }
   }
-  if (!f->LockFile(error)) return nullptr;
+  if (!f->LockFile(error)) {
+    // Refused through another path: this one's lock file, if it is new, goes again.
+    if (madeLock) ::unlink(lockFile.c_str());
+    return nullptr;
+  }
   if (f->readOnly_) {
     f->notice_ = !f->folderWritable_
                      ? fmt::format("the folder {} is read-only: your progress is shown, but nothing new will be kept",

@@ -250,13 +250,21 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
   }
   sqlite3* db = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-  if (rc == SQLITE_OK && readOnly && file != kMemory &&
-      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK &&
-      ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_CANTOPEN || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY)) {
-    // A WAL store in a folder we may not write to cannot make its shared-memory file (SQLite says
-    // it cannot open it, or, for an ordinary user, that the folder is read-only): read it as a file
-    // nobody changes (this game holds the lock, and the folder keeps others from writing).
+  // A read-only store is read whole once, here, and never again, so it is read as a file nobody
+  // changes: SQLite then makes no shared-memory or WAL file beside it (which a read-only folder
+  // would refuse an ordinary user, and root would leave behind). Only a WAL that a crash left with
+  // commits in it needs SQLite's own reading, which replays it.
+  std::error_code ec;
+  const bool walLeft = file != kMemory && std::filesystem::file_size(file + "-wal", ec) > 0 && !ec;
+  int rc = readOnly && file != kMemory && !walLeft ? SQLITE_CANTOPEN : sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  const int primary = (rc == SQLITE_OK && readOnly && file != kMemory &&
+                       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+                          ? sqlite3_extended_errcode(db) & 0xff
+                          : rc & 0xff;
+  if (readOnly && file != kMemory && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+    // Not readable SQLite's way in a folder we may not write to (it cannot make its shared-memory
+    // file; an ordinary user hears that the folder is read-only): read as a file nobody changes
+    // (this game holds the lock, and the folder keeps others from writing).
     sqlite3_close(db);
     db = nullptr;
     std::string uri = "file:";

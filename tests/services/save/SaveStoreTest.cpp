@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include "FaultyVfs.h"
 #include "SaveFiles.h"
 #include "engine/core/Debug.h"
 #include "services/save/SaveKey.h"
@@ -473,6 +474,87 @@ TEST_F(SaveStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
   EXPECT_EQ(SaveStore::DefaultPath("somegame"), "/home/player/.local/share/somegame/save.db");
   ::unsetenv("HOME");
   EXPECT_EQ(SaveStore::DefaultPath("somegame"), "somegame/save.db");
+}
+
+
+// ---- the file's format ----
+
+std::string UserVersion(const fs::path& p) {
+  sqlite3* db = nullptr;
+  std::string out = "none";
+  if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      out = std::to_string(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(SaveStoreTest, AnOlderFormatIsBroughtUpToDateInOneTransactionAndANewStoreStartsCurrent) {
+  // A store of the format before the number was kept: no user_version at all.
+  const fs::path old = dir_ / "old.db";
+  MakeDatabase(old,
+               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+               "INSERT INTO kv VALUES('StageNum','int',6),('CardDB','json','[1,2]')");
+  ASSERT_EQ(UserVersion(old), "0");
+  const std::string before = ReadBytes(old);
+  {
+    // The upgrade's commit cannot reach the disk: the file stays as it was, whole.
+    test::FaultyVfs::Scope faulty;
+    test::FaultyVfs::Arm(test::FaultyVfs::Op::Write, 1, true);
+    std::string error;
+    EXPECT_FALSE(SaveStore::Open(old.string(), &error));
+    test::FaultyVfs::Disarm();
+    EXPECT_NE(error.find("the disk reported an error"), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadBytes(old), before);
+  EXPECT_FALSE(fs::exists(old.string() + ".corrupt-1")) << "an old file is not a bad one";
+  {
+    auto store = SaveStore::Open(old.string());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->ReadOnly());
+    EXPECT_EQ(store->Dump(), "CardDB json [1,2]\nStageNum int 6\n");
+  }
+  EXPECT_EQ(UserVersion(old), "1");
+  EXPECT_EQ(OnDisk(old, "StageNum"), "6");
+
+  SaveStore::Open(File("new.db"));
+  EXPECT_EQ(UserVersion(File("new.db")), "1");
+}
+
+TEST_F(SaveStoreTest, ANewerGamesFileIsOnlyReadAndNeverMovedAside) {
+  const fs::path newer = dir_ / "newer.db";
+  MakeDatabase(newer,
+               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+               "INSERT INTO kv VALUES('StageNum','int',9); PRAGMA user_version=2");
+  const std::string before = ReadBytes(newer);
+  {
+    auto store = SaveStore::Open(newer.string());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_NE(store->Notice().find("written by a newer version of the game (save format 2; this game reads formats up "
+                                   "to 1): your progress is shown, but nothing new will be kept"),
+              std::string::npos)
+        << store->Notice();
+    EXPECT_TRUE(Logged(LogLevel::Warning, {"newer version of the game"}));
+    EXPECT_EQ(store->LoadInt("StageNum", 0), 9);
+    EXPECT_FALSE(store->SaveInt("StageNum", 10));
+    EXPECT_EQ(store->LoadInt("StageNum", 0), 10) << "the game goes on in memory";
+  }
+  EXPECT_EQ(ReadBytes(newer), before);
+
+  // One whose table this game cannot read is refused in words, and left where it is.
+  const fs::path changed = dir_ / "changed.db";
+  MakeDatabase(changed, "CREATE TABLE kv(k TEXT, v BLOB, stamp INT); PRAGMA user_version=3");
+  const std::string changedBefore = ReadBytes(changed);
+  std::string error;
+  EXPECT_FALSE(SaveStore::Open(changed.string(), &error));
+  EXPECT_NE(error.find("written by a newer version of the game (save format 3"), std::string::npos) << error;
+  EXPECT_NE(error.find("this game cannot read it"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(changed), changedBefore);
+  EXPECT_FALSE(fs::exists(changed.string() + ".corrupt-1"));
 }
 
 }  // namespace
