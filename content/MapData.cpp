@@ -31,7 +31,8 @@ bool Place(JsonCheck& check, const json& j, const std::string& path, float lengt
 }
 
 template <typename T, typename F>
-bool List(JsonCheck& check, const json& j, const char* key, float length, float width, std::vector<T>& out, F extra) {
+bool ReadList(JsonCheck& check, const json& j, const char* key, float length, float width, std::vector<T>& out,
+              F extra) {
   const json* list = check.Get(j, "", key);
   if (!list) return check.ok();
   if (!check.Array(list, key, 0, kMaxObjects)) return false;
@@ -82,27 +83,33 @@ bool MapData::Parse(const std::string& text, MapData& out, std::string& error) {
   auto none = [](const json&, const std::string&, auto&) { return true; };
   const float w = m.width;
   check.ok() &&
-      List(check, j, "valueGates", length, w, m.valueGates,
-           [&](const json& e, const std::string& path, ValueGate& g) {
-             if (!check.Int(e, path, "value", -kMaxGateValue, kMaxGateValue, g.value, JsonCheck::kRequired)) return false;
-             return g.value != 0 || check.Fail(JsonCheck::Key(path, "value"), "a value other than 0", &e["value"]);
-           }) &&
-      List(check, j, "gems", length, w, m.gems, none) &&
-      List(check, j, "traps", length, w, m.traps,
-           [&](const json& e, const std::string& path, Trap& t) { return check.Text(e, path, "id", 0, 64, t.id); }) &&
-      List(check, j, "trapButtons", length, w, m.trapButtons,
-           [&](const json& e, const std::string& path, TrapButton& b) {
-             return check.Text(e, path, "trap", 0, 64, b.trap);
-           }) &&
-      List(check, j, "jumpPads", length, w, m.jumpPads, none) &&
-      List(check, j, "rewardGates", length, w, m.rewardGates, [&](const json& e, const std::string& path, RewardGate& g) {
-        std::string kind = "plain";
-        if (!check.Text(e, path, "name", 1, 64, g.name) || !check.Number(e, path, "interval", 0.05, 60, g.interval) ||
-            !check.OneOf(e, path, "kind", {"plain", "moving", "movingParent"}, kind))
-          return false;
-        g.kind = kind == "plain" ? RewardKind::Plain : kind == "moving" ? RewardKind::Moving : RewardKind::MovingParent;
-        return true;
-      });
+      ReadList(check, j, "valueGates", length, w, m.valueGates,
+               [&](const json& e, const std::string& path, ValueGate& g) {
+                 if (!check.Int(e, path, "value", -kMaxGateValue, kMaxGateValue, g.value, JsonCheck::kRequired))
+                   return false;
+                 return g.value != 0 || check.Fail(JsonCheck::Key(path, "value"), "a value other than 0", &e["value"]);
+               }) &&
+      ReadList(check, j, "gems", length, w, m.gems, none) &&
+      ReadList(
+          check, j, "traps", length, w, m.traps,
+          [&](const json& e, const std::string& path, Trap& t) { return check.Text(e, path, "id", 0, 64, t.id); }) &&
+      ReadList(check, j, "trapButtons", length, w, m.trapButtons,
+               [&](const json& e, const std::string& path, TrapButton& b) {
+                 return check.Text(e, path, "trap", 0, 64, b.trap);
+               }) &&
+      ReadList(check, j, "jumpPads", length, w, m.jumpPads, none) &&
+      ReadList(check, j, "rewardGates", length, w, m.rewardGates,
+               [&](const json& e, const std::string& path, RewardGate& g) {
+                 std::string kind = "plain";
+                 if (!check.Text(e, path, "name", 1, 64, g.name) ||
+                     !check.Number(e, path, "interval", 0.05, 60, g.interval) ||
+                     !check.OneOf(e, path, "kind", {"plain", "moving", "movingParent"}, kind))
+                   return false;
+                 g.kind = kind == "plain"    ? RewardKind::Plain
+                          : kind == "moving" ? RewardKind::Moving
+                                             : RewardKind::MovingParent;
+                 return true;
+               });
   if (check.ok()) {
     std::set<std::string> ids;
     for (const Trap& t : m.traps) ids.insert(t.id);

@@ -63,7 +63,7 @@ const Glyph* Find(char c) {
   return nullptr;
 }
 
-void Blend(Texture2D& tex, int x, int y, Color c) {
+void BlendPixel(Texture2D& tex, int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= tex.width || y >= tex.height) return;
   const std::size_t o = tex.Offset(x, y);
   const float a = c.a;
@@ -97,7 +97,7 @@ void PixelFont::Draw(Texture2D& tex, std::string_view text, int x, int y, int sc
         for (int col = 0; col < kGlyphWidth; ++col) {
           if (bits[col] != '#') continue;
           for (int sy = 0; sy < scale; ++sy)
-            for (int sx = 0; sx < scale; ++sx) Blend(tex, penX + col * scale + sx, py + sy, color);
+            for (int sx = 0; sx < scale; ++sx) BlendPixel(tex, penX + col * scale + sx, py + sy, color);
         }
       }
     }

@@ -38,8 +38,8 @@ const Color kReplayOffer{0.13f, 0.55f, 0.85f, 1};
 const Color kContinueGreen{0.18f, 0.72f, 0.32f, 1};
 const Color kQuiet{0.78f, 0.78f, 0.86f, 1};
 
-Text& Caption(const std::string& name, GameObject& parent, const std::string& text, float y, Vector2 size, int fontSize,
-              Color color) {
+Text& ResultCaption(const std::string& name, GameObject& parent, const std::string& text, float y, Vector2 size,
+                    int fontSize, Color color) {
   Text& t = ui::Label(name, parent, text, kCentre, {0, y}, size, fontSize, TextAnchor::MiddleCenter, color);
   t.raycastTarget = false;
   return t;
@@ -54,7 +54,7 @@ GameObject& Offer(const char* name, GameObject& screen, const std::string& capti
   label.gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {96, 0});  // clear of the tag
   GameObject& badge = ui::Panel("AdBadge", button, {1, 0.5f}, {-46, 0}, {64, 40}, kBadge);
   badge.GetComponent<Image>()->raycastTarget = false;
-  Caption("Text", badge, "AD", 0, {64, 40}, 24, kBadgeText).bold = true;
+  ResultCaption("Text", badge, "AD", 0, {64, 40}, 24, kBadgeText).bold = true;
   button.AddComponent<RewardedADBtnManager>();
   return button;
 }
@@ -75,8 +75,8 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   // the headline, so the band behind the title and subtitle is opaque.
   GameObject& band = ui::Panel("TitleBand", screen, {0.5f, 1}, {0, -100}, {720, 200}, Color{kResultBackdrop.r, kResultBackdrop.g, kResultBackdrop.b, 1});
   band.GetComponent<Image>()->raycastTarget = false;
-  Caption("Title", screen, headline, 565, {660, 96}, 64, kGold).bold = true;
-  Caption("Subtitle", screen, subline, 500, {660, 52}, 30, Color{1, 1, 1, 1});
+  ResultCaption("Title", screen, headline, 565, {660, 96}, 64, kGold).bold = true;
+  ResultCaption("Subtitle", screen, subline, 500, {660, 52}, 30, Color{1, 1, 1, 1});
 
   // The picture first, its frame drawn over the edge; EndingUI gives both their textures.
   GameObject& reward = GameObject::Create("rewardImg", screen);

@@ -14,8 +14,8 @@
 namespace cr {
 namespace {
 
-GameObject& Part(const std::string& name, GameObject& parent, PrimitiveMesh mesh, const std::shared_ptr<Material>& mat,
-                 Vector3 pos, Vector3 scale) {
+GameObject& BodyPart(const std::string& name, GameObject& parent, PrimitiveMesh mesh,
+                     const std::shared_ptr<Material>& mat, Vector3 pos, Vector3 scale) {
   GameObject& go = GameObject::Create(name, parent);
   go.AddComponent<MeshRenderer>(mesh, mat);
   go.transform().SetLocalPosition(pos);
@@ -69,10 +69,10 @@ Player& RunnerBuilder::Build() {
   col.center = {0, 3, 0};
   auto skin = Material::Create("runner_skin", {0.98f, 0.8f, 0.65f, 1});
   auto suit = Material::Create("runner_suit", {0.2f, 0.3f, 0.8f, 1});
-  Part("Torso", body, PrimitiveMesh::Capsule, suit, {0, 3.2f, 0}, {1.6f, 1.6f, 1});
-  Part("Head", body, PrimitiveMesh::Sphere, skin, {0, 5.4f, 0}, {1.3f, 1.3f, 1.3f});
-  Part("LeftLeg", body, PrimitiveMesh::Cylinder, suit, {-0.45f, 1, 0}, {0.5f, 1, 0.5f});
-  Part("RightLeg", body, PrimitiveMesh::Cylinder, suit, {0.45f, 1, 0}, {0.5f, 1, 0.5f});
+  BodyPart("Torso", body, PrimitiveMesh::Capsule, suit, {0, 3.2f, 0}, {1.6f, 1.6f, 1});
+  BodyPart("Head", body, PrimitiveMesh::Sphere, skin, {0, 5.4f, 0}, {1.3f, 1.3f, 1.3f});
+  BodyPart("LeftLeg", body, PrimitiveMesh::Cylinder, suit, {-0.45f, 1, 0}, {0.5f, 1, 0.5f});
+  BodyPart("RightLeg", body, PrimitiveMesh::Cylinder, suit, {0.45f, 1, 0}, {0.5f, 1, 0.5f});
   // The card the runner carries, held up over its head.
   GameObject& holder = CreateChild(body, Player::kCardHolderChild);
   holder.transform().SetLocalPosition({0, 9.5f, 0});
@@ -88,7 +88,7 @@ Player& RunnerBuilder::Build() {
   auto fire = Material::Create("flame", {1, 0.55f, 0.1f, 1});
   for (int i = 0; i < Player::kFlameCount; ++i) {
     const float x = static_cast<float>(i - Player::kFlameCount / 2) * 0.6f;
-    Part(fmt::format("Flame{}", i), flames, PrimitiveMesh::Sphere, fire, {x, 0.4f, -1.2f}, {0.5f, 0.8f, 0.5f})
+    BodyPart(fmt::format("Flame{}", i), flames, PrimitiveMesh::Sphere, fire, {x, 0.4f, -1.2f}, {0.5f, 0.8f, 0.5f})
         .SetActive(false);
   }
 

@@ -37,7 +37,7 @@ void Tone(std::vector<float>& out, int rate, float start, float length, float hz
   }
 }
 
-void Normalise(std::vector<float>& s, float peak) {
+void NormalisePeak(std::vector<float>& s, float peak) {
   float m = 0;
   for (float v : s) m = std::max(m, std::abs(v));
   if (m <= 0) return;
@@ -145,7 +145,7 @@ std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
       break;
     }
   }
-  Normalise(s, 0.7f);
+  NormalisePeak(s, 0.7f);
   return s;
 }
 

@@ -53,7 +53,7 @@ std::uint64_t Mix(std::uint64_t x) {
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
   return x ^ (x >> 31);
 }
-float Unit(std::uint64_t& state) {
+float UnitRandom(std::uint64_t& state) {
   state = Mix(state);
   return static_cast<float>(state >> 40) / static_cast<float>(1ULL << 24);
 }
@@ -328,7 +328,7 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
   for (int i = 0; i < count; ++i) {
     std::uint64_t s = Mix(seed + static_cast<std::uint64_t>(i));
     // A direction on the upper part of the sphere, a speed, a phase for looping systems.
-    const float u = Unit(s), v = Unit(s), speed = 0.4f + 0.6f * Unit(s), phase = Unit(s);
+    const float u = UnitRandom(s), v = UnitRandom(s), speed = 0.4f + 0.6f * UnitRandom(s), phase = UnitRandom(s);
     const float yaw = 6.2831853f * u, up = 0.15f + 0.85f * v;
     const float flat = std::sqrt(std::max(0.0f, 1 - up * up));
     const Vector3 dirWorld(flat * std::cos(yaw), up, flat * std::sin(yaw));

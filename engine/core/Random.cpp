@@ -16,10 +16,10 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-struct State {
+struct GeneratorState {
   std::uint64_t s[4] = {};
   std::deque<double> script;
-  State() { Seed(0); }
+  GeneratorState() { Seed(0); }
   void Seed(std::uint64_t seed) {
     std::uint64_t x = seed;
     for (auto& w : s) w = SplitMix(x);
@@ -44,8 +44,8 @@ struct State {
   }
 };
 
-State& Generator() {
-  static State state;
+GeneratorState& Generator() {
+  static GeneratorState state;
   return state;
 }
 

@@ -167,7 +167,7 @@ GameObject* TopHit(Vector2 pos) {
   return top;
 }
 
-void Press(const Touch& t) {
+void PressTouch(const Touch& t) {
   Pointer& p = Pointers()[t.fingerId];
   p = Pointer{};
   p.data.pointerId = t.fingerId;
@@ -273,7 +273,7 @@ void EventSystem::ProcessFrame() {
     switch (t.phase) {
       case TouchPhase::Began:
         if (known) Release(it->second, it->second.data.position, false);
-        Press(t);
+        PressTouch(t);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary:

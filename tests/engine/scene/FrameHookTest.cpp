@@ -10,8 +10,6 @@
 namespace cr::test {
 namespace {
 
-using Log = std::vector<std::string>;
-
 // Overrides every per-frame hook and hands each on to its base class, as a component extending
 // another one does.
 struct Ticker : MonoBehaviour {

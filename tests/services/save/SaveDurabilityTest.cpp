@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json Records(int count, int amount = 1) {
+json CardRecordsJson(int count, int amount = 1) {
   json list = json::array();
   for (int i = 0; i < count; ++i)
     list.push_back({{"currentCardLevel", 0}, {"currentCardPower", {10, 20, 40, 80}}, {"currentCardAmount", {amount, 0, 0, 0}}});
@@ -87,7 +87,7 @@ class SaveDurabilityTest : public ::testing::Test {
     ASSERT_TRUE(store);
     SaveBatch batch(*store);
     store->SaveInt("StageNum", 1);
-    store->SaveJson("CardDB", Records(2));
+    store->SaveJson("CardDB", CardRecordsJson(2));
   }
 
   fs::path dir_;
@@ -171,7 +171,7 @@ TEST_F(SaveDurabilityTest, AReadOnlyFileOrFolderOpensReadOnlyWithItsProgress) {
     EXPECT_NE(store->Notice().find("read-only: your progress is shown, but nothing new will be kept"), std::string::npos)
         << store->Notice();
     EXPECT_EQ(store->LoadInt("StageNum", 0), 1);
-    EXPECT_EQ(store->LoadJson("CardDB", json()), Records(2));
+    EXPECT_EQ(store->LoadJson("CardDB", json()), CardRecordsJson(2));
 
     // The game goes on in memory; the file is not touched; the failure is said once.
     EXPECT_FALSE(store->SaveInt("StageNum", 2));
@@ -313,7 +313,7 @@ TEST_F(SaveDurabilityTest, SavesBlockedByAnotherProgramAreKeptSaidOnceAndLandLat
   for (int stage = 2; stage <= 4; ++stage) {
     SaveBatch batch(*store);
     store->SaveInt("StageNum", stage);
-    store->SaveJson("CardDB", Records(stage));
+    store->SaveJson("CardDB", CardRecordsJson(stage));
     EXPECT_FALSE(batch.Commit());
   }
   EXPECT_EQ(store->LoadInt("StageNum", 0), 4) << "the game goes on with its progress";
@@ -329,7 +329,7 @@ TEST_F(SaveDurabilityTest, SavesBlockedByAnotherProgramAreKeptSaidOnceAndLandLat
   EXPECT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard.back(), "");
   EXPECT_EQ(StageOnDisk(Path()), "4") << "the latest value of each key wins";
-  EXPECT_EQ(json::parse(Query(Path(), "SELECT value FROM kv WHERE key='CardDB'").at(0)), Records(4));
+  EXPECT_EQ(json::parse(Query(Path(), "SELECT value FROM kv WHERE key='CardDB'").at(0)), CardRecordsJson(4));
 }
 
 // ---- faults of the file layer ----
@@ -343,7 +343,7 @@ TEST_F(SaveDurabilityTest, EachFailingWriteOrSyncOfACommitKeepsThePreviousStateA
   auto action = [](SaveStore& s, int stage) {
     SaveBatch batch(s);
     s.SaveInt("StageNum", stage);
-    s.SaveJson("CardDB", Records(30, stage));
+    s.SaveJson("CardDB", CardRecordsJson(30, stage));
     s.SaveBool("isCardPackOpened", false);
     return batch.Commit();
   };
@@ -398,7 +398,7 @@ TEST_F(SaveDurabilityTest, EachFailingWriteOrSyncOfACommitKeepsThePreviousStateA
         auto again = SaveStore::Open(path);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->LoadInt("StageNum", 0), 2);
-        EXPECT_EQ(again->LoadJson("CardDB", json()), Records(30, 2));
+        EXPECT_EQ(again->LoadJson("CardDB", json()), CardRecordsJson(30, 2));
         EXPECT_TRUE(Query(path, "PRAGMA integrity_check") == std::vector<std::string>{"ok"});
       }
     }
