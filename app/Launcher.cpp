@@ -259,29 +259,29 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
           ->type_name("N");
   app.add_option("--ads", ads,
                                    "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
-                        ->type_name("SPEC")
+                        ->type_name("SETTING")
                         ->expected(1)
                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::map<std::string, std::vector<std::string>> platform;
   app.add_option("--consent", platform["consent"],
                  "simulated consent service, SETTING,... (repeatable): region=eea|other, latency=DURATION, "
                  "update-error=TEXT, form-error=TEXT, options-error=TEXT")
-      ->type_name("SPEC")
+      ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--review", platform["review"],
                  "simulated in-app review, OUTCOME,... (repeatable): quota, info, noinfo, error, raise, latency=DURATION")
-      ->type_name("SPEC")
+      ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--analytics", platform["analytics"],
                  "simulated analytics and push service, SETTING,... (repeatable): status=NAME (Available, "
                  "UnavailableMissing, ...), latency=DURATION, thread=main|worker")
-      ->type_name("SPEC")
+      ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--social", platform["social"], "simulated social service: ok, fail, latency=DURATION")
-      ->type_name("SPEC")
+      ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--mute", out.mute, "no sound");
@@ -289,12 +289,20 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
                               "save a picture after --at (at once without it) to FILE (.png, .jpg or .bmp); the game "
                               "goes on, and a run whose picture was not written exits 1")
                    ->type_name("FILE");
+  // (--at without --screenshot is refused below, in words: CLI11's own "Needs:" note garbles the help)
   auto* atOption = app.add_option("--at", at, "when to take the --screenshot: a duration of play (2s, 250ms, 30f)")
-                       ->type_name("DURATION")
-                       ->needs(shot);
+                       ->type_name("DURATION");
   app.add_flag("--fps", out.fps, "print frame times (the window: once a second; headless: a summary at the end)");
   app.add_flag("--verbose", out.verbose, "print the game's info lines too (warnings and errors are always printed)");
   app.add_flag("--version", version, "print the version and exit");
+  app.footer(
+      "In the window: drag to steer (the mouse is one finger; touch screens work too), the wheel zooms a card shown "
+      "full size, Esc pauses and resumes, F8 switches the network off and on, F12 saves a picture into the pictures "
+      "folder beside the save store and says where.");
+  // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
+  // required but received 2").
+  const std::vector<CLI::Option*> once{script, save, seedOption, stagesOption, shot, atOption};
+  for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -307,6 +315,10 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     std::cout << "cardrunner " << CR_VERSION << "\n";
     return 0;
   }
+  for (CLI::Option* option : once) {
+    if (option->count() > 1)
+      return UsageError(fmt::format("{} is given {} times; give it once", option->get_name(), option->count()));
+  }
   for (auto [option, value] : {std::pair{script, &out.script}, std::pair{save, &out.savePath},
                                std::pair{seedOption, &seed}, std::pair{stagesOption, &stages},
                                std::pair{shot, &out.screenshot}, std::pair{atOption, &at}}) {
@@ -316,6 +328,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   for (const std::string& a : ads)
     if (LooksLikeOption(a)) return UsageError(fmt::format("--ads needs a value, but the next word is the option {}", a));
 
+  // An empty name is no script at all: the game would play on the player's real store instead.
+  if (*script && out.script.empty()) return UsageError("--script: no file name given");
+  if (*atOption && !*shot) return UsageError("--at needs --screenshot FILE: it says when to take that picture");
   if (*seedOption) {
     std::uint64_t n = 0;
     auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);

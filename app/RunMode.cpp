@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScriptFile.h"
 #include "app/window/GameWindow.h"
 #include "content/ContentCheck.h"
 #include "engine/core/Debug.h"
@@ -53,20 +51,16 @@ int RunFromCommandLine(int argc, char** argv) {
   }
 
   if (!o.script.empty()) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(o.script, ec)) in.open(o.script, std::ios::binary);
-    std::stringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-      std::cerr << "cardrunner: cannot read the script " << o.script << "\n";
+    std::string text, why;
+    if (!ScriptFile::Read(o.script, text, why)) {
+      std::cerr << "cardrunner: cannot read the script " << o.script << ": " << why << "\n";
       return 2;
     }
     ScenarioRunner runner(o, o.script, [](std::string_view t) {
       std::fwrite(t.data(), 1, t.size(), stdout);
       std::fflush(stdout);
     });
-    return runner.Run(text.str()).exitCode;
+    return runner.Run(text).exitCode;
   }
 
   if (!o.seed) {

@@ -93,6 +93,10 @@ TEST(ScenarioCommandLineTest, UsageErrorsSayWhatIsWrong) {
            {{"--screenshot", ""}, "--screenshot: no file name given"},
            {{"--screenshot", "shot.gif"}, "'shot.gif' is not a picture name we write (.png, .jpg, .jpeg or .bmp)"},
            {{"--screenshot", "a.png", "--at", "1e300s"}, "--at: '1e300s' is not a duration"},
+           {{"--at", "2s"}, "--at needs --screenshot FILE"},
+           {{"--script", ""}, "--script: no file name given"},
+           {{"--stages", "2", "--stages", "3"}, "--stages is given 2 times; give it once"},
+           {{"--save", "a.db", "--save", "b.db", "--save", "c.db"}, "--save is given 3 times; give it once"},
        }) {
     LaunchOptions o;
     testing::internal::CaptureStderr();
@@ -106,6 +110,18 @@ TEST(ScenarioCommandLineTest, UsageErrorsSayWhatIsWrong) {
     LaunchOptions o;
     EXPECT_EQ(Parse({"--screenshot", name}, o), -1) << name;
   }
+}
+
+// The help is what a newcomer reads first: every line whole, the window's keys listed, the option
+// placeholders saying what goes there.
+TEST(ScenarioCommandLineTest, HelpListsTheWindowsKeysInWholeLines) {
+  LaunchOptions o;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Parse({"--help"}, o), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  for (const char* part : {"drag", "wheel", "Esc", "F8", "F12", "--ads SETTING", "--consent SETTING"})
+    EXPECT_NE(help.find(part), std::string::npos) << part << " missing from:\n" << help;
+  for (const char* garble : {"Needs:", "SPEC"}) EXPECT_EQ(help.find(garble), std::string::npos) << help;
 }
 
 }  // namespace
