@@ -21,6 +21,9 @@ class ScriptLexer {
  public:
   // False with `error` on an unterminated string or bracket.
   static bool Split(std::string_view line, std::vector<ScriptToken>& out, std::string& error);
+  // `text` (valid UTF-8) as a terminal may show it: control characters (C0, DEL, C1) written as
+  // the escapes a quoted string takes (\n, \t) or as \xHH / \u00HH, everything else as it is.
+  static std::string Printable(std::string_view text);
 };
 
 }  // namespace cr

@@ -16,36 +16,9 @@ namespace {
 using Kind = ScenarioCommand::Kind;
 using Tokens = std::vector<ScriptToken>;
 
-const std::map<std::string, Kind, std::less<>>& Commands() {
-  static const std::map<std::string, Kind, std::less<>> commands{
-      {"reset", Kind::Reset},
-      {"seed", Kind::Seed},
-      {"random", Kind::Random},
-      {"save-set", Kind::SaveSet},
-      {"ads", Kind::Ads},
-      {"consent", Kind::Platform},
-      {"review", Kind::Platform},
-      {"analytics", Kind::Platform},
-      {"social", Kind::Platform},
-      {"push", Kind::Push},
-      {"network", Kind::Network},
-      {"run", Kind::Run},
-      {"until", Kind::Until},
-      {"tap", Kind::Tap},
-      {"drag", Kind::Drag},
-      {"pinch", Kind::Pinch},
-      {"pause", Kind::Pause},
-      {"resume", Kind::Resume},
-      {"relaunch", Kind::Relaunch},
-      {"autopilot", Kind::Autopilot},
-      {"set", Kind::Set},
-      {"mark", Kind::Mark},
-      {"expect", Kind::Expect},
-      {"screenshot", Kind::Screenshot},
-      {"dump", Kind::Dump},
-  };
-  return commands;
-}
+// Past these a drag or a pinch reaches no screen a player holds.
+constexpr double kMaxDragPixels = 100000;
+constexpr double kMaxPinchFactor = 1000;
 
 bool Number(const ScriptToken& t, double& out) {
   if (t.quoted || t.text.empty()) return false;
@@ -151,6 +124,217 @@ bool ParseSaveSet(std::string_view line, const Tokens& all, ScenarioCommand& c, 
   return true;
 }
 
+// ---- one parse function a command ----
+// Each gets the whole line (for commands that quote the rest of it), its tokens (the command word
+// first) and the command's arguments, and fills the command's own fields.
+
+struct CommandLine {
+  std::string_view text;
+  const Tokens& tokens;
+  Tokens args;
+};
+
+bool NoArguments(CommandLine& l, ScenarioCommand&, std::string& error) {
+  return Args(l.args, 0, l.tokens[0].text, error);
+}
+
+bool SeedCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (!Args(l.args, 1, "seed N", error)) return false;
+  const std::string& s = l.args[0].text;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), c.seed);
+  if (l.args[0].quoted || ec != std::errc() || p != s.data() + s.size()) {
+    error = fmt::format("'{}' is not a seed (a whole number, 0 or more)", s);
+    return false;
+  }
+  return true;
+}
+
+bool RandomCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (l.args.empty()) {
+    error = "missing argument (usage: random V ...)";
+    return false;
+  }
+  for (const ScriptToken& t : l.args) {
+    double v = 0;
+    if (!Number(t, v)) {
+      error = fmt::format("'{}' is not a number", t.text);
+      return false;
+    }
+    c.values.push_back(v);
+  }
+  return true;
+}
+
+bool SaveSetCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  return ParseSaveSet(l.text, l.tokens, c, error);
+}
+
+bool AdsCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (l.args.size() < 2) {
+    error = "missing argument (usage: ads FORMAT OUTCOME,...)";
+    return false;
+  }
+  auto setting = AdsSetting::Parse(l.args[0].text, Rest(l.text, l.tokens, 2), error);
+  if (!setting) return false;
+  c.ads = *setting;
+  return true;
+}
+
+bool PlatformCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  auto setting = PlatformSetting::Parse(l.tokens[0].text, l.args, error);
+  if (!setting) return false;
+  c.platform = *setting;
+  return true;
+}
+
+bool PushCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (l.args.size() != 1 && l.args.size() != 3) {
+    error = "usage: push SENDER [TITLE BODY] (a message with a notification when TITLE and BODY are given)";
+    return false;
+  }
+  c.pushFrom = l.args[0].text;
+  c.pushNotification = l.args.size() == 3;
+  if (c.pushNotification) {
+    c.pushTitle = l.args[1].text;
+    c.pushBody = l.args[2].text;
+  }
+  return true;
+}
+
+bool OnOffCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  return OnOff(l.args, l.tokens[0].text.c_str(), c.on, error);
+}
+
+bool RunCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (!Args(l.args, 1, "run DURATION", error)) return false;
+  return ParseDuration(l.args[0], c.duration, error);
+}
+
+bool ConditionCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  auto cond = Condition::Parse(l.args, l.text, error);
+  if (!cond) return false;
+  c.condition = *cond;
+  return true;
+}
+
+bool UntilCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  c.duration = Duration::Seconds(10);
+  if (!TrailingDuration(l.args, "within", c.duration, error)) return false;
+  return ConditionCommand(l, c, error);
+}
+
+// tap NAME, screenshot FILE: one word kept as it stands.
+bool OneWordCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  const std::string usage = l.tokens[0].text + (l.tokens[0].text == "tap" ? " NAME" : " FILE");
+  if (!Args(l.args, 1, usage, error)) return false;
+  c.key = l.args[0].text;
+  return true;
+}
+
+bool DragCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  c.duration = Duration::Seconds(0.2);
+  if (!TrailingDuration(l.args, "over", c.duration, error)) return false;
+  if (!Args(l.args, 2, "drag DX DY [over DURATION]", error)) return false;
+  if (!Number(l.args[0], c.dx) || !Number(l.args[1], c.dy)) {
+    error = "drag takes two numbers of pixels: drag DX DY [over DURATION]";
+    return false;
+  }
+  // A finger stays within reach of the screen: past that the positions stop being numbers a
+  // player's touch could give (and a float of them may not even be finite).
+  for (const double d : {c.dx, c.dy}) {
+    if (std::abs(d) > kMaxDragPixels) {
+      error = fmt::format("a drag of {} pixels is past the {} a drag may move either way", d, kMaxDragPixels);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PinchCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  c.duration = Duration::Seconds(0.2);
+  if (!TrailingDuration(l.args, "over", c.duration, error)) return false;
+  if (!Args(l.args, 1, "pinch FACTOR [over DURATION]", error)) return false;
+  if (!Number(l.args[0], c.factor) || c.factor <= 0 || c.factor > kMaxPinchFactor) {
+    error = fmt::format("'{}' is not a pinch factor (a number above 0, at most {})", l.args[0].text, kMaxPinchFactor);
+    return false;
+  }
+  return true;
+}
+
+bool SetCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  const Tokens t = SplitOperator(l.args);
+  if (t.size() < 3 || t[0].quoted || t[1].quoted || t[1].text != "=") {
+    error = "usage: set PATH = VALUE";
+    return false;
+  }
+  if (t.size() > 3) {
+    error = "one value expected after '='; quote a text with blanks";
+    return false;
+  }
+  c.key = t[0].text;
+  return CheckPathIndices(c.key, error) && ScriptValue::FromToken(t[2], c.value, error);
+}
+
+bool DumpCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  // Besides save, log and tree, a class with an instance (checked when it runs: classes are
+  // registered at launch).
+  if (!Args(l.args, 1, "dump save|log|tree|CLASS", error)) return false;
+  c.key = l.args[0].text;
+  if (l.args[0].quoted || c.key.find_first_of(".[/") != std::string::npos) {
+    error = fmt::format("cannot dump '{}' (save, log, tree or a class name)", c.key);
+    return false;
+  }
+  return true;
+}
+
+struct CommandEntry {
+  Kind kind;
+  bool (*parse)(CommandLine&, ScenarioCommand&, std::string&);
+};
+
+const std::map<std::string, CommandEntry, std::less<>>& Commands() {
+  static const std::map<std::string, CommandEntry, std::less<>> commands{
+      {"reset", {Kind::Reset, NoArguments}},
+      {"seed", {Kind::Seed, SeedCommand}},
+      {"random", {Kind::Random, RandomCommand}},
+      {"save-set", {Kind::SaveSet, SaveSetCommand}},
+      {"ads", {Kind::Ads, AdsCommand}},
+      {"consent", {Kind::Platform, PlatformCommand}},
+      {"review", {Kind::Platform, PlatformCommand}},
+      {"analytics", {Kind::Platform, PlatformCommand}},
+      {"social", {Kind::Platform, PlatformCommand}},
+      {"push", {Kind::Push, PushCommand}},
+      {"network", {Kind::Network, OnOffCommand}},
+      {"run", {Kind::Run, RunCommand}},
+      {"until", {Kind::Until, UntilCommand}},
+      {"tap", {Kind::Tap, OneWordCommand}},
+      {"drag", {Kind::Drag, DragCommand}},
+      {"pinch", {Kind::Pinch, PinchCommand}},
+      {"pause", {Kind::Pause, NoArguments}},
+      {"resume", {Kind::Resume, NoArguments}},
+      {"relaunch", {Kind::Relaunch, NoArguments}},
+      {"autopilot", {Kind::Autopilot, OnOffCommand}},
+      {"set", {Kind::Set, SetCommand}},
+      {"mark", {Kind::Mark, NoArguments}},
+      {"expect", {Kind::Expect, ConditionCommand}},
+      {"screenshot", {Kind::Screenshot, OneWordCommand}},
+      {"dump", {Kind::Dump, DumpCommand}},
+  };
+  return commands;
+}
+
+bool ParseTokens(std::string_view line, const Tokens& tokens, ScenarioCommand& c, std::string& error) {
+  c.source = std::string(Rest(line, tokens, 0));
+  auto it = tokens[0].quoted ? Commands().end() : Commands().find(tokens[0].text);
+  if (it == Commands().end()) {
+    error = fmt::format("unknown command '{}'", tokens[0].text);
+    return false;
+  }
+  c.kind = it->second.kind;
+  CommandLine l{line, tokens, Tokens(tokens.begin() + 1, tokens.end())};
+  return it->second.parse(l, c, error);
+}
+
 }  // namespace
 
 bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCommand& c, bool& empty,
@@ -169,147 +353,10 @@ bool ScenarioParser::ParseLine(std::string_view line, int lineNumber, ScenarioCo
   }
   c = ScenarioCommand{};
   c.line = lineNumber;
-  c.source = std::string(Rest(line, tokens, 0));
-  auto it = tokens[0].quoted ? Commands().end() : Commands().find(tokens[0].text);
-  if (it == Commands().end()) {
-    error = fmt::format("unknown command '{}'", tokens[0].text);
-    return false;
-  }
-  c.kind = it->second;
-  Tokens args(tokens.begin() + 1, tokens.end());
-  switch (c.kind) {
-    case Kind::Reset:
-    case Kind::Pause:
-    case Kind::Resume:
-    case Kind::Relaunch:
-    case Kind::Mark: return Args(args, 0, tokens[0].text, error);
-    case Kind::Seed: {
-      if (!Args(args, 1, "seed N", error)) return false;
-      const std::string& s = args[0].text;
-      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), c.seed);
-      if (args[0].quoted || ec != std::errc() || p != s.data() + s.size()) {
-        error = fmt::format("'{}' is not a seed (a whole number, 0 or more)", s);
-        return false;
-      }
-      return true;
-    }
-    case Kind::Random: {
-      if (args.empty()) {
-        error = "missing argument (usage: random V ...)";
-        return false;
-      }
-      for (const ScriptToken& t : args) {
-        double v = 0;
-        if (!Number(t, v)) {
-          error = fmt::format("'{}' is not a number", t.text);
-          return false;
-        }
-        c.values.push_back(v);
-      }
-      return true;
-    }
-    case Kind::SaveSet: return ParseSaveSet(line, tokens, c, error);
-    case Kind::Ads: {
-      if (args.size() < 2) {
-        error = "missing argument (usage: ads FORMAT OUTCOME,...)";
-        return false;
-      }
-      auto setting = AdsSetting::Parse(args[0].text, Rest(line, tokens, 2), error);
-      if (!setting) return false;
-      c.ads = *setting;
-      return true;
-    }
-    case Kind::Platform: {
-      auto setting = PlatformSetting::Parse(tokens[0].text, args, error);
-      if (!setting) return false;
-      c.platform = *setting;
-      return true;
-    }
-    case Kind::Push: {
-      if (args.size() != 1 && args.size() != 3) {
-        error = "usage: push SENDER [TITLE BODY] (a message with a notification when TITLE and BODY are given)";
-        return false;
-      }
-      c.pushFrom = args[0].text;
-      c.pushNotification = args.size() == 3;
-      if (c.pushNotification) {
-        c.pushTitle = args[1].text;
-        c.pushBody = args[2].text;
-      }
-      return true;
-    }
-    case Kind::Network: return OnOff(args, "network", c.on, error);
-    case Kind::Autopilot: return OnOff(args, "autopilot", c.on, error);
-    case Kind::Run:
-      if (!Args(args, 1, "run DURATION", error)) return false;
-      return ParseDuration(args[0], c.duration, error);
-    case Kind::Until: {
-      c.duration = Duration::Seconds(10);
-      if (!TrailingDuration(args, "within", c.duration, error)) return false;
-      auto cond = Condition::Parse(args, line, error);
-      if (!cond) return false;
-      c.condition = *cond;
-      return true;
-    }
-    case Kind::Expect: {
-      auto cond = Condition::Parse(args, line, error);
-      if (!cond) return false;
-      c.condition = *cond;
-      return true;
-    }
-    case Kind::Tap:
-      if (!Args(args, 1, "tap NAME", error)) return false;
-      c.key = args[0].text;
-      return true;
-    case Kind::Drag: {
-      c.duration = Duration::Seconds(0.2);
-      if (!TrailingDuration(args, "over", c.duration, error)) return false;
-      if (!Args(args, 2, "drag DX DY [over DURATION]", error)) return false;
-      if (!Number(args[0], c.dx) || !Number(args[1], c.dy)) {
-        error = "drag takes two numbers of pixels: drag DX DY [over DURATION]";
-        return false;
-      }
-      return true;
-    }
-    case Kind::Pinch: {
-      c.duration = Duration::Seconds(0.2);
-      if (!TrailingDuration(args, "over", c.duration, error)) return false;
-      if (!Args(args, 1, "pinch FACTOR [over DURATION]", error)) return false;
-      if (!Number(args[0], c.factor) || c.factor <= 0) {
-        error = fmt::format("'{}' is not a pinch factor (a number above 0)", args[0].text);
-        return false;
-      }
-      return true;
-    }
-    case Kind::Set: {
-      const Tokens t = SplitOperator(args);
-      if (t.size() < 3 || t[0].quoted || t[1].quoted || t[1].text != "=") {
-        error = "usage: set PATH = VALUE";
-        return false;
-      }
-      if (t.size() > 3) {
-        error = "one value expected after '='; quote a text with blanks";
-        return false;
-      }
-      c.key = t[0].text;
-      return CheckPathIndices(c.key, error) && ScriptValue::FromToken(t[2], c.value, error);
-    }
-    case Kind::Screenshot:
-      if (!Args(args, 1, "screenshot FILE", error)) return false;
-      c.key = args[0].text;
-      return true;
-    case Kind::Dump:
-      // Besides save, log and tree, a class with an instance (checked when it runs: classes are
-      // registered at launch).
-      if (!Args(args, 1, "dump save|log|tree|CLASS", error)) return false;
-      c.key = args[0].text;
-      if (args[0].quoted || c.key.find_first_of(".[/") != std::string::npos) {
-        error = fmt::format("cannot dump '{}' (save, log, tree or a class name)", c.key);
-        return false;
-      }
-      return true;
-  }
-  return true;
+  if (ParseTokens(line, tokens, c, error)) return true;
+  // What the line held is quoted back as text a terminal shows: no raw control bytes.
+  error = ScriptLexer::Printable(error);
+  return false;
 }
 
 ParsedScript ScenarioParser::Parse(std::string_view text) {

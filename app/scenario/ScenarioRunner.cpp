@@ -6,6 +6,7 @@
 
 #include "app/ServiceDialogs.h"
 #include "app/headless/HeadlessLoop.h"
+#include "app/options/ScriptLexer.h"
 #include "app/render/Screenshot.h"
 #include "app/scenario/ConditionEvaluator.h"
 #include "app/scenario/ScenarioParser.h"
@@ -59,9 +60,12 @@ struct ScenarioRunner::State {
     result.output += text;
     if (owner.sink_) owner.sink_(text);
   }
+  // One line of the report: what the script or the game gave is quoted with its control bytes
+  // escaped, so a line stays one line and a terminal shows it as written.
+  void Report(std::string_view line) { Print(ScriptLexer::Printable(line) + "\n"); }
   void Fail(const ScenarioCommand& c, std::string_view why) {
     ++result.failures;
-    Print(fmt::format("{}:{}: {} \u2014 {}\n", owner.fileName_, c.line, c.source, why));
+    Report(fmt::format("{}:{}: {} \u2014 {}", owner.fileName_, c.line, c.source, why));
   }
 
   void Launch() {
@@ -251,8 +255,8 @@ struct ScenarioRunner::State {
         }
         if (!o.held) {
           ++result.failures;
-          Print(fmt::format("{}:{}: until {} \u2014 not within {}, found {}\n", owner.fileName_, c.line,
-                            c.condition.source, c.duration.ToString(), o.found));
+          Report(fmt::format("{}:{}: until {} \u2014 not within {}, found {}", owner.fileName_, c.line,
+                             c.condition.source, c.duration.ToString(), o.found));
         }
         break;
       }
@@ -261,8 +265,7 @@ struct ScenarioRunner::State {
         const ConditionOutcome o = Check(c.condition);
         if (!o.held) {
           ++result.failures;
-          Print(
-              fmt::format("{}:{}: expect {} \u2014 found {}\n", owner.fileName_, c.line, c.condition.source, o.found));
+          Report(fmt::format("{}:{}: expect {} \u2014 found {}", owner.fileName_, c.line, c.condition.source, o.found));
         }
         break;
       }
@@ -314,7 +317,7 @@ ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
   const ParsedScript script = ScenarioParser::Parse(scriptText);
   for (const ScriptError& e : script.errors) {
     ++s.result.failures;
-    s.Print(fmt::format("{}:{}: error: {}\n", fileName_, e.line, e.message));
+    s.Report(fmt::format("{}:{}: error: {}", fileName_, e.line, e.message));
   }
   if (!script.errors.empty()) {
     s.Print(fmt::format("{}: not run: {} line{} did not parse\n", fileName_, script.errors.size(),

@@ -154,6 +154,9 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
            Case{"ads rewarded latency=soon", "bad latency"},
            Case{"pinch 0", "not a pinch factor"},
            Case{"drag left 3", "two numbers"},
+           Case{"drag 1e30 0", "a drag of 1e+30 pixels is past the 100000 a drag may move"},
+           Case{"drag 0 -100001 over 1s", "past the 100000"},
+           Case{"pinch 1e300", "not a pinch factor (a number above 0, at most 1000)"},
            Case{"seed -4", "not a seed"},
            Case{"set GameManager.gemCount 3", "usage: set PATH = VALUE"},
            Case{"dump GameManager.gemCount", "cannot dump 'GameManager.gemCount'"},
@@ -170,6 +173,30 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(ScenarioParser::ParseLine(c.line, 1, cmd, empty, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " gave: " << error;
+  }
+}
+
+// What a line held comes back in its error with its control bytes escaped: a terminal shows the
+// message as written instead of obeying it.
+TEST(ScenarioParserTest, ControlBytesInErrorsAreShownEscaped) {
+  struct Case {
+    std::string line;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"bogus\x1b[2J", "unknown command 'bogus\\x1B[2J'"},
+                        Case{"seed \"1\x07\"", "'1\\x07' is not a seed"},
+                        Case{"run \"\xC2\x9B" "5m\"", "'\\u009B5m' is not a duration"},
+                        Case{"network \"o\\nn\"", "'o\\nn' is neither on nor off"}}) {
+    ScenarioCommand cmd;
+    bool empty = false;
+    std::string error;
+    EXPECT_FALSE(ScenarioParser::ParseLine(c.line, 1, cmd, empty, error)) << c.line;
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+    for (std::size_t i = 0; i < error.size(); ++i) {
+      const auto b = static_cast<unsigned char>(error[i]);
+      EXPECT_FALSE(b < 0x20 || b == 0x7F || (b == 0xC2 && i + 1 < error.size() && (error[i + 1] & 0xE0) == 0x80))
+          << "raw control byte at " << i << " in: " << error;
+    }
   }
 }
 

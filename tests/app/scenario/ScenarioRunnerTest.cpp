@@ -125,6 +125,21 @@ TEST_F(ScenarioTest, TapPressesThroughTheEventSystemOrSaysWhyNot) {
   EXPECT_THAT(r.output, HasSubstr("test.scn:9: tap Continue \u2014 the application is paused"));
 }
 
+// A failed line quotes the script and the game as a terminal can show them: one line, escapes for
+// control bytes.
+TEST_F(ScenarioTest, FailedLinesShowControlBytesEscaped) {
+  const ScenarioResult r =
+      Run("until scene GameScene\n"
+          "tap \"Menu\x1b]0;owned\x07\"\n"
+          "set Counter.target = \"a\\nb\"\n"
+          "expect text StageText = \"\x1b[1m\"\n");
+  EXPECT_EQ(r.failures, 3) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:2: tap \"Menu\\x1B]0;owned\\x07\" \u2014 no object \"Menu\\x1B]0;owned\\x07\""));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:4: expect text StageText = \"\\x1B[1m\" \u2014 found"));
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
+}
+
 TEST_F(ScenarioTest, DragAndPinchMoveFingersOverTheirFrames) {
   const ScenarioResult r =
       Run("until scene GameScene\n"
