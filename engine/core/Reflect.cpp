@@ -30,6 +30,24 @@ std::vector<Object*> RefCandidates(const std::string& name) {
   return Finder() ? Finder()(name) : std::vector<Object*>{};
 }
 
+std::string& RangeRefusal() {
+  thread_local std::string refusal;
+  return refusal;
+}
+
+bool WithinRange(const Json& j, const std::string& field, double lo, double hi) {
+  if (j.is_array()) {
+    for (const Json& e : j)
+      if (!WithinRange(e, field, lo, hi)) return false;
+    return true;
+  }
+  if (!j.is_number()) return true;  // the field's own reading refuses another kind
+  const double v = j.get<double>();
+  if (v >= lo && v <= hi) return true;
+  RangeRefusal() = fmt::format("{} holds {} to {}, not {}", field, lo, hi, SafeDump(j));
+  return false;
+}
+
 }  // namespace detail
 
 namespace {
@@ -219,8 +237,11 @@ bool Registry::Write(const std::string& path, const Json& value, std::string& er
   } else {
     *slot = value;
   }
+  detail::RangeRefusal().clear();
   if (!field->set(cur.object, whole)) {
-    error = fmt::format("{}: the value {} does not fit", path, SafeDump(value));
+    const std::string& range = detail::RangeRefusal();
+    error = range.empty() ? fmt::format("{}: the value {} does not fit", path, SafeDump(value))
+                          : fmt::format("{}: {}", path, range);
     return false;
   }
   return true;

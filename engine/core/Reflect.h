@@ -219,6 +219,15 @@ struct FieldInfo {
   std::function<Cursor(void*)> deref;  // set for references to declared classes
 };
 
+namespace detail {
+// Why the last range check of this thread refused a value (empty: none refused); Registry::Write
+// says it in its error.
+std::string& RangeRefusal();
+// Every number in `j` (a number, or lists of them) within [lo, hi]; otherwise false, said in
+// RangeRefusal().
+bool WithinRange(const Json& j, const std::string& field, double lo, double hi);
+}  // namespace detail
+
 struct TypeInfo {
   std::string name;
   std::vector<FieldInfo> fields;
@@ -269,6 +278,16 @@ class Fields {
       }
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // Bounds the field declared last (a number, or each number of a list): a value outside
+  // [lo, hi] is refused when the field is set from JSON, so a write by path cannot put a value
+  // there that saved progress never holds (CR_FIELD(f, StageNum).Range(0, kMaxStageNum)).
+  Fields& Range(double lo, double hi) {
+    FieldInfo& f = info_.fields.back();
+    f.set = [set = std::move(f.set), name = f.name, lo, hi](void* o, const Json& j) {
+      return detail::WithinRange(j, name, lo, hi) && set(o, j);
+    };
     return *this;
   }
 

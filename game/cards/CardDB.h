@@ -30,9 +30,10 @@ struct CardDB {
   bool operator==(const CardDB&) const = default;
 
   static void DeclareFields(Fields<CardDB>& f) {
-    CR_FIELD(f, currentCardLevel);
-    CR_FIELD(f, currentCardPower);
-    CR_FIELD(f, currentCardAmount);
+    // As saved progress holds them (CardRecords bounds what it reads the same way).
+    CR_FIELD(f, currentCardLevel).Range(0, kEpicLevel);
+    CR_FIELD(f, currentCardPower).Range(0, kMaxCardPower);
+    CR_FIELD(f, currentCardAmount).Range(0, kMaxCardCopies);
   }
 };
 

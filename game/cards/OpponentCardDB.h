@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Reflect.h"
+#include "game/cards/CardDB.h"
 
 namespace cr {
 
@@ -15,8 +16,8 @@ struct OpponentCardDB {
   bool operator==(const OpponentCardDB&) const = default;
 
   static void DeclareFields(Fields<OpponentCardDB>& f) {
-    CR_FIELD(f, currentCardPower);
-    CR_FIELD(f, currentCardAmount);
+    CR_FIELD(f, currentCardPower).Range(0, kMaxCardPower);
+    CR_FIELD(f, currentCardAmount).Range(0, kMaxCardCopies);
   }
 };
 

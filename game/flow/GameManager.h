@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Spline.h"
+#include "game/SaveKeys.h"
 #include "game/cards/CardManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunStage.h"
@@ -91,10 +92,10 @@ class GameManager : public MonoBehaviour, public RunStage {
 
   static void DeclareFields(Fields<GameManager>& f) {
     CR_FIELD(f, gemCount);
-    CR_FIELD(f, StageNum);
+    CR_FIELD(f, StageNum).Range(0, kMaxStageNum);
     CR_FIELD(f, cardManager);
     CR_FIELD(f, player);
-    CR_FIELD(f, TmpStageNum);
+    CR_FIELD(f, TmpStageNum).Range(0, kMaxStageNum);
     CR_FIELD(f, imageNum);
     CR_FIELD(f, isTradeUI);
     CR_FIELD(f, CurrentMap);

@@ -299,7 +299,7 @@ void TradeManager::DeclareFields(Fields<TradeManager>& f) {
   CR_FIELD(f, isPlayerScam);
   CR_FIELD(f, isEnemyScam);
   CR_FIELD(f, EndingUI);
-  CR_FIELD(f, StageNum);
+  CR_FIELD(f, StageNum).Range(0, kMaxStageNum);
   CR_FIELD(f, isTradeUI);
   CR_FIELD(f, tradeEnd);
 }

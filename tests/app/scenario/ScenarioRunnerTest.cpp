@@ -140,6 +140,32 @@ TEST_F(ScenarioTest, FailedLinesShowControlBytesEscaped) {
   EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
 }
 
+// `set` is QA's hand on the game's fields, not a way past the bounds saved progress keeps: on the
+// real game a value the store never holds is refused (the stage label and the result screen's
+// copies would overflow with it), and the stage goes on as it was.
+TEST_F(ScenarioTest, SetRefusesValuesPastWhatSavedProgressHolds) {
+  LaunchOptions o;
+  o.savePath = ":memory:";
+  ScenarioRunner runner(o, "test.scn");
+  const ScenarioResult r = runner.Run(
+      "reset\n"
+      "ads appopen nofill\n"
+      "until scene GameScene within 15s\n"
+      "set GameManager.StageNum = 2147483647\n"
+      "set GameManager.TmpStageNum = -1\n"
+      "set CardManager.cardDBs[0].currentCardAmount[0] = 2147483647\n"
+      "set CardManager.cardDBs[0].currentCardLevel = 4\n"
+      "set GameManager.StageNum = 100000000\n"
+      "run 1s\n"
+      "expect text StageText = \"Stage 100000001\"\n");
+  EXPECT_EQ(r.failures, 4) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("test.scn:4: set GameManager.StageNum = 2147483647 \u2014 GameManager.StageNum: "
+                                  "StageNum holds 0 to 100000000, not 2147483647\n"));
+  EXPECT_THAT(r.output, HasSubstr("TmpStageNum holds 0 to 100000000, not -1\n"));
+  EXPECT_THAT(r.output, HasSubstr("currentCardAmount holds 0 to 1000000000, not 2147483647\n"));
+  EXPECT_THAT(r.output, HasSubstr("currentCardLevel holds 0 to 3, not 4\n"));
+}
+
 TEST_F(ScenarioTest, DragAndPinchMoveFingersOverTheirFrames) {
   const ScenarioResult r =
       Run("until scene GameScene\n"

@@ -9,7 +9,9 @@ namespace {
 struct Record {
   int level = 0;
   std::vector<int> amounts;
-  static void DeclareFields(Fields<Record>& f) { f("level", &Record::level)("amounts", &Record::amounts); }
+  static void DeclareFields(Fields<Record>& f) {
+    f("level", &Record::level).Range(0, 3)("amounts", &Record::amounts).Range(0, 1000000000);
+  }
 };
 
 struct Holder : MonoBehaviour {
@@ -72,6 +74,36 @@ TEST_F(ReflectTest, WritesKeepTypesAndRejectMisfits) {
   EXPECT_FALSE(Registry::Write("Holder.count", "three", err));
   EXPECT_EQ(Holder::instance->count, 3);
   EXPECT_FALSE(Registry::Write("Holder.other", "NoSuchObject", err));
+}
+
+// A declared range holds for writes by path however deep they reach: a value past it (the int
+// range's edge, where the game's own sums would overflow) is refused and leaves the field alone.
+TEST_F(ReflectTest, WritesOutsideADeclaredRangeAreRefusedWithTheRange) {
+  struct Case {
+    const char* path;
+    Json value;
+    const char* says;  // nullptr: written
+  };
+  for (const Case& c : {
+           Case{"Holder.records[0].amounts[1]", 1000000000, nullptr},
+           Case{"Holder.records[0].amounts[1]", 2147483647, "amounts holds 0 to 1000000000, not 2147483647"},
+           Case{"Holder.records[1].amounts", Json::array({1, -1}), "amounts holds 0 to 1000000000, not -1"},
+           Case{"Holder.records[0].level", 3, nullptr},
+           Case{"Holder.records[0].level", 4, "level holds 0 to 3, not 4"},
+           Case{"Holder.records", Json::parse(R"([{"level":9,"amounts":[]}])"), "level holds 0 to 3, not 9"},
+       }) {
+    std::string err;
+    const Json before = Registry::Read("Holder.records", err);
+    const bool written = Registry::Write(c.path, c.value, err);
+    if (!c.says) {
+      EXPECT_TRUE(written) << c.path << ": " << err;
+      EXPECT_EQ(Registry::Read(c.path, err), c.value) << c.path;
+    } else {
+      EXPECT_FALSE(written) << c.path << " = " << c.value;
+      EXPECT_EQ(err, std::string(c.path) + ": " + c.says);
+      EXPECT_EQ(Registry::Read("Holder.records", err), before) << c.path;
+    }
+  }
 }
 
 TEST_F(ReflectTest, RecordsRoundTripAndPartialJsonKeepsMissingFields) {
