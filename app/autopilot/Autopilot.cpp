@@ -97,6 +97,11 @@ void Autopilot::AddScreenRule(std::string screenPath, std::vector<std::string> b
 void Autopilot::SetOn(bool on) {
   if (on && !on_) stagesDone_ = stagesSeen_ = browses_ = rewardPanels_ = 0;
   if (!on) Lift();
+  // Each launch has a new engine: the loads are watched on the current one.
+  sceneLoadWatch_.Reset();
+  sceneLoads_ = 0;
+  lookupsAtLoad_ = -1;
+  if (on) sceneLoadWatch_ = SceneManager::sceneLoaded().Subscribe([this](Scene&, LoadSceneMode) { ++sceneLoads_; });
   on_ = on;
   answerPending_ = false;
   // A relaunch switches the bot on again: whatever it saw belonged to the old world.
@@ -140,7 +145,7 @@ void Autopilot::Tick() {
     answerPending_ = false;
     ++stagesDone_;
   }
-  if (trade_.Tick(kTapFinger)) {
+  if (trade_.Tick(kTapFinger, sceneLoads_)) {
     Lift();
     return;
   }
@@ -222,11 +227,9 @@ bool Autopilot::AnswerDialog() {
 }
 
 void Autopilot::NoticeSceneChange() {
-  const auto& roots = Engine::Get().activeScene().roots();
-  GameObject* first = roots.empty() ? nullptr : roots.front();
-  if (first && first == sceneMark_.get()) return;
-  // A scene load (the old scene's first object is gone): what was looked up belonged to it.
-  sceneMark_ = first;
+  if (lookupsAtLoad_ == sceneLoads_) return;
+  // A scene load: what was looked up belonged to the old scene.
+  lookupsAtLoad_ = sceneLoads_;
   runnerLookup_ = rewardPanelLookup_ = {};
   for (ScreenRule& rule : rules_) {
     rule.screenLookup = {};

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/autopilot/TradeBot.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -146,7 +147,12 @@ class Autopilot {
   std::vector<Thing> things_;
   bool collected_ = false;  // things_ gathered for this runner
   Lookup runnerLookup_, rewardPanelLookup_;
-  Ref<GameObject> sceneMark_;  // the active scene's first object when the lookups were made
+  // Scene loads since the bot was switched on, counted as they happen (a new scene may sit where the
+  // old one was in memory, so the count tells them apart, never an address), and the count the
+  // lookups were made at.
+  Subscription sceneLoadWatch_;
+  int sceneLoads_ = 0;
+  int lookupsAtLoad_ = -1;
   std::vector<Seen> seen_;  // this tick's view of things_, kept to reuse its storage
   MoveMemo lastMove_;
   bool fingerDown_ = false;

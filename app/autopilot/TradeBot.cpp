@@ -37,7 +37,7 @@ bool Held(const GameObject* go, const char* flag) {
 }  // namespace
 
 void TradeBot::Reset() {
-  lookedAt_ = nullptr;
+  lookedAt_ = -1;
   table_.Reset();
   view_ = View{};
   cards_.clear();
@@ -154,14 +154,13 @@ bool TradeBot::ThrowCard(int finger) {
   return Tap(view_.tabs[(shown + 1) % static_cast<int>(kLists.size())].get(), finger);
 }
 
-bool TradeBot::Tick(int finger) {
+bool TradeBot::Tick(int finger, int sceneLoad) {
   // A trade table is on screen: its table and the player's answer buttons.
   // Looked for once per scene load.
-  const Scene* scene = &Engine::Get().activeScene();
   GameObject* table = table_.get();
-  if (scene != lookedAt_ || (table_ && !table)) {
+  if (sceneLoad != lookedAt_ || (table_ && !table)) {
     Reset();
-    lookedAt_ = scene;
+    lookedAt_ = sceneLoad;
     table = Engine::Get().Find("Table");
     if (table && Engine::Get().Find("PlayerButtons")) See(*table);
     table = table_.get();

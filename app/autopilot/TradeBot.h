@@ -18,7 +18,6 @@
 namespace cr {
 
 class GameObject;
-class Scene;
 
 class TradeBot {
  public:
@@ -29,9 +28,10 @@ class TradeBot {
   // The rival deals while its lead is under this (what a player learns from the slider).
   static constexpr float kRivalAccepts = 5;
 
-  // Once a tick while the autopilot is on. True when a trade table is on screen (the bot handled the
-  // tick); false elsewhere.
-  bool Tick(int finger);
+  // Once a tick while the autopilot is on; `sceneLoad` counts the scene loads so far (a new count is
+  // a new scene to look at). True when a trade table is on screen (the bot handled the tick); false
+  // elsewhere.
+  bool Tick(int finger, int sceneLoad);
   void Reset();
 
  private:
@@ -57,7 +57,7 @@ class TradeBot {
   void WatchRival();
 
   View view_;
-  const Scene* lookedAt_ = nullptr;  // the scene last searched for a table
+  int lookedAt_ = -1;  // the scene load last searched for a table
   Ref<GameObject> table_;
   std::vector<Ref<GameObject>> cards_;
   std::vector<Vector3> lastPositions_;
