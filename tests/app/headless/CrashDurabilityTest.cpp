@@ -30,6 +30,7 @@
 #include "engine/core/Debug.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
+#include "tests/support/HeadlessOptions.h"
 
 namespace cr::test {
 namespace {
@@ -43,12 +44,8 @@ constexpr std::uint64_t kSeed = 11;
 // to `statesFd` (the reference run) or one byte to `beatFd` (a trial), whichever is open.
 [[noreturn]] void Play(const std::string& path, int statesFd, int beatFd) {
   Debug::SetEcho(false);
-  LaunchOptions o;
-  o.headless = true;
-  o.savePath = path;
-  o.seed = kSeed;
+  LaunchOptions o = HeadlessOptions(kSeed, path);
   o.autoplay = true;
-  o.network = true;  // the same run on every machine, with a network or without
   Launcher launcher(o);
   std::string error;
   if (!launcher.OpenStore(error)) ::_exit(3);

@@ -14,6 +14,7 @@
 #include "game/SaveKeys.h"
 #include "services/Services.h"
 #include "services/save/SaveKey.h"
+#include "tests/support/HeadlessOptions.h"
 
 namespace cr::test {
 namespace {
@@ -22,12 +23,7 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
   Debug::SetEcho(false);
   Screen::Reset();
   for (const int stages : {1, 2}) {
-    LaunchOptions o;
-    o.headless = true;
-    o.savePath = ":memory:";
-  o.network = true;  // a machine without a network would hold the runner
-    o.network = true;  // a machine without a network would hold the runner
-    o.seed = 5;
+    LaunchOptions o = HeadlessOptions(5);
     o.stages = stages;
     std::ostringstream out;
     ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
@@ -46,11 +42,7 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
 TEST(HeadlessRunTest, TheReportReadsAsTheScreenShowsIt) {
   Debug::SetEcho(false);
   Screen::Reset();
-  LaunchOptions o;
-  o.headless = true;
-  o.savePath = ":memory:";
-  o.network = true;  // a machine without a network would hold the runner
-  o.seed = 5;
+  LaunchOptions o = HeadlessOptions(5);
   o.stages = 2;
   o.fps = true;
   std::ostringstream out;
@@ -86,12 +78,7 @@ TEST(HeadlessRunTest, AScreenshotNotWrittenFailsTheRun) {
   };
   const std::string unwritable = ::testing::TempDir() + "no-such-folder/shot.png";
   for (const Case& c : {Case{unwritable.c_str(), 60, " failed: "}, Case{"", 60LL * 60 * 60, "before --at"}}) {
-    LaunchOptions o;
-    o.headless = true;
-    o.savePath = ":memory:";
-  o.network = true;  // a machine without a network would hold the runner
-    o.network = true;  // a machine without a network would hold the runner
-    o.seed = 5;
+    LaunchOptions o = HeadlessOptions(5);
     o.stages = 1;
     o.screenshot = *c.file ? c.file : ::testing::TempDir() + "late-shot.png";
     o.screenshotAtFrames = c.atFrames;

@@ -2,12 +2,12 @@
 // while ads answer at random (fill or not, rewarded or closed early or failing to open), the network
 // drops, the game is paused and resumed, relaunched, and now and then a new player starts on an
 // emptied store. Checked at every stage: no saved copy count is negative, the saved StageNum only
-// advances by one or stays (a replay), no scene leaves objects behind for the next load of the same
-// scene, and (outside the sanitizer builds, whose allocator keeps freed memory) the process does not
-// grow.
+// advances by one or stays (a replay), and no scene leaves objects behind for the next load of the
+// same scene. Memory is a figure, not a check: the run prints it, and BM_HeadlessStagesMemory
+// (bench/) measures the growth over a long run.
 //
-// CR_SOAK_STAGES sets the number of stages (default 100, as CI runs it under the sanitizers); a long
-// run prints its figures: stages a second and peak memory.
+// CR_SOAK_STAGES sets the number of stages (default 100, as CI runs it under the sanitizers); the
+// run prints its figures: stages a second and memory.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -31,14 +31,6 @@
 #include "services/Services.h"
 #include "services/save/SaveKey.h"
 #include "tests/support/HeadlessOptions.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CR_SOAK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CR_SOAK_SANITIZED 1
-#endif
-#endif
 
 namespace cr::test {
 namespace {
@@ -164,15 +156,10 @@ TEST(SoakTest, ManyStagesWithRandomAdsDropsPausesAndRelaunches) {
   loads.Reset();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const long rss = StatusKb("VmRSS"), peak = StatusKb("VmHWM");
-  std::cout << fmt::format("soak: {} stages in {:.1f}s ({:.1f} stages a second, {:.0f}s of game time), memory {} KB "
-                           "after stage 20, {} KB at the end, {} KB at the peak\n",
-                           stages, wall, stages / wall, loop.seconds(), rssAfterWarmUp, rss, peak);
-#ifndef CR_SOAK_SANITIZED
-  // Flat: what the first stages needed is all it keeps needing (a margin for the allocator).
-  if (stages >= 100) {
-    EXPECT_LT(rss - rssAfterWarmUp, 8 * 1024) << "grew from " << rssAfterWarmUp << " KB to " << rss;
-  }
-#endif
+  std::cout << fmt::format(
+      "soak: {} stages in {:.1f}s ({:.1f} stages a second, {:.0f}s of game time), memory {} KB "
+      "after stage 20, {} KB at the end, {} KB at the peak\n",
+      stages, wall, stages / wall, loop.seconds(), rssAfterWarmUp, rss, peak);
   launcher.Shutdown();
 }
 

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/UIManager.h"
 #include "game/runner/Gate.h"
+#include "tests/support/HeadlessOptions.h"
 
 namespace cr::test {
 namespace {
@@ -39,25 +40,22 @@ class RenderGameSceneTest : public ::testing::Test {
   void SetUp() override {
     Debug::SetEcho(false);
       Screen::Reset();
-    LaunchOptions o;
-    o.savePath = ":memory:";
-    o.seed = 7;
-    o.mute = true;
-    // A player online and where no consent form covers the stage, on any machine.
-    o.platform.push_back(PlatformSetting{"consent", {"region=other"}});
-    launcher = std::make_unique<Launcher>(o);
-    launcher->SetNetwork(true);
-    std::string error;
-    ASSERT_TRUE(launcher->OpenStore(error)) << error;
-    launcher->Launch();
-    loop = std::make_unique<HeadlessLoop>(*launcher);
-    for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop->Tick();
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "GameScene");
-    // The app-open ad that greets the player pauses the game until it closes by itself.
-    for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) loop->Tick();
-    ASSERT_FALSE(Application::isPaused());
-    target = std::make_unique<OffscreenTarget>(Screen::width, Screen::height);
-    ASSERT_TRUE(target->ok()) << target->error();
+      LaunchOptions o = HeadlessOptions(7);
+      // A player online and where no consent form covers the stage, on any machine.
+      o.platform.push_back(PlatformSetting{"consent", {"region=other"}});
+      launcher = std::make_unique<Launcher>(o);
+      launcher->SetNetwork(true);
+      std::string error;
+      ASSERT_TRUE(launcher->OpenStore(error)) << error;
+      launcher->Launch();
+      loop = std::make_unique<HeadlessLoop>(*launcher);
+      for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop->Tick();
+      ASSERT_EQ(SceneManager::GetActiveScene().name, "GameScene");
+      // The app-open ad that greets the player pauses the game until it closes by itself.
+      for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) loop->Tick();
+      ASSERT_FALSE(Application::isPaused());
+      target = std::make_unique<OffscreenTarget>(Screen::width, Screen::height);
+      ASSERT_TRUE(target->ok()) << target->error();
   }
   void TearDown() override {
     target.reset();

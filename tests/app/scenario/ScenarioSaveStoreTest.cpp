@@ -15,6 +15,7 @@
 #include "app/headless/HeadlessLoop.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
+#include "tests/support/HeadlessOptions.h"
 
 namespace cr::test {
 namespace {
@@ -102,10 +103,7 @@ TEST_F(ScenarioSaveStoreTest, SavesThatDidNotLandFailTheScriptAndTheHeadlessRun)
 
   Services::Reset();
   Engine::Reset();
-  LaunchOptions o;
-  o.headless = true;
-  o.savePath = path;
-  o.seed = 5;
+  LaunchOptions o = HeadlessOptions(5, path);
   o.stages = 1;
   std::ostringstream out;
   EXPECT_EQ(HeadlessLoop::RunGame(o, out), 1) << out.str();

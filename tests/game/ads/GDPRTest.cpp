@@ -162,6 +162,7 @@ TEST_F(GDPRTest, WhereAFormIsRequiredTheSelectedFunctionWaitsForTheAnswer) {
 }
 
 struct ConsentErrorCase {
+  const char* name;
   const char* setting;
   const char* popup;   // the popup's text; empty: the popup stays hidden
   const char* logged;  // the start-up step's error line
@@ -188,13 +189,14 @@ TEST_P(GDPRErrorTest, AStartUpErrorIsLoggedShownInThePopupAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, GDPRErrorTest,
-    ::testing::Values(ConsentErrorCase{"update-error=The consent service is unreachable.",
+    ::testing::Values(ConsentErrorCase{"UpdateError", "update-error=The consent service is unreachable.",
                                        "The consent service is unreachable.",
                                        "Failed to gather consent: The consent service is unreachable."},
-                      ConsentErrorCase{"form-error=The form could not load.", "The form could not load.",
+                      ConsentErrorCase{"FormError", "form-error=The form could not load.", "The form could not load.",
                                        "Failed to gather consent: The form could not load."},
                       // An empty message shows no popup; the line still has its prefix.
-                      ConsentErrorCase{"update-error=", "", "Failed to gather consent: "}));
+                      ConsentErrorCase{"EmptyMessage", "update-error=", "", "Failed to gather consent: "}),
+    [](const ::testing::TestParamInfo<ConsentErrorCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GDPRTest, ThePrivacyOptionsFormsErrorIsShownAndNotLogged) {
   consent->SetRegion(ConsentRegion::Eea);

@@ -59,12 +59,13 @@ TEST_P(StoreReviewOutcomeTest, EveryWayTheFlowCannotStartEndsInTheStorePageAndIs
   EXPECT_TRUE(Load(Services::save(), kIsReview));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, StoreReviewOutcomeTest,
-    ::testing::Values(ReviewCase{"info", "playReviewInfo Not Null!", true, false, ""},
-                      ReviewCase{"noinfo", "playReviewInfo Null", false, true, ""},
-                      ReviewCase{"error", "", false, true, ""},
-                      ReviewCase{"raise", "", false, true, "The review service is not available on this device."}));
+INSTANTIATE_TEST_SUITE_P(Outcomes, StoreReviewOutcomeTest,
+                         ::testing::Values(ReviewCase{"info", "playReviewInfo Not Null!", true, false, ""},
+                                           ReviewCase{"noinfo", "playReviewInfo Null", false, true, ""},
+                                           ReviewCase{"error", "", false, true, ""},
+                                           ReviewCase{"raise", "", false, true,
+                                                      "The review service is not available on this device."}),
+                         [](const ::testing::TestParamInfo<ReviewCase>& p) { return std::string(p.param.outcome); });
 
 TEST_F(StoreReviewTest, PressingTwiceMakesTwoManagersAndEachRequestGetsItsAnswer) {
   store->LaunchReview();
