@@ -6,15 +6,18 @@
 #include "content/CardPackScreens.h"
 #include "content/Catalogue.h"
 #include "content/CollectionScreens.h"
+#include "content/HideOnDrag.h"
 #include "content/MapBuilder.h"
 #include "content/PlatformContent.h"
 #include "content/ResultScreens.h"
 #include "content/RunnerBuilder.h"
+#include "content/RunnerHold.h"
 #include "content/StartTouchArea.h"
 #include "content/UiKit.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapSpawner.h"
+#include "game/flow/PlayerSettings.h"
 #include "game/flow/StageText.h"
 #include "game/flow/UIManager.h"
 
@@ -27,6 +30,10 @@ using ui::kButtonGreen;
 using ui::kButtonPurple;
 
 const Color kShade{0, 0, 0, 0.55f};
+// Boxes with text over the running stage: opaque enough that the track never reads through.
+const Color kTextBox{0.1f, 0.11f, 0.17f, 0.94f};
+// Hints sit low on the track, under the runner and clear of every stage button.
+constexpr Vector2 kHintPos{0, -380};
 
 CardManager& BuildCatalogue() {
   const Catalogue& cat = Catalogue::Get();
@@ -49,7 +56,7 @@ GameObject& Screen(const std::string& name, GameObject& parent) {
 }
 
 GameObject& Hint(const std::string& name, GameObject& parent, const std::string& text, Vector2 pos) {
-  GameObject& go = ui::Panel(name, parent, {0.5f, 0.5f}, pos, {600, 150}, Color{0, 0, 0, 0.6f});
+  GameObject& go = ui::Panel(name, parent, {0.5f, 0.5f}, pos, {600, 150}, kTextBox);
   go.GetComponent<Image>()->raycastTarget = false;  // a hint never takes the finger off the track
   ui::Label("Text", go, text, {0.5f, 0.5f}, {0, 0}, {560, 130}, 34);
   go.SetActive(false);
@@ -59,6 +66,7 @@ GameObject& Hint(const std::string& name, GameObject& parent, const std::string&
 }  // namespace
 
 void BuildGameScene() {
+  PlayerSettings::Apply();
   CardManager& cm = BuildCatalogue();
   Player& player = RunnerBuilder::Build();
 
@@ -97,10 +105,20 @@ void BuildGameScene() {
       &ui::MakeButton("CardPackButton", canvas, "CARD PACK", {1, 1}, {-110, -275}, {180, 90}, kButtonGold, [gmRef] {
         if (gmRef) gmRef->CardPackButton();
       });
-  u.TutoOneUI = &Hint("TutoOneUI", canvas, "Tap TRADE to swap cards with a rival!", {0, 300});
-  u.tutoTwoUI = &Hint("tutoTwoUI", canvas, "Drag to steer through + gates and level up your card!", {0, 300});
+  {
+    // The card pack is paid for with a rewarded ad: the same gold tag as every other such button.
+    GameObject& badge = ui::Panel("AdBadge", *u.CardPackButton, {1, 1}, {-26, 0}, {48, 28}, ui::kBadge);
+    badge.GetComponent<Image>()->raycastTarget = false;
+    ui::Caption("Text", badge, "AD", {0.5f, 0.5f}, {0, 0}, {48, 28}, 18, ui::kBadgeText, true);
+  }
+  u.TutoOneUI = &Hint("TutoOneUI", canvas, "Tap TRADE to swap cards with a rival!", kHintPos);
+  u.tutoTwoUI = &Hint("tutoTwoUI", canvas, "Drag to steer through + gates and level up your card!", kHintPos);
+  u.tutoTwoUI->AddComponent<HideOnDrag>();  // the drag it asks for is its goodbye
 
   u.ReviewPanel = &Screen("ReviewPanel", root);
+  u.ReviewPanel->AddComponent<RunnerHold>();  // the run waits for the player's answer
+  GameObject& reviewBox = ui::Panel("Box", *u.ReviewPanel, {0.5f, 0.5f}, {0, 10}, {600, 460}, kTextBox);
+  reviewBox.GetComponent<Image>()->raycastTarget = false;
   ui::Label("Text", *u.ReviewPanel, "Enjoying the game?", {0.5f, 0.5f}, {0, 100}, {600, 100}, 44);
   // The panel covers the stage's buttons: the player rates the game (LaunchReview) or puts it away.
   Ref<GameObject> review(u.ReviewPanel.get());
@@ -120,7 +138,7 @@ void BuildGameScene() {
   BuildResultScreens(u, [afterRun](EndingUI& screen) { afterRun->Open(screen); });
   BuildCollectionScreens(u, root);
   BuildCardPackScreens(u, root, afterRun);
-  BuildStagePlatform(root, canvas, *u.ReviewPanel);
+  BuildStagePlatform(u, root);
   BuildConnectionAlert();
 }
 

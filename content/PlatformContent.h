@@ -8,18 +8,22 @@
 //                 "FacebookManager"
 //   "GameScene"   "StoreReview"; the review panel's "LaunchReview" button; the stage's
 //                 "SettingsButton" opening "SettingsPanel" (game time stands still while it is up)
-//                 with "UpdateConsentButton", "ResetConsentButton" and "Close"; a "GDPR" whose
-//                 buttons those are, with its own "ErrorPopup"
+//                 with "SoundButton", "VibrationButton", "UpdateConsentButton",
+//                 "ResetConsentButton" and "Close"; a "GDPR" whose buttons those are, with its own
+//                 "ErrorPopup"; the stage's "PauseButton" opening "PausePanel" ("Resume"), which
+//                 Esc opens and closes too; "ServiceDialogHold". Every panel here holds the runner
+//                 while it is up (RunnerHold), and so does a service dialog.
 namespace cr {
 
 class ADMob;
 class GameObject;
+class UIManager;
 
 void BuildConnectionAlert();
 // `ads` is the selected function's target; none leaves the function unset.
 void BuildStartUpServices(ADMob* ads);
-// `root` is the scene's canvas root; `stageCanvas` the stage's button canvas; `reviewPanel` the
-// review panel (its "NotNow" button stays).
-void BuildStagePlatform(GameObject& root, GameObject& stageCanvas, GameObject& reviewPanel);
+// `root` is the scene's canvas root; the stage's button canvas (`u.canvas`) gets the settings and
+// pause buttons, which `u` keeps; `u.ReviewPanel` gets "LaunchReview" (its "NotNow" stays).
+void BuildStagePlatform(UIManager& u, GameObject& root);
 
 }  // namespace cr

@@ -1,51 +1,13 @@
 #include "content/RunnerHold.h"
 
+#include "game/runner/RunnerHolds.h"
+
 namespace cr {
-namespace {
 
-struct Hold {
-  Ref<Player> runner;  // the runner the count belongs to; another scene's runner starts afresh
-  int count = 0;
-  bool wasStuck = false;
-  bool wasInputStopped = false;
-};
+int RunnerHold::holds() { return RunnerHolds::Count(); }
 
-Hold& TheHold() {
-  static Hold hold;
-  return hold;
-}
+void RunnerHold::OnEnable() { RunnerHolds::Take(holding_); }
 
-}  // namespace
-
-int RunnerHold::holds() {
-  Hold& h = TheHold();
-  return h.runner ? h.count : 0;
-}
-
-void RunnerHold::OnEnable() {
-  Player* p = Player::Instance();
-  if (!p) return;
-  Hold& h = TheHold();
-  if (h.runner.get() != p) h = Hold{p};
-  if (h.count++ == 0) {
-    h.wasStuck = p->IsStuck;
-    h.wasInputStopped = p->InputStop;
-    p->IsStuck = true;
-    p->InputStop = true;
-  }
-  holding_ = true;
-}
-
-void RunnerHold::OnDisable() {
-  if (!holding_) return;
-  holding_ = false;
-  Hold& h = TheHold();
-  Player* p = h.runner.get();
-  if (!p || h.count == 0) return;
-  if (--h.count == 0) {
-    p->IsStuck = h.wasStuck;
-    p->InputStop = h.wasInputStopped;
-  }
-}
+void RunnerHold::OnDisable() { RunnerHolds::Give(holding_); }
 
 }  // namespace cr

@@ -1,8 +1,10 @@
 #pragma once
 // Holds the runner while a screen over the stage is open (the albums, the viewer, the gallery, the
-// pack screen): it stands still (Player::IsStuck) and takes no steering (Player::InputStop) from
-// the moment the first such screen shows until the last one goes, and then gets back exactly the
-// flags it had. Put one on each screen's root object; screens may stack.
+// pack screen, the review, settings and pause panels, the error popup): it stands still
+// (Player::IsStuck) and takes no steering (Player::InputStop) from the moment the first such screen
+// shows until the last one goes, and then gets back exactly the flags it had. Put one on each
+// screen's root object; screens may stack. The count is the runner's one count of holds
+// (RunnerHolds), which the network watcher and a service dialog share.
 #include "engine/scene/Component.h"
 #include "game/runner/Player.h"
 

@@ -27,6 +27,9 @@ inline constexpr SaveKey<bool> kIsCardPackOpened{"isCardPackOpened", false};
 inline constexpr SaveKey<bool> kIsReview{"isReview", false};
 // Review panel already shown (cleared at stage 3).
 inline constexpr SaveKey<bool> kIsReviewed{"isReviewed", false};
+// The player's sound and vibration switches (settings panel).
+inline constexpr SaveKey<bool> kSoundOn{"SoundOn", true};
+inline constexpr SaveKey<bool> kVibrationOn{"VibrationOn", true};
 // Card-pack progress, a fraction from 0 to 1.
 inline constexpr SaveKey<float> kPercentage{"Percentage", 0.0f, 0, 1};
 

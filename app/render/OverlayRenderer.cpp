@@ -51,7 +51,8 @@ void OverlayRenderer::Fill(SDL_FRect r, Color c) {
   if (a == 0) return;
   if (a < 255 && surface_) {
     SDL_RenderFlush(renderer_);
-    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a})) return;
+    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a}))
+      return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a));
@@ -59,8 +60,8 @@ void OverlayRenderer::Fill(SDL_FRect r, Color c) {
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
-  const TextTexture t =
-      text_.Get(text, pixels, bold, 0, TextAlign::Center, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255});
+  const TextTexture t = text_.Get(text, pixels, bold, 0, TextAlign::Center,
+                                  SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255});
   if (!t.texture) return;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
@@ -120,6 +121,9 @@ void OverlayRenderer::DrawFullScreenAd(const ShowingAd& ad, int width, int heigh
   Fill({bar.x, bar.y, bar.w * math::Clamp01(done), bar.h}, {0.3f, 0.85f, 0.4f, 1});
   if (ad.rewarded && left > 0)
     Label("Closing now gives no reward", w * 0.5f, bar.y + 60 * u, Px(28, u), {0.75f, 0.75f, 0.8f, 1});
+
+  // What the game gives for it, as the game said it.
+  if (!ad.rewardText.empty()) Label(ad.rewardText, w * 0.5f, poster.y - 50 * u, Px(36, u), {1, 0.85f, 0.3f, 1}, true);
 
   const SDL_FRect close = AdCloseButton(width, height);
   Fill(close, {1, 1, 1, 0.18f});

@@ -17,6 +17,7 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
+#include "content/StagePause.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
@@ -59,7 +60,7 @@ Vector2 GameWindow::ToScreen(float x, float y, int windowW, int windowH, int pix
 bool GameWindow::ProbeDisplay(std::string& why) {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const std::string display = x && *x ? fmt::format("DISPLAY={}", x)
+  const std::string display = x && *x               ? fmt::format("DISPLAY={}", x)
                               : wayland && *wayland ? fmt::format("WAYLAND_DISPLAY={}", wayland)
                                                     : std::string("the display");
   int rc = 0;
@@ -175,13 +176,11 @@ void GameWindow::Present() {
 }
 
 void GameWindow::TogglePause() {
-  if (!Application::isPaused()) {
-    Application::Pause();
-    userPaused_ = true;
-  } else if (userPaused_) {
-    userPaused_ = false;
-    Application::Resume();
-  }
+  // On a stage Esc is its pause button. Elsewhere the window stops stepping the game until the next
+  // Esc. Neither is the app going away, so neither tells the game the app paused: no app-open ad
+  // follows, which belongs to coming back from another window or a minimised one.
+  if (StagePause::Toggle()) return;
+  userPaused_ = !userPaused_;
 }
 
 bool GameWindow::AdTakesPress(float x, float y, int windowW, int windowH) {
@@ -272,7 +271,8 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
       SDL_GetMouseState(&mx, &my);
       const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
       // A service dialog over the game takes no pinch: nothing under it is touched.
-      if (steps != 0 && !ServiceDialogs::Current()) wheel_.Step(steps, at(static_cast<float>(mx), static_cast<float>(my)), Now());
+      if (steps != 0 && !ServiceDialogs::Current())
+        wheel_.Step(steps, at(static_cast<float>(mx), static_cast<float>(my)), Now());
       break;
     }
     case SDL_FINGERDOWN:
@@ -324,6 +324,17 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             mouseDown_ = false;
             SDL_CaptureMouse(SDL_FALSE);
             Input::Cancel(0);
+          }
+          // The player went to another window: the app is in the background, as a phone's is.
+          if (!Application::isPaused()) {
+            Application::Pause();
+            minimisedPaused_ = true;
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (minimisedPaused_ && !minimised_) {
+            minimisedPaused_ = false;
+            Application::Resume();
           }
           break;
         default: break;
@@ -430,20 +441,21 @@ bool GameWindow::Step(double seconds) {
     }
 
     TickTimes parts;
-    frame().overlays().SetPausedNotice(userPaused_ && Application::isPaused());
+    frame().overlays().SetPausedNotice(userPaused_);
     // What the front-end says about keeping the store (a page's browser storage), with the save notices.
     frame().overlays().SetKeepNotice(storeNotice_);
     bool drawn = false;
     double mark = Now();
-    launcher.Tick(
-        dt,
-        [&] {
-          const double start = Now();
-          frame().Render(pixelW_, pixelH_);
-          parts.picture = Now() - start;
-          drawn = true;
-        },
-        &parts.services);
+    if (!userPaused_)
+      launcher.Tick(
+          dt,
+          [&] {
+            const double start = Now();
+            frame().Render(pixelW_, pixelH_);
+            parts.picture = Now() - start;
+            drawn = true;
+          },
+          &parts.services);
     parts.game = Now() - mark - parts.services - parts.picture;
     // Paused: no frame ran, but the picture (and the services' overlays over it) still shows.
     if (!drawn && !minimised_) {

@@ -16,6 +16,7 @@ std::size_t& Total() {
 }  // namespace
 
 void Haptics::LightImpact() {
+  if (!enabled) return;
   Log().push_back({HapticPreset::LightImpact, Time::frameCount});
   if (Log().size() > kEventLogSize) Log().pop_front();
   ++Total();
@@ -25,6 +26,7 @@ const std::deque<Haptics::Event>& Haptics::events() { return Log(); }
 void Haptics::Reset() {
   Log().clear();
   Total() = 0;
+  enabled = true;
 }
 
 }  // namespace cr

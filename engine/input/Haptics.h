@@ -11,6 +11,8 @@ enum class HapticPreset { LightImpact };
 
 class Haptics {
  public:
+  // Off (the player's vibration switch): requests are dropped, not played and not recorded.
+  static inline bool enabled = true;
   static void LightImpact();
   static constexpr std::size_t kEventLogSize = 4096;
   static std::size_t count();  // requests since the last Reset, also those that left the log

@@ -36,11 +36,12 @@ bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol) {
     Debug::LogWarning(fmt::format("Can not play a disabled audio source ('{}')", gameObject().name));
     return false;
   }
-  Plays().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, mute});
+  const bool silent = mute || muteAll;
+  Plays().push_back(AudioPlay{gameObject().name, c ? c->name : std::string(), Time::realtimeSinceStartup, vol, silent});
   if (Plays().size() > kPlayLogSize) Plays().pop_front();
   ++PlaysTotal();
   if (!c) return false;
-  if (onPlay) onPlay(*this, *c, mute ? 0.0f : vol);
+  if (onPlay) onPlay(*this, *c, silent ? 0.0f : vol);
   return true;
 }
 

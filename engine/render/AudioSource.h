@@ -45,6 +45,9 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
 
+  // Every source plays silently while set (the player's sound switch); plays are still logged, muted.
+  static inline bool muteAll = false;
+
   // The window's mixer.
   static inline std::function<void(const AudioSource&, const AudioClip&, float volume)> onPlay;
   static inline std::function<void(const AudioSource&)> onStop;

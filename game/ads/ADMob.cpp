@@ -12,7 +12,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "services/PlatformServices.h"
 #include "services/ads/Ads.h"
+#include "services/consent/ConsentService.h"
 #include "services/dispatch/MainThreadDispatcher.h"
 #include "services/settings/Settings.h"
 
@@ -271,7 +273,15 @@ void ADMob::CopySettings() {
 // A second copy has destroyed its own object in Awake; until the end of the frame it must not
 // start the service again nor answer a resume.
 void ADMob::Start() {
-  if (Instance() == this) InitializeAds();
+  if (Instance() != this) return;
+  // With a consent step in the scene (WaitForConsent), no ad of any format is asked for before the
+  // privacy answer allows ads: with consent already on record (or none needed, as the last answer
+  // said) the ads start now; otherwise the consent step starts them through its selected function
+  // once the player has answered.
+  if (!WaitForConsent || PlatformServices::consent().CanRequestAds())
+    InitializeAds();
+  else
+    Debug::Log("Ads wait for the privacy answer.");
 }
 
 void ADMob::Update() {
@@ -380,6 +390,11 @@ void ADMob::ShowRewarded(const FormatSlot& slot) {
 
 void ADMob::ShowRewardedAd() { ShowRewarded(Slot(AdFormat::Rewarded)); }
 
+void ADMob::ShowRewardedAd(const std::string& rewardText) {
+  if (_rewardedAd) _rewardedAd->SetRewardText(rewardText);
+  ShowRewardedAd();
+}
+
 void ADMob::ShowRewardedInterstitialAd() { ShowRewarded(Slot(AdFormat::RewardedInterstitial)); }
 
 void ADMob::ShowInterstitialAd() {
@@ -390,6 +405,13 @@ void ADMob::ShowInterstitialAd() {
   }
   Debug::LogError("Interstitial ad is not ready yet.");
   if (ClearStuckRetries(AdType::Interstitial)) Load(slot);
+}
+
+bool ADMob::IsAppOpenAdComing() const {
+  if (!adsStarted_ || _appOpenAd) return false;
+  if (!adsReady_ || loadsUnderWay_[static_cast<std::size_t>(AdFormat::AppOpen)] > 0) return true;
+  auto it = _retryCount.find(AdType::AppOpen);
+  return it == _retryCount.end() || it->second < kMaxRetries;
 }
 
 void ADMob::ShowAppOpenAd() {

@@ -79,6 +79,9 @@ class ADMob : public MonoBehaviour {
   bool FlagInterstitial = false;
   float duration = 20;
   float elapsedTime = 0;
+  // The scene gathers consent and names InitializeAds as its selected function: the start-up waits
+  // for the consent service to allow ads instead of starting them at once.
+  bool WaitForConsent = false;
 
   // Working production unit ids, copied at creation from this build's platform set.
   std::string bannerId;
@@ -131,17 +134,23 @@ class ADMob : public MonoBehaviour {
   void AddMethodOnRewardAdComplete(ADCompleteDelegate newMethod);
   void AddMethodOnRewardedInterstitialAdComplete(ADCompleteDelegate newMethod);
   void ShowRewardedAd();
+  // The same, with what watching gives said on the ad's screen ("Watch to make your card EPIC").
+  void ShowRewardedAd(const std::string& rewardText);
   void ShowRewardedInterstitialAd();
   void ShowInterstitialAd();
   void ShowAppOpenAd();
   // An app-open ad is loaded and the service says it can be shown now.
   bool CanShowAppOpenAd() const;
   bool IsRewardedAdLoaded() const;
+  // An app-open ad may still become ready: the ads have started (the privacy answer allowed them)
+  // and none is held, while the first loads, a load or a retry of that format are still to come.
+  bool IsAppOpenAdComing() const;
   void ShowBanner();
   void HideBanner();
   void DestroyBanner();
   // Starts the service and the first loads (app open, banner, interstitial, rewarded). Runs at scene
-  // start; may also be the consent step's selected function. The service is started once: a later
+  // start when the consent service already allows ads, else as the consent step's selected function
+  // once the player's answer allows them. The service is started once: a later
   // call only loads again each of those full-screen formats that holds no ad and has no load under
   // way (one whose retries ran out while the device was offline), and throws no held ad away.
   void InitializeAds();
@@ -168,6 +177,7 @@ class ADMob : public MonoBehaviour {
     CR_FIELD(f, FlagInterstitial);
     CR_FIELD(f, duration);
     CR_FIELD(f, elapsedTime);
+    CR_FIELD(f, WaitForConsent);
     CR_FIELD(f, bannerId);
     CR_FIELD(f, appopenId);
     CR_FIELD(f, interId);

@@ -79,7 +79,7 @@ void GameManager::ApplyCardPackButton() const {
   if (!ui) return;
   if (isCardPackOpened) {
     SetActive(ui->CardPackButton, false);
-  } else if (StageNum >= kCardPackStage) {
+  } else if (StageNum >= kCardPackStage && !runFinished_) {
     SetActive(ui->CardPackButton, true);
   }
 }
@@ -113,6 +113,11 @@ void GameManager::ShowResultScreen(bool reachedTop) {
   UIManager* ui = GetComponent<UIManager>();
   if (!ui) return;
   (reachedTop ? ui->EngindUI : ui->EndingUITwo)->SetActive(true);
+}
+
+void GameManager::RunFinished() {
+  runFinished_ = true;
+  if (UIManager* ui = GetComponent<UIManager>()) ui->HideStageButtons();
 }
 
 void GameManager::UpdateCardDisplay() {

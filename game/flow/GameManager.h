@@ -81,6 +81,8 @@ class GameManager : public MonoBehaviour, public RunStage {
   SplineComputer* Track() const override { return spline.get(); }
   void ShowActualImage(Transform& cardHolder) override;
   void ShowResultScreen(bool reachedTop) override;
+  // Hides the stage's buttons (UIManager::HideStageButtons): the run's copies are not yet paid.
+  void RunFinished() override;
   // Card display update on the runner's card holder (Player::kCardHolderChild of its body): the
   // carried line's picture at its current level, and its level frame (hidden at level 0).
   void UpdateCardDisplay();
@@ -108,6 +110,7 @@ class GameManager : public MonoBehaviour, public RunStage {
  private:
   // An opened card pack hides the card-pack button; otherwise it shows from the card-pack stage on.
   void ApplyCardPackButton() const;
+  bool runFinished_ = false;  // the runner reached the finish: the stage's buttons stay hidden
 };
 
 }  // namespace cr

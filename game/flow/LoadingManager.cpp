@@ -1,6 +1,7 @@
 #include "game/flow/LoadingManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,11 @@ constexpr float kHeldProgress = 0.9f;  // a held-back background load stops here
 constexpr float kFadeSpeed = 3;        // a fade takes a third of a second
 
 std::string Percent(float fraction) { return fmt::format("{:.1f}%", fraction * 100); }
+
+// An app-open ad worth waiting for: one may still load, and the device is online.
+bool AppOpenAdComing(const ADMob* ads) {
+  return ads && ads->IsAppOpenAdComing() && Application::internetReachability() != NetworkReachability::NotReachable;
+}
 
 }  // namespace
 
@@ -51,16 +57,22 @@ Routine LoadingManager::LoadSceneProcess() {
     if (op->progress < kHeldProgress) {
       if (progressBar) progressBar->SetValue(op->progress);
       if (progressText) progressText->text = Percent(op->progress);
+      if (statusText) statusText->text = "Loading the stage...";
     } else {
       timer += Time::unscaledDeltaTime;
       const float bar = std::clamp(kHeldProgress + 0.1f * timer, 0.0f, 1.0f);
       if (progressBar) progressBar->SetValue(bar);
       if (progressText) progressText->text = Percent(bar);
       const ADMob* ads = ADMob::Instance();
-      if (bar >= 1 && (timer > MaxTimer || (ads && ads->CanShowAppOpenAd()))) {
+      const bool coming = AppOpenAdComing(ads);
+      if (bar >= 1 && (timer > MaxTimer || (ads && ads->CanShowAppOpenAd()) || !coming)) {
+        if (statusText) statusText->text = "Starting...";
         op->allowSceneActivation = true;
         co_return;
       }
+      if (bar >= 1 && statusText)
+        statusText->text = fmt::format("Getting an ad ready: the game starts in {} s at most",
+                                       static_cast<int>(std::ceil(std::max(0.0f, MaxTimer - timer))));
     }
     if (op->isDone) co_return;
     co_await NextFrame{};

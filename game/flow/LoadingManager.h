@@ -5,6 +5,10 @@
 // scene take over when the bar is full and either an app-open ad is ready or more than MaxTimer
 // real-time seconds have passed since the load reached 0.9. Once the next scene has loaded it asks
 // ADMob once to show the app-open ad. Real (unscaled) time throughout.
+//
+// The full bar waits only while an app-open ad can still come (ADMob::IsAppOpenAdComing): with ads
+// not started (the privacy answer is still to come), offline, or the format given up, the next
+// scene takes over as soon as the bar is full. `statusText` says what the screen is doing.
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -27,6 +31,7 @@ class LoadingManager : public MonoBehaviour {
   Ref<Slider> progressBar;
   Ref<Text> progressText;
   Ref<Text> versionText;
+  Ref<Text> statusText;
   std::shared_ptr<AsyncOperation> op;
 
   // The loading sequence's own numbers (real-time seconds).
@@ -44,6 +49,7 @@ class LoadingManager : public MonoBehaviour {
     CR_FIELD(f, progressBar);
     CR_FIELD(f, progressText);
     CR_FIELD(f, versionText);
+    CR_FIELD(f, statusText);
     CR_FIELD(f, timer);
     CR_FIELD(f, MaxTimer);
   }

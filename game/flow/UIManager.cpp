@@ -60,6 +60,12 @@ void UIManager::Start() {
   if (stage == 3) Save(store, kIsReviewed, false);
 }
 
+void UIManager::HideStageButtons() {
+  for (const Ref<GameObject>* button :
+       {&TradeButton, &CollectionButton, &EpicCollectionButton, &CardPackButton, &SettingsButton, &PauseButton})
+    Hide(*button);
+}
+
 void UIManager::StartTrade() { SceneManager::LoadScene("TradeScene"); }
 
 }  // namespace cr

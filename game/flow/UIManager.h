@@ -29,6 +29,9 @@ class UIManager : public MonoBehaviour {
   Ref<GameObject> CardPackButton;
   Ref<GameObject> CardPackButtonPannel;
   Ref<GameObject> tradeEndingUI;
+  // The stage's settings and pause buttons (in "GameScene").
+  Ref<GameObject> SettingsButton;
+  Ref<GameObject> PauseButton;
 
   static inline Ref<UIManager> instance;
   // The live copy, or nullptr.
@@ -40,6 +43,9 @@ class UIManager : public MonoBehaviour {
   void Start() override;
   // The trade button: loads "TradeScene".
   void StartTrade();
+  // From the finish until the next stage starts: the trade, album, epic album, card-pack, settings
+  // and pause buttons go, so nothing leaves or covers the run before its result screen has paid.
+  void HideStageButtons();
 
   static void DeclareFields(Fields<UIManager>& f) {
     CR_FIELD(f, TutoOneUI);
@@ -58,6 +64,8 @@ class UIManager : public MonoBehaviour {
     CR_FIELD(f, CardPackButton);
     CR_FIELD(f, CardPackButtonPannel);
     CR_FIELD(f, tradeEndingUI);
+    CR_FIELD(f, SettingsButton);
+    CR_FIELD(f, PauseButton);
   }
 };
 

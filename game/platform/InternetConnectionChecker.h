@@ -1,15 +1,15 @@
 #pragma once
 // Watches the device's network reachability every frame. Without a network it shows
-// `connectionAlert` and, in "GameScene" once the player has made the start touch, holds the runner
-// (Player::IsStart false); with a network it hides the alert and lets go of the runner.
+// `connectionAlert` and, in "GameScene", holds the runner still from the first frame offline,
+// before or after the start touch, so no touch starts the run while the alert says it waits; with
+// a network it hides the alert and gives back its hold.
 //
-// It lets go only of a hold it made itself: when the network comes back it sets IsStart again only
-// on the runner it stopped, and leaves the flag alone otherwise. So the finish, a result screen or
-// any other screen that stops the runner is never undone by this watcher. Main thread; the
-// reachability is a value the front-end keeps current, so a frame only reads it.
+// The hold is one of the runner's counted holds (RunnerHolds): the watcher gives back only the hold
+// it took and never writes Player::IsStart, so the finish, a result screen, a panel or the pause
+// keep the runner stopped whatever the network does. Main thread; the reachability is a value the
+// front-end keeps current, so a frame only reads it.
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"
-#include "game/runner/Player.h"
 
 namespace cr {
 
@@ -21,12 +21,15 @@ class InternetConnectionChecker : public MonoBehaviour {
   Ref<GameObject> connectionAlert;
 
   void Update() override;
+  void OnDisable() override;
   void CheckNetConnection();
+  // The watcher holds the runner right now.
+  bool holding() const { return holding_; }
 
   static void DeclareFields(Fields<InternetConnectionChecker>& f) { CR_FIELD(f, connectionAlert); }
 
  private:
-  Ref<Player> held_;  // the runner this checker stopped when the network went
+  bool holding_ = false;
 };
 
 }  // namespace cr

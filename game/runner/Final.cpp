@@ -20,6 +20,7 @@ Routine Final::Ending(Ref<GameObject> body) {
   runner->audio->Play();
   runner->IsStart = false;
   runner->follower->follow = false;
+  if (RunStage* stage = RunStage::Current()) stage->RunFinished();
 
   Transform& camera = runner->mainCamera->transform();
   camera.SetParent(nullptr);

@@ -65,7 +65,7 @@ void Gate::OnTriggerEnter(Collider& other) {
     ads->AddMethodOnRewardAdComplete([self, body] {
       if (self && body) self->ActualImage(*body);
     });
-    ads->ShowRewardedAd();
+    ads->ShowRewardedAd("Watch to make your card EPIC");
     return;
   }
 

@@ -26,6 +26,8 @@ class RunStage {
   virtual void ShowActualImage(Transform& cardHolder) = 0;
   // Opens the result screen: the better one when the carried card reached the top ordinary level.
   virtual void ShowResultScreen(bool reachedTop) = 0;
+  // The runner stopped at the finish: from now until the next stage starts the run cannot be left.
+  virtual void RunFinished() {}
 
  protected:
   RunStage() = default;

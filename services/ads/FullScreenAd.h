@@ -5,6 +5,7 @@
 // Event handlers may be set at any time from any thread; the service calls them on the thread it
 // answers on (possibly not the main thread), one at a time. A handler that is not set is skipped.
 #include <functional>
+#include <string>
 
 #include "services/ads/AdTypes.h"
 
@@ -33,6 +34,10 @@ class FullScreenAd {
   virtual void Destroy() = 0;
   virtual AdResponseInfo GetResponseInfo() const = 0;
   virtual void SetEvents(FullScreenAdEvents events) = 0;
+  // What the game gives for watching, said on the ad's own screen (set before Show; an ad that has
+  // no place for it ignores it).
+  virtual void SetRewardText(std::string text) { (void)text; }
+  virtual std::string rewardText() const { return {}; }
 };
 
 }  // namespace cr

@@ -231,6 +231,15 @@ class SimFullScreenAd : public FullScreenAd, public std::enable_shared_from_this
     events_ = std::move(events);
   }
 
+  void SetRewardText(std::string text) override {
+    std::lock_guard lock(mutex_);
+    rewardText_ = std::move(text);
+  }
+  std::string rewardText() const override {
+    std::lock_guard lock(mutex_);
+    return rewardText_;
+  }
+
   // Marks the ad used; false when it could not be shown any more.
   bool TakeForShow() {
     if (!CanShowAd()) return false;
@@ -265,6 +274,7 @@ class SimFullScreenAd : public FullScreenAd, public std::enable_shared_from_this
   mutable std::mutex mutex_;
   State state_ = State::Ready;
   FullScreenAdEvents events_;
+  std::string rewardText_;
 };
 
 // ---- the banner -------------------------------------------------------------------------------
@@ -582,7 +592,8 @@ std::optional<ShowingAd> SimulatedAdNetwork::showing() const {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->showing) return std::nullopt;
   const Impl::Showing& s = *impl_->showing;
-  return ShowingAd{s.format, std::max(0.0, s.total - (impl_->clock - s.startedAt)), s.total, IsRewardedKind(s.format)};
+  return ShowingAd{s.format, std::max(0.0, s.total - (impl_->clock - s.startedAt)), s.total, IsRewardedKind(s.format),
+                   s.ad ? s.ad->rewardText() : std::string()};
 }
 
 void SimulatedAdNetwork::Close() {

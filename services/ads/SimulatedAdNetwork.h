@@ -48,6 +48,7 @@ struct ShowingAd {
   double secondsLeft = 0;   // until the countdown ends
   double totalSeconds = 0;  // of the countdown
   bool rewarded = false;    // a rewarded kind: the reward is earned when the countdown ends
+  std::string rewardText;   // what the game gives for it ("" when it did not say)
 };
 
 class SimulatedAdNetwork : public AdService {

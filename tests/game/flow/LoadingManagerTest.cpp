@@ -9,13 +9,39 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "game/ads/AdsFixture.h"
+#include "services/PlatformServices.h"
+#include "services/consent/SimulatedConsent.h"
 
 namespace cr::test {
 namespace {
 
 struct LoadingManagerTest : AdsFixture {
   LoadingManager* loading = nullptr;
+  std::shared_ptr<SimulatedConsent> consent;
+
+  void SetUp() override {
+    AdsFixture::SetUp();
+    consent = std::make_shared<SimulatedConsent>(nullptr);
+    PlatformServices::SetConsent(consent);
+    RegisterGameTypes();  // the consent step names InitializeAds, as the launcher declares it
+  }
+  void TearDown() override {
+    PlatformServices::Reset();
+    AdsFixture::TearDown();
+  }
+  // The privacy answer of an earlier run is on record (no consent needed here): ads start at once.
+  void ConsentOnRecord() {
+    consent->Update({}, nullptr);
+    consent->Advance(60);
+    ASSERT_TRUE(consent->CanRequestAds());
+  }
+  int AdRequests() const {
+    int n = 0;
+    for (AdFormat f : kAllFormats) n += net->loadRequests(f);
+    return n;
+  }
 
   void LaunchLoadingScene() {
     SceneManager::SetBuildList(
@@ -55,6 +81,7 @@ TEST_F(LoadingManagerTest, TheScreenFadesInAndShowsTheVersion) {
 
 TEST_F(LoadingManagerTest, AtNinetyPercentTheBarFillsTheLastTenthInOneRealSecond) {
   Configure("appopen", {"nofill"});  // so the full bar holds
+  ConsentOnRecord();
   LaunchLoadingScene();
   Time::timeScale = 0.25f;
   RunUntilHeld();
@@ -81,6 +108,7 @@ class LoadingTakeOverTest : public LoadingManagerTest, public ::testing::WithPar
 TEST_P(LoadingTakeOverTest, TheNextSceneTakesOverWhenTheBarIsFullAndAnAppOpenAdIsReadyOrAfterFiveSeconds) {
   const TakeOverCase& c = GetParam();
   Configure("appopen", c.appopen);
+  ConsentOnRecord();
   LaunchLoadingScene();
   Time::timeScale = 0.25f;
   RunUntilHeld();
@@ -108,6 +136,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOverCase{"ReadyWhileTheBarStandsFull", {"fill", "latency=3"}, 2.5, 3.2, true},
                       TakeOverCase{"NeverReadySoTheFiveSecondLimit", {"nofill"}, 5.0, 5.05, false}),
     [](const ::testing::TestParamInfo<TakeOverCase>& p) { return p.param.name; });
+
+// A first start: no ad of any format is asked for before the privacy answer allows ads, and the
+// full bar does not wait for an app-open ad that cannot come yet. Where the form is required the
+// ads start once the player has answered it; where none is required, once the service says so.
+class FirstStartAdsTest : public LoadingManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstStartAdsTest, AdsWaitForThePrivacyAnswerAndTheBarDoesNotWaitForThem) {
+  const bool eea = GetParam();
+  consent->SetRegion(eea ? ConsentRegion::Eea : ConsentRegion::Other);
+  consent->SetLatency(0.5);
+  LaunchLoadingScene();
+  Tick();
+  EXPECT_EQ(AdRequests(), 0) << "nothing before the answer";
+  RunUntilHeld();
+  double waited = 0;
+  while (scene() == "LoadingScene" && waited < 8) {
+    consent->Advance(kFrame);
+    Tick();
+    waited += kFrame;
+  }
+  EXPECT_EQ(scene(), "GameScene");
+  if (eea) {
+    EXPECT_LE(waited, 1.1) << "no wait for an ad the answer still holds back";
+    ASSERT_TRUE(PlatformServices::dialog().has_value()) << "the form outlives the loading scene";
+    RunFor(1);
+    EXPECT_EQ(AdRequests(), 0) << "nothing while the form is up";
+    EXPECT_FALSE(net->bannerVisible());
+    ASSERT_TRUE(PlatformServices::Choose("Consent"));
+  }
+  for (int i = 0; i < 120; ++i) {
+    consent->Advance(kFrame);
+    Tick();
+  }
+  for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded})
+    EXPECT_GE(net->loadRequests(f), 1) << AdFormatName(f) << " loads once ads are allowed";
+}
+INSTANTIATE_TEST_SUITE_P(Regions, FirstStartAdsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "ConsentRequired" : "NoConsentRequired";
+                         });
 
 }  // namespace
 }  // namespace cr::test

@@ -4,6 +4,7 @@
 #include "PlatformFixture.h"
 #include "engine/scene/GameObject.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunnerHolds.h"
 
 namespace cr::test {
 namespace {
@@ -28,6 +29,8 @@ struct InternetConnectionCheckerTest : PlatformFixture {
     Tick();
   }
   static Player& Runner() { return *Player::Instance(); }
+  // Held: the runner stands and takes no steering, whatever its start flag says.
+  static bool Held() { return Runner().IsStuck && Runner().InputStop; }
   static bool AlertShown() { return Engine::Get().FindIncludingInactive("connectionAlert")->activeSelf(); }
 };
 
@@ -37,28 +40,32 @@ TEST_F(InternetConnectionCheckerTest, LosingTheNetworkMidRunHoldsTheRunnerAndReg
   Tick();
   Online(false);
   Tick();
-  EXPECT_FALSE(Runner().IsStart);
+  EXPECT_TRUE(Held());
   EXPECT_TRUE(AlertShown());
   Tick();
-  EXPECT_FALSE(Runner().IsStart) << "held while the network is gone";
+  EXPECT_TRUE(Held()) << "held while the network is gone";
+  EXPECT_EQ(RunnerHolds::Count(), 1) << "one hold, however many frames offline";
   Online(true);
   Tick();
+  EXPECT_FALSE(Runner().IsStuck);
+  EXPECT_FALSE(Runner().InputStop);
   EXPECT_TRUE(Runner().IsStart);
   EXPECT_FALSE(AlertShown());
 }
 
-TEST_F(InternetConnectionCheckerTest, BeforeTheStartTouchOnlyTheAlertShows) {
+// Offline from the first frame: the start touch does not start the run; the network's return does.
+TEST_F(InternetConnectionCheckerTest, OfflineTheStartTouchDoesNotStartTheRunner) {
   Launch("GameScene");
   Online(false);
   Tick();
   EXPECT_TRUE(AlertShown());
-  EXPECT_TRUE(Runner().IsStart) << "the runner is left as it is";
-  // The start touch made while offline: from then on the runner is held.
+  EXPECT_TRUE(Held()) << "held before any touch";
   Runner().StartTouch();
   Tick();
-  EXPECT_FALSE(Runner().IsStart);
+  EXPECT_TRUE(Held());
   Online(true);
   Tick();
+  EXPECT_FALSE(Held());
   EXPECT_TRUE(Runner().IsStart);
 }
 
@@ -67,15 +74,13 @@ TEST_F(InternetConnectionCheckerTest, InOtherScenesOnlyTheAlertShowsAndHides) {
     SCOPED_TRACE(scene);
     Online(true);
     Launch(scene);
-    Runner().StartTouch();
-    Runner().IsStart = false;
     Online(false);
     Tick();
     EXPECT_TRUE(AlertShown());
+    EXPECT_FALSE(Held()) << "no runner is held outside the game scene";
     Online(true);
     Tick();
     EXPECT_FALSE(AlertShown());
-    EXPECT_FALSE(Runner().IsStart) << "no runner is held or let go outside the game scene";
   }
   Launch("TradeScene", /*withRunner=*/false);
   Online(false);
@@ -83,30 +88,30 @@ TEST_F(InternetConnectionCheckerTest, InOtherScenesOnlyTheAlertShowsAndHides) {
   EXPECT_TRUE(AlertShown());
 }
 
-// The finish (or a screen) stops the runner while the network is there: the watcher does not start
-// it again, and a network lost and regained afterwards does not either.
-TEST_F(InternetConnectionCheckerTest, ARunnerStoppedByTheGameStaysStopped) {
+// The watcher gives back only its own hold: a runner the game stopped (the finish clears IsStart),
+// or a screen holds, stays as the game left it when the network comes and goes.
+TEST_F(InternetConnectionCheckerTest, TheWatcherGivesBackOnlyItsOwnHold) {
   Launch("GameScene");
   Runner().StartTouch();
   Tick();
   Runner().Move_End();
-  Tick();
-  Tick();
-  EXPECT_FALSE(Runner().IsStart);
   Online(false);
   Tick();
   Online(true);
   Tick();
-  EXPECT_FALSE(Runner().IsStart);
-  // Held by the watcher, stopped for good by the game meanwhile: the network's return lets it go
-  // only if it was the watcher's hold that stopped it.
-  Runner().Move_Start();
+  EXPECT_FALSE(Runner().IsStart) << "the game's stop is not undone";
+  EXPECT_FALSE(Held());
+
+  bool screen = false;
+  RunnerHolds::Take(screen);
   Online(false);
   Tick();
-  EXPECT_FALSE(Runner().IsStart);
+  EXPECT_EQ(RunnerHolds::Count(), 2);
   Online(true);
   Tick();
-  EXPECT_TRUE(Runner().IsStart);
+  EXPECT_TRUE(Held()) << "the screen's hold is still there";
+  RunnerHolds::Give(screen);
+  EXPECT_FALSE(Held());
 }
 
 }  // namespace

@@ -78,8 +78,10 @@ TEST_P(RewardGateWatchTest, EpicCardOnlyAfterTheAdWasWatchedToTheEnd) {
   LoadWithAds();
   RewardGate();
   FixedStep();
-  // Nothing before the ad: it is on screen and the game stands.
+  // Nothing before the ad: it is on screen, says what it gives, and the game stands.
   EXPECT_TRUE(Application::isPaused());
+  ASSERT_TRUE(net->showing().has_value());
+  EXPECT_EQ(net->showing()->rewardText, "Watch to make your card EPIC");
   EXPECT_EQ(level(), 0);
   Ticks(8);
   EXPECT_FALSE(Application::isPaused());
