@@ -21,27 +21,21 @@ constexpr float kDesignH = 150;
 // The character's head.
 constexpr float kHeadX = 50, kHeadY = 86, kHeadRX = 16, kHeadRY = 18;
 
+// In the order of LineLook::kMotifs and LineLook::kHairs, whose names they are.
 enum class Motif { Bubbles, Flames, Leaves, Stars, Rays, Diamonds, Crowns, Stripes, Waves };
 enum class Hair { Long, Bob, Spiky, Twintails, Wavy, Bun, Crown, Hood, Helmet, Siren };
 
 Motif MotifOf(const std::string& m) {
-  static const std::pair<const char*, Motif> kNames[] = {
-      {"bubbles", Motif::Bubbles}, {"flames", Motif::Flames},   {"leaves", Motif::Leaves},
-      {"stars", Motif::Stars},     {"rays", Motif::Rays},       {"diamonds", Motif::Diamonds},
-      {"crowns", Motif::Crowns},   {"stripes", Motif::Stripes}, {"waves", Motif::Waves}};
-  for (const auto& [name, motif] : kNames)
-    if (m == name) return motif;
-  return Motif::Bubbles;
+  const auto& names = LineLook::kMotifs;
+  const auto it = std::find(names.begin(), names.end(), m);
+  return it == names.end() ? Motif::Bubbles : static_cast<Motif>(it - names.begin());
 }
 
 Hair HairOf(const std::string& h, std::size_t fallback) {
-  static const std::pair<const char*, Hair> kNames[] = {
-      {"long", Hair::Long},     {"bob", Hair::Bob},    {"spiky", Hair::Spiky}, {"twintails", Hair::Twintails},
-      {"wavy", Hair::Wavy},     {"bun", Hair::Bun},    {"crown", Hair::Crown}, {"hood", Hair::Hood},
-      {"helmet", Hair::Helmet}, {"siren", Hair::Siren}};
-  for (const auto& [name, hair] : kNames)
-    if (h == name) return hair;
-  return kNames[fallback % 6].second;  // an unnamed style: one of the player lines' styles
+  const auto& names = LineLook::kHairs;
+  const auto it = std::find(names.begin(), names.end(), h);
+  // An unnamed style: one of the player lines' styles (the first six).
+  return it == names.end() ? static_cast<Hair>(fallback % 6) : static_cast<Hair>(it - names.begin());
 }
 
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }

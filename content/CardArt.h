@@ -28,11 +28,6 @@ class CardArt {
  public:
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 240;
-  // The motifs and hair styles a line's look may name (the catalogue is checked against them).
-  static inline const std::vector<std::string> kMotifs{"bubbles", "flames", "leaves", "stars", "rays",
-                                                       "diamonds", "crowns", "stripes", "waves"};
-  static inline const std::vector<std::string> kHairs{"long", "bob",   "spiky", "twintails", "wavy",
-                                                      "bun",  "crown", "hood",  "helmet",    "siren"};
 
   static const CardArtSet& Get();
   // One picture of a line at a level (0 to 3); `special` lines get a dark, ornate look. `index`

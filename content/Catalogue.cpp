@@ -8,8 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "content/CardArt.h"
-#include "content/ContentCheck.h"
+#include "content/ContentFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonCheck.h"
 #include "engine/core/JsonText.h"
@@ -27,9 +26,8 @@ bool ParseLine(JsonCheck& check, const nlohmann::json& j, const std::string& pat
     const std::string lookPath = JsonCheck::Key(path, "look");
     line.look.motif = "bubbles";
     if (!check.Object(look, lookPath) || !check.Number(*look, lookPath, "hue", 0, 360, line.look.hue) ||
-        !check.OneOf(*look, lookPath, "motif", CardArt::kMotifs,
-                     line.look.motif) ||
-        !check.OneOf(*look, lookPath, "hair", CardArt::kHairs, line.look.hair))
+        !check.OneOf(*look, lookPath, "motif", LineLook::kMotifs, line.look.motif) ||
+        !check.OneOf(*look, lookPath, "hair", LineLook::kHairs, line.look.hair))
       return false;
   }
   for (auto [key, list, most] : {std::tuple{"power", &line.power, kMaxCardPower},

@@ -12,6 +12,12 @@
 namespace cr {
 
 struct LineLook {
+  // The motifs and hair styles a look may name, in the order the card painter numbers them.
+  static inline const std::vector<std::string> kMotifs{"bubbles",  "flames", "leaves",  "stars", "rays",
+                                                       "diamonds", "crowns", "stripes", "waves"};
+  static inline const std::vector<std::string> kHairs{"long", "bob",   "spiky", "twintails", "wavy",
+                                                      "bun",  "crown", "hood",  "helmet",    "siren"};
+
   float hue = 0;  // degrees
   std::string motif;
   std::string hair;  // the character's outline on its card ("long", "bob", "spiky", ...); "" picks one

@@ -8,7 +8,5 @@ namespace cr {
 
 // False with `error` ("PATH: KEYPATH: expected ..., found ...") for the first broken data file.
 bool CheckContent(std::string& error);
-// Reads a whole data file (at most 16 MB); false with `error` when it cannot be read.
-bool ReadContentFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace cr

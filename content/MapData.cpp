@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogue.h"
-#include "content/ContentCheck.h"
+#include "content/ContentFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonCheck.h"
 #include "engine/core/JsonText.h"
