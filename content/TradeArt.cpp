@@ -169,6 +169,8 @@ const TradeArtSet& TradeArt::Get() {
     s.wood = Wood();
     s.cardBack = Back(false);
     s.fakeBack = Back(true);
+    s.plate = Texture2D::Create("trade_plate", 4, 4);
+    s.plate->Fill(Color{1, 1, 1, 1});
     for (int m = 1; m <= 3; ++m) {
       s.angry.push_back(Face(-m, "emoji_angry" + std::to_string(m)));
       s.smile.push_back(Face(m, "emoji_smile" + std::to_string(m)));

@@ -1,7 +1,8 @@
 #pragma once
 // Generated pictures of the trade table: the felt of the table top (the two halves marked), the
 // backs of the cards (an ordinary back, and the scam card's back stamped FAKE, which the unmasking
-// turns up), and the opponent's emoji faces. Made once per process on first use, like CardArt.
+// turns up), the opponent's emoji faces and a plain backing for the cards' captions. Made once per
+// process on first use, like CardArt.
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct TradeArtSet {
   std::vector<std::shared_ptr<Texture2D>> angry;  // three moods, each crosser
   std::vector<std::shared_ptr<Texture2D>> smile;  // three moods, each happier
   std::shared_ptr<Texture2D> wood;
+  std::shared_ptr<Texture2D> plate;  // plain white, tinted: the backing of the cards' captions
 };
 
 class TradeArt {

@@ -5,8 +5,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
+#include "game/trade/CardCaption.h"
 #include "game/trade/TradeManager.h"
 
 namespace cr {
@@ -14,6 +16,7 @@ namespace cr {
 Routine EnemyAI::Idle() {
   TradeManager& tm = *tradeManager;
   tm.isPlayingAnim = true;
+  Say("RIVAL: ...");
   co_await WaitForSecondsRealtime{1};
   costPercent = tm.EnemyCost - tm.PlayerCost;
   if (static_cast<int>(tm.PlayerTradingCard.size() + tm.OpponentTradingCard.size()) >= kCrowdedTable) {
@@ -115,6 +118,8 @@ Routine EnemyAI::SpawnCard() {
         cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level)));
     const int cost =
         cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(static_cast<std::size_t>(level));
+    SetTableCardCaption(copy, level, cost);
+    Say("RIVAL: +1 CARD");
     tm.OpponentTradingCard.emplace_back(true, line, level, cost);
     tm.enemyCost(tm.EnemyCost + cost);
     tm.EnemyCards.emplace_back(&copy);
@@ -131,10 +136,16 @@ Routine EnemyAI::SpawnCard() {
   // Always line 0's picture, whatever the line: the fake passes for an ordinary level-2 card.
   SetCardPicture(fake, cm.specialGirlTextures.at(0).levelCardTexs.at(kTopOrdinaryLevel));
   const int cost = cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(kEpicLevel);
+  SetTableCardCaption(fake, kTopOrdinaryLevel, cost);
+  Say("RIVAL: +1 CARD");
   tm.enemyCost(tm.EnemyCost + cost);
   tm.EnemyScamCard = &fake;
   if (ThrowPoint && GroundPoint) ThrowCard(fake, *ThrowPoint, *GroundPoint, 5);
   co_await WaitForSecondsRealtime{1};
+}
+
+void EnemyAI::Say(const char* answer) {
+  if (AnswerText) AnswerText->text = answer;
 }
 
 void EnemyAI::Press(int button) {
@@ -147,6 +158,7 @@ Routine EnemyAI::PlayDeny() {
   Debug::Log("Deny");
   tradeManager->enemyState = TradeState::Deny;
   tradeManager->EndWith(TradeEnd::RivalDeny);
+  Say("RIVAL: NO DEAL");
   Press(kDenyButton);
   co_await WaitForSecondsRealtime{1};
   if (UIManager* ui = UIManager::Instance(); ui && ui->tradeEndingUI) ui->tradeEndingUI->SetActive(true);
@@ -155,12 +167,14 @@ Routine EnemyAI::PlayDeny() {
 Routine EnemyAI::PlayNego() {
   Debug::Log("Nego");
   tradeManager->enemyState = TradeState::Negotiate;
+  Say("RIVAL: MORE!");
   Press(kNegoButton);
   co_await WaitForSecondsRealtime{1};
 }
 
 Routine EnemyAI::PlayDeal() {
   Debug::Log("Deal");
+  Say("RIVAL: DEAL");
   Press(kDealButton);
   co_await WaitForSecondsRealtime{1};
   TradeManager& tm = *tradeManager;
@@ -196,6 +210,7 @@ void EnemyAI::DeclareFields(Fields<EnemyAI>& f) {
   CR_FIELD(f, SmileEmoji);
   CR_FIELD(f, ScamCard);
   CR_FIELD(f, isScamUsed);
+  CR_FIELD(f, AnswerText);
 }
 
 }  // namespace cr

@@ -21,12 +21,16 @@
 // epic value, never exchanged), otherwise a level-2 card of that line. Deal completes the trade when
 // the player stands at Deal. Waits are real time; every sequence the turn starts runs on this
 // component, the turn itself on whoever started it (the controller or a card list).
+//
+// AnswerText says the rival's answer on screen: "RIVAL: ..." while it thinks, then "RIVAL: +1 CARD",
+// "RIVAL: DEAL", "RIVAL: MORE!" or "RIVAL: NO DEAL" as it throws or presses.
 #include <vector>
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 
 namespace cr {
 
@@ -61,6 +65,7 @@ class EnemyAI : public MonoBehaviour {
   std::vector<Ref<GameObject>> SmileEmoji;
   Ref<GameObject> ScamCard;
   bool isScamUsed = false;
+  Ref<Text> AnswerText;
 
   Routine Idle();
   Routine DecideActionForPlayerAdvantage();
@@ -77,6 +82,7 @@ class EnemyAI : public MonoBehaviour {
 
  private:
   void Press(int button);
+  void Say(const char* answer);
 };
 
 }  // namespace cr

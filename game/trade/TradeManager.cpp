@@ -16,6 +16,7 @@
 #include "game/cards/CardRecords.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
+#include "game/trade/CardCaption.h"
 #include "game/trade/EnemyAI.h"
 #include "game/trade/TradeUIManager.h"
 #include "game/trade/ValueSlider.h"
@@ -165,16 +166,18 @@ void TradeManager::ThrowScam() {
 
   const CardManager& cm = *cardManager;
   int line = 1;
-  std::shared_ptr<Texture2D> picture;
+  int shownLevel = kEpicLevel;  // the level the card passes for
   if (StageNum < kScamStageFrom) {
     line = Random::Range(0, static_cast<int>(cm.specialGirlTextures.size()));
-    picture = cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(kTopOrdinaryLevel);
-  } else {
-    picture = cm.specialGirlTextures.at(1).levelCardTexs.at(kEpicLevel);
+    shownLevel = kTopOrdinaryLevel;
   }
-  SetCardPicture(copy, picture);
+  SetCardPicture(
+      copy,
+      cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(shownLevel)));
 
   const int cost = cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(kEpicLevel);
+  SetTableCardCaption(copy, shownLevel, cost);
+  playerScamEntry_ = PlayerTradingCard.size();
   PlayerTradingCard.emplace_back(true, 1, kEpicLevel, cost);
   playerCost(PlayerCost + cost);
 

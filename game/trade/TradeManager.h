@@ -36,6 +36,7 @@
 #include "engine/scene/Component.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/TradingCard.h"
+#include "game/trade/TradeCardLayout.h"
 #include "game/trade/TradeState.h"
 
 namespace cr {
@@ -45,9 +46,6 @@ class EnemyAI;
 class TradeUIManager;
 class ValueSlider;
 
-// Child layout of every card template of the trade (both sides' cards and scam cards): the picture
-// (a mesh renderer whose material shows it) and the level frame (a sprite renderer, shown on the
-// player's cards above level 0). The scene builder creates them through these slots.
 // How a trade ended; None while it runs.
 enum class TradeEnd {
   None = 0,
@@ -56,11 +54,6 @@ enum class TradeEnd {
   FullTable = 3,   // the rival pressed Deny because the table was full
   PlayerDeal = 4,  // the player's Deal met the rival's
   RivalDeal = 5,   // the rival's Deal met the player's
-};
-
-struct TradeCardLayout {
-  static constexpr ChildSlot kPictureChild{0, "Picture"};
-  static constexpr ChildSlot kFrameChild{1, "Frame"};
 };
 
 class TradeManager : public MonoBehaviour {
@@ -139,6 +132,8 @@ class TradeManager : public MonoBehaviour {
   }
   // EndOfTrade has been started in this trade.
   bool tradeEnding() const { return endOfTradeStarted_; }
+  // Entry k of PlayerTradingCard is the player's scam card (never given away).
+  bool IsPlayerScamEntry(std::size_t k) const { return k == playerScamEntry_; }
 
   static void DeclareFields(Fields<TradeManager>& f);
 
@@ -147,6 +142,7 @@ class TradeManager : public MonoBehaviour {
   // The opponent's turn, run on this component.
   void StartEnemyTurn();
   bool endOfTradeStarted_ = false;
+  std::size_t playerScamEntry_ = static_cast<std::size_t>(-1);
 };
 
 // Throws a card object from `from` toward `to`: it is placed at `from` and its rigid body gets the

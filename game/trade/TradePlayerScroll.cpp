@@ -9,13 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "game/cards/CardManager.h"
+#include "game/trade/CardCaption.h"
 #include "game/trade/EnemyAI.h"
 #include "game/trade/TradeManager.h"
 
 namespace cr {
-namespace {
-
-}  // namespace
 
 void TradePlayerScroll::OnEnable() {
   tradeManager = TradeManager::Instance();
@@ -33,7 +31,7 @@ void TradePlayerScroll::OnEnable() {
     for (std::size_t i = 0; i < cm.cardDBs.size(); ++i) {
       const int n = AmountAt(cm.cardDBs[i].currentCardAmount, cardStar);
       if (n >= 1)
-        AddButton(false, static_cast<int>(i), n,
+        AddButton(false, static_cast<int>(i), n, cm.cardDBs[i].currentCardPower.at(static_cast<std::size_t>(cardStar)),
                   cm.girlTextures.at(i).levelCardTexs.at(static_cast<std::size_t>(cardStar)));
     }
   }
@@ -41,11 +39,13 @@ void TradePlayerScroll::OnEnable() {
     const int n = AmountAt(cm.opponentCardDBs[i].currentCardAmount, cardStar);
     if (n >= 1)
       AddButton(true, static_cast<int>(i), n,
+                cm.opponentCardDBs[i].currentCardPower.at(static_cast<std::size_t>(cardStar)),
                 cm.specialGirlTextures.at(i).levelCardTexs.at(static_cast<std::size_t>(cardStar)));
   }
 }
 
-void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, const std::shared_ptr<Texture2D>& picture) {
+void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, int value,
+                                  const std::shared_ptr<Texture2D>& picture) {
   GameObject& btn = Instantiate(*Button, &Contents->transform());
   btn.name = (isSpecial ? "Special" : "Card") + std::to_string(line);
   btn.SetActive(true);
@@ -59,6 +59,8 @@ void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, const std
     if (auto* raw = frame.GetComponent<RawImage>())
       raw->texture = tradeManager->cardManager->frameTexture.at(static_cast<std::size_t>(cardStar));
   }
+
+  SetCaptionBlock(ChildAt(btn.transform(), kCaptionChild).gameObject(), cardStar, value);
 
   GameObject& badge = ChildAt(btn.transform(), kBadgeChild).gameObject();
   Text* label = ChildAt(badge.transform(), kBadgeLabelChild).gameObject().GetComponent<Text>();
@@ -102,6 +104,7 @@ void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmp
   const int cost = isSpecial ? cm.opponentCardDBs.at(line).currentCardPower.at(level)
                              : cm.cardDBs.at(line).currentCardPower.at(level);
 
+  SetTableCardCaption(copy, star, cost);
   tm->PlayerTradingCard.emplace_back(isSpecial, i, star, cost);
   tm->playerCost(tm->PlayerCost + cost);
   if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, isSpecial ? 5.0f : 4.0f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <string>
+
 #include "engine/scene/GameObject.h"
 #include "game/trade/TradeManager.h"
 
@@ -13,7 +15,10 @@ void ValueSlider::UpdateSliderValue() {
   // A sum may change before this component's first frame.
   if (!slider) slider = GetComponent<Slider>();
   TradeManager* tm = TradeManager::Instance();
-  if (!tm || !slider) return;
+  if (!tm) return;
+  if (sumsText)
+    sumsText->text = "YOU " + std::to_string(tm->PlayerCost) + " : " + std::to_string(tm->EnemyCost) + " RIVAL";
+  if (!slider) return;
   slider->SetValue(static_cast<float>(std::clamp(tm->EnemyCost - tm->PlayerCost, -kLimit, kLimit)));
 }
 

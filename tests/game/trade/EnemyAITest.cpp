@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "tests/game/trade/TradeFixture.h"
 
 namespace cr::test {
@@ -17,6 +18,8 @@ struct EnemyAITest : TradeFixture {
     return RunUntil([] { return !tm().isPlayingAnim; }, limit);
   }
   static std::size_t RivalCards() { return tm().OpponentTradingCard.size(); }
+  static std::string Said() { return Obj("AnswerBubble/AnswerText").GetComponent<Text>()->text; }
+  static std::string NoDealLine() { return Obj("tradeEndingUI/Subtitle").GetComponent<Text>()->text; }
 };
 
 // Which behaviour the turn picks, by the difference of the sums and the player's last answer.
@@ -59,6 +62,7 @@ TEST_F(EnemyAITest, TheTurnAnswersByTheBalanceAndThePlayersAnswer) {
     EXPECT_EQ(smiled, c.smile);
     EXPECT_EQ(angry, c.angry);
     const std::string said = c.expect;
+    EXPECT_EQ(Said(), said == "card" ? "RIVAL: +1 CARD" : said == "Deal" ? "RIVAL: DEAL" : "RIVAL: MORE!");
     if (said == "card") {
       EXPECT_EQ(RivalCards(), before + 1);
       EXPECT_EQ(tm().enemyState, TradeState::Default);
@@ -90,6 +94,8 @@ TEST_F(EnemyAITest, FourImpatientNegosThenDenyOrDealByTheDraw) {
       EXPECT_EQ(tm().tradeEnd, TradeEnd::RivalDeny);
       EXPECT_TRUE(Shown("tradeEndingUI"));
       EXPECT_TRUE(tm().isPlayingAnim) << "a denied trade takes no more answers";
+      EXPECT_EQ(Said(), "RIVAL: NO DEAL");
+      EXPECT_EQ(NoDealLine(), "The rival said NO DEAL.");
       EXPECT_EQ(enemy().endureCount, 4);
     } else {
       EXPECT_FALSE(tm().isPlayingAnim);
@@ -123,6 +129,7 @@ TEST_F(EnemyAITest, FifteenCardsOnTheTableEndTheTradeWithTheRivalsDenyAndNothing
       EXPECT_EQ(tm().enemyState, TradeState::Deny);
       EXPECT_TRUE(Shown("tradeEndingUI"));
       EXPECT_FALSE(Shown("TradingEndingUI"));
+      EXPECT_EQ(NoDealLine(), "The table is full: the rival said NO DEAL.");
       EXPECT_FALSE(tm().tradeEnding());
       EXPECT_TRUE(tm().isPlayingAnim) << "the trade is over: the lock stays";
       EXPECT_EQ(SavedAmounts(true, 0), saved) << "nothing saved";

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/trade/CardCaption.h"
 #include "game/trade/TradingScam.h"
 #include "game/trade/ValueSlider.h"
 #include "tests/game/trade/TradeFixture.h"
@@ -27,6 +30,12 @@ struct TradeListsTest : TradeFixture {
         .gameObject()
         .GetComponent<Text>()
         ->text;
+  }
+  // The value and level a button (or any card on the canvas) shows, as "<value> <level>".
+  static std::string CaptionOf(GameObject& card, ChildSlot slot) {
+    const Transform& block = ChildAt(card.transform(), slot);
+    return ChildAt(block, CardCaptionLayout::kValueChild).gameObject().GetComponent<Text>()->text + " " +
+           ChildAt(block, CardCaptionLayout::kStarsChild).gameObject().GetComponent<Text>()->text;
   }
   static GameObject& Frame(const std::string& button) {
     return ChildAt(Obj(button).transform(), TradePlayerScroll::kFrameChild).gameObject();
@@ -88,6 +97,9 @@ TEST_F(TradeListsTest, PlayerLinesFirstThenSpecialLinesAndFramesOnlyAboveLevelZe
   Press("TradeUIManager/Epic");
   Frames(1);
   EXPECT_EQ(Buttons("EpicScroll"), (std::vector<std::string>{"Card4", "Special2"}));
+  // Each button says the card's value and level, as the sums count it.
+  EXPECT_EQ(CaptionOf(Obj("EpicScroll/Contents/Card4"), TradePlayerScroll::kCaptionChild), "8 EPIC");
+  EXPECT_EQ(CaptionOf(Obj("EpicScroll/Contents/Special2"), TradePlayerScroll::kCaptionChild), "32 EPIC");
 
   // Every thrown card above level 0 wears its frame, a special line's too.
   Press("TradeUIManager/Rare");
@@ -100,6 +112,51 @@ TEST_F(TradeListsTest, PlayerLinesFirstThenSpecialLinesAndFramesOnlyAboveLevelZe
   auto* frame = ChildAt(thrown->transform(), TradeCardLayout::kFrameChild).gameObject().GetComponent<SpriteRenderer>();
   EXPECT_TRUE(frame->enabled());
   EXPECT_EQ(frame->sprite->texture, cards().frameTexture[1]);
+  // On the table too, each card says its level and value, the rival's as well.
+  auto caption = [](GameObject& card) {
+    return ChildAt(card.transform(), TradeCardLayout::kCaptionChild).gameObject().GetComponent<TextMesh>()->text;
+  };
+  EXPECT_EQ(caption(*thrown), "\u2605\u2605  6");
+  EXPECT_EQ(caption(*tm().EnemyCards.at(0)), "\u2605  3");
+}
+
+TEST_F(TradeListsTest, LevelsAreNamedAsEverywhereAndTheTabsFollow) {
+  EXPECT_EQ(LevelName(0), "\u2605");
+  EXPECT_EQ(LevelName(1), "\u2605\u2605");
+  EXPECT_EQ(LevelName(2), "\u2605\u2605\u2605");
+  EXPECT_EQ(LevelName(3), "EPIC");
+  EXPECT_EQ(LevelName(4), "");
+  Open();
+  const char* tabs[] = {"Normal", "Rare", "SuperRare", "Epic"};
+  for (int level = 0; level < 4; ++level)
+    EXPECT_EQ(Obj(std::string("TradeUIManager/") + tabs[level]).GetComponentInChildren<Text>(true)->text,
+              LevelName(level));
+}
+
+// A full hand (ten piles) on the reference screen: every card is at least 100 pixels wide, and
+// where they overlap each one still takes a press at its own centre (as a finger or the bot does).
+TEST_F(TradeListsTest, AFullHandOverlapsButEveryCardIsWideAndPressable) {
+  for (auto& l : lines) l.currentCardAmount = {2, 0, 0, 0};
+  for (auto& s : specials) s.currentCardAmount = {2, 0, 0, 0};
+  OpenAndLetTheRivalOpen();
+  ASSERT_EQ(Buttons("OneStarScroll").size(), 10u);
+  GameObject& contents = Obj("OneStarScroll/Contents");
+  float left = 1e9f, right = -1e9f;
+  for (Transform* t : contents.transform().children()) {
+    const Rect r = ScreenRectOf(t->gameObject());
+    EXPECT_GE(r.width, 100.0f) << t->gameObject().name;
+    left = std::min(left, r.x);
+    right = std::max(right, r.x + r.width);
+    const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    Input::PointerDown(0, centre);
+    Frames(1);
+    EXPECT_EQ(EventSystem::PressedObject(0), &t->gameObject());
+    Input::PointerUp(0, {360, 640});  // lifted off it, over the table: no throw
+    Frames(1);
+  }
+  EXPECT_GE(left, 0.0f);
+  EXPECT_LE(right, 720.0f) << "the whole hand is on the screen";
+  EXPECT_TRUE(tm().PlayerTradingCard.empty());
 }
 
 TEST_F(TradeListsTest, TabsAndListButtonsDoNothingWhileLockedAndTheShownTabIsNotRebuilt) {
@@ -155,6 +212,8 @@ TEST_F(TradeListsTest, TheSliderShowsTheRivalsLeadWithinTenEitherWay) {
     tm().enemyCost(c.enemy);
     tm().playerCost(c.player);
     EXPECT_EQ(Obj("ValueSlider").GetComponent<Slider>()->value(), c.shown) << c.enemy << " - " << c.player;
+    EXPECT_EQ(Obj("sumsText").GetComponent<Text>()->text,
+              "YOU " + std::to_string(c.player) + " : " + std::to_string(c.enemy) + " RIVAL");
   }
 }
 

@@ -5,13 +5,30 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/trade/CardCaption.h"
+#include "game/trade/TradingEndingUI.h"
 #include "tests/game/trade/TradeFixture.h"
 
 namespace cr::test {
 namespace {
 
 using TradeManagerTest = TradeFixture;
+
+std::string TextOf(const std::string& path) { return TradeFixture::Obj(path).GetComponent<Text>()->text; }
+
+// The entries of a row of the result screen, each as "<value> <level>".
+std::vector<std::string> Row(const std::string& path) {
+  std::vector<std::string> out;
+  for (Transform* t : TradeFixture::Obj(path).transform().children()) {
+    const Transform& block = ChildAt(*t, TradingEndingUI::kCaptionChild);
+    out.push_back(ChildAt(block, CardCaptionLayout::kValueChild).gameObject().GetComponent<Text>()->text + " " +
+                  ChildAt(block, CardCaptionLayout::kStarsChild).gameObject().GetComponent<Text>()->text);
+  }
+  return out;
+}
 
 std::shared_ptr<Texture2D> Picture(GameObject& card) {
   return ChildAt(card.transform(), TradeCardLayout::kPictureChild)
@@ -58,6 +75,7 @@ TEST_F(TradeManagerTest, TheRivalOpensAndTheLockGoesAboutThreeSecondsIn) {
   ASSERT_EQ(tm().OpponentTradingCard.size(), 1u);
   EXPECT_EQ(tm().OpponentTradingCard[0], TradingCard(true, 1, 1, 7));
   EXPECT_EQ(tm().EnemyCost, 7);
+  EXPECT_EQ(TextOf("sumsText"), "YOU 0 : 7 RIVAL");
   Seconds(0.85);
   EXPECT_TRUE(tm().isPlayingAnim) << "still the opponent's turn just before three seconds";
   Seconds(0.2);
@@ -96,6 +114,8 @@ TEST_F(TradeManagerTest, PlayerDenyGivesNoTurnOpensTheScreenAfterOneAndAHalfSeco
   Seconds(0.1);
   EXPECT_TRUE(Shown("tradeEndingUI"));
   EXPECT_FALSE(Shown("TradingEndingUI"));
+  EXPECT_EQ(TextOf("tradeEndingUI/Subtitle"), "You said NO DEAL.");
+  EXPECT_EQ(tm().tradeEnd, TradeEnd::PlayerDeny);
   Seconds(5);
   EXPECT_EQ(Logged(mark), std::vector<std::string>{"Deny"}) << "no opponent turn";
   EXPECT_EQ(tm().OpponentTradingCard.size(), rivalCards);
@@ -175,7 +195,15 @@ TEST_F(CompletedTrade, EveryRivalCardIsCreditedOnceAtItsLevelAndBothListsAreSave
   // The won cards fly toward the player.
   for (const Ref<GameObject>& c : tm().EnemyCards) EXPECT_LT(c->GetComponent<Rigidbody>()->velocity.z, 0.0f);
 
-  // The result lists them in throw order at their levels.
+  // The result says who closed the deal and what each side gave: the won cards in throw order at
+  // their levels, each with its value.
+  EXPECT_EQ(TextOf("TradingEndingUI/Subtitle"), "You took the rival's deal.");
+  EXPECT_EQ(TextOf("TradingEndingUI/GivenTitle"), "YOU GAVE");
+  EXPECT_EQ(Row("TradingEndingUI/GivenContent"), std::vector<std::string>{"8 EPIC"});
+  EXPECT_EQ(Obj("TradingEndingUI/GivenContent").transform().GetChild(0).gameObject().GetComponent<RawImage>()->texture,
+            cards().girlTextures[0].levelCardTexs[3]);
+  EXPECT_EQ(TextOf("TradingEndingUI/ContentTitle"), "YOU WON");
+  EXPECT_EQ(Row("TradingEndingUI/Content"), (std::vector<std::string>{"3 " + LevelName(0), "9 " + LevelName(1)}));
   GameObject& content = Obj("TradingEndingUI/Content");
   ASSERT_EQ(content.transform().childCount(), 2);
   EXPECT_EQ(content.transform().GetChild(0).gameObject().GetComponent<RawImage>()->texture,
@@ -188,6 +216,36 @@ TEST_F(CompletedTrade, EveryRivalCardIsCreditedOnceAtItsLevelAndBothListsAreSave
   Seconds(3);
   EXPECT_EQ(SavedAmounts(true, 0), (std::vector<int>{3, 0, 0, 0}));
   EXPECT_EQ(cards().opponentCardDBs[3].currentCardAmount[1], 1);
+}
+
+// The rival's only card was its scam card: the trade completes, the player gives its card and the
+// result says plainly that nothing was won.
+TEST_F(CompletedTrade, ATradeWonNothingWhenTheRivalsOnlyCardWasItsFake) {
+  specials[3].currentCardAmount = {0, 0, 0, 1};
+  Open();
+  Random::Script({0, 18, 1, 1, 0.5, 0.5});  // the opening: a roll of 18, heads, line 1: the scam card
+  ASSERT_TRUE(RunUntil([] { return !tm().isPlayingAnim && tm().EnemyCost > 0; }, 5));
+  ASSERT_TRUE(tm().EnemyScamCard);
+  EXPECT_EQ(ChildAt(tm().EnemyScamCard->transform(), TradeCardLayout::kCaptionChild)
+                .gameObject()
+                .GetComponent<TextMesh>()
+                ->text,
+            LevelName(2) + "  31")
+      << "it passes for a three-star card";
+  // 33 against 31: the rival deals, then so does the player.
+  Press("TradeUIManager/Epic");
+  Frames(1);
+  Random::Script({0.5, 0.5});
+  Press("EpicScroll/Contents/Special3");
+  ASSERT_TRUE(RunUntil([] { return !tm().isPlayingAnim; }, 8));
+  ASSERT_EQ(tm().enemyState, TradeState::Deal);
+  Press("PlayerButtons/Deal");
+  ASSERT_TRUE(RunUntil([] { return Shown("TradingEndingUI"); }, 12));
+  EXPECT_EQ(TextOf("TradingEndingUI/ContentTitle"), "YOU WON NOTHING: THE RIVAL'S CARD WAS A FAKE");
+  EXPECT_TRUE(Row("TradingEndingUI/Content").empty());
+  EXPECT_EQ(Row("TradingEndingUI/GivenContent"), std::vector<std::string>{"33 EPIC"});
+  EXPECT_EQ(SavedAmounts(true, 3), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(SavedAmounts(true, 1), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(TradeManagerTest, ThePlayersScamCardCountsButChangesNoRecord) {
@@ -262,6 +320,10 @@ TEST_F(TradeManagerTest, TheEndUnmasksBothScamCardsAndThrowsThemOff) {
   Seconds(0.2);
   EXPECT_GT(theirs.GetComponent<Rigidbody>()->velocity.x, 0.0f);
   ASSERT_TRUE(RunUntil([] { return Shown("TradingEndingUI"); }, 6));
+  // The player's only card was its scam card: it gave nothing.
+  EXPECT_EQ(TextOf("TradingEndingUI/GivenTitle"), "YOU GAVE NOTHING: YOUR CARD WAS A FAKE");
+  EXPECT_TRUE(Row("TradingEndingUI/GivenContent").empty());
+  EXPECT_EQ(Row("TradingEndingUI/Content"), std::vector<std::string>{"3 " + LevelName(0)});
   EXPECT_EQ(SavedAmounts(true, 1), (std::vector<int>{0, 0, 0, 0})) << "no scam card is credited";
   EXPECT_EQ(SavedAmounts(true, 0), (std::vector<int>{1, 0, 0, 0}));
 }
