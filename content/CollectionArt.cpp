@@ -30,6 +30,11 @@ float RoundRect(float px, float py, float w, float h, float r) {
          std::min(std::max(dx, dy), 0.0f) - r;
 }
 
+// The pack foil and its lettered band (v is a fraction of the height, from the bottom).
+constexpr int kFoilWidth = 160, kFoilHeight = 224;
+constexpr float kBandLow = 0.33f, kBandHigh = 0.67f, kBandLine = 0.012f;
+constexpr int kFoilLetterScale = 4, kFoilWordGap = 6;
+
 CollectionArtSet Make() {
   CollectionArtSet s;
   const int cw = CardArt::kWidth, ch = CardArt::kHeight;
@@ -73,18 +78,22 @@ CollectionArtSet Make() {
     return c;
   });
 
-  s.foil = Paint("pack_foil", 160, 224, [&](float u, float v) {
+  s.foil = Paint("pack_foil", kFoilWidth, kFoilHeight, [&](float u, float v) {
     Color c = CardArt::Hsv(280 + 60 * (u + v) + 40 * std::sin(v * 8), 0.55f, 0.85f);
     c = art::Mix(c, Color{1, 1, 1, 1}, 0.35f * std::pow(std::max(0.0f, std::sin((u * 0.6f + v) * 14)), 8.0f));
     const float cu = art::Fract(u * 5 + 0.5f * std::floor(v * 7)) - 0.5f, cv = art::Fract(v * 7) - 0.5f;
     if (std::abs(cu) * std::abs(cv) < 0.004f && std::abs(cu) + std::abs(cv) < 0.3f) c = art::Mix(c, gold, 0.9f);
-    if (v > 0.38f && v < 0.62f) c = art::Mix(c, Color{0.12f, 0.05f, 0.2f, 1}, 0.85f);
-    if (std::abs(v - 0.38f) < 0.012f || std::abs(v - 0.62f) < 0.012f) c = gold;
+    if (v > kBandLow && v < kBandHigh) c = art::Mix(c, Color{0.12f, 0.05f, 0.2f, 1}, 0.85f);
+    if (std::abs(v - kBandLow) < kBandLine || std::abs(v - kBandHigh) < kBandLine) c = gold;
     c.a = 1;
     return c;
   });
-  PixelFont::DrawCentred(*s.foil, "CARD", 80, 121, 4, gold);
-  PixelFont::DrawCentred(*s.foil, "PACK", 80, 90, 4, gold);
+  // The two words inside the dark band, clear of its gold lines.
+  const int wordHeight = PixelFont::kGlyphHeight * kFoilLetterScale;
+  const int bandMiddle = kFoilHeight / 2;
+  PixelFont::DrawCentred(*s.foil, "CARD", kFoilWidth / 2, bandMiddle + kFoilWordGap / 2, kFoilLetterScale, gold);
+  PixelFont::DrawCentred(*s.foil, "PACK", kFoilWidth / 2, bandMiddle - kFoilWordGap / 2 - wordHeight,
+                         kFoilLetterScale, gold);
 
   s.glow = Paint("glow", 64, 64, [](float u, float v) {
     const float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;

@@ -18,6 +18,7 @@
 #include "game/collection/CollectionTest.h"
 #include "game/collection/DragOnTouch.h"
 #include "game/collection/PinchToZoom.h"
+#include "game/cards/LevelName.h"
 #include "game/collection/ShowThree.h"
 #include "game/flow/UIManager.h"
 
@@ -142,10 +143,11 @@ void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   framePicture.AddComponent<RectTransform>().Stretch({-4, -4}, {-4, -4});
   framePicture.AddComponent<RawImage>().raycastTarget = false;
 
-  // Child 1: the locked look.
+  // Child 1: the locked look, which says the level of the card it stands for (row r is level r).
   GameObject& lock = GameObject::Create("Lock", frame);
   lock.AddComponent<RectTransform>().Stretch();
-  Picture("Padlock", lock, art.padlockSprite, kCentre, {0, 26}, {44, 50});
+  Picture("Padlock", lock, art.padlockSprite, kCentre, {0, 18}, {44, 50});
+  Caption("Level", lock, LevelName(i / kAlbumColumns), kTop, {0, -22}, {kAlbumCard.x, 30}, 24, kGold, true);
 
   // Child 2: the reward button.
   GameObject& reward = ui::MakeButton("Reward", frame, "GET", kCentre, {0, -54}, {112, 48}, kGreen);
@@ -328,12 +330,15 @@ GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll,
     owned.AddComponent<RectTransform>().Stretch({-6, -6}, {-6, -6});
     RawImage& levelFrame = owned.AddComponent<RawImage>(cards.frames.at(static_cast<std::size_t>(l)));
     levelFrame.raycastTarget = false;
-    Caption("Caption", entry, "Level " + std::to_string(l + 1), kBottom, {0, -30}, {200, 40}, 28, kGold, true);
+    Caption("Caption", entry, LevelName(l), kBottom, {0, -30}, {200, 40}, 30, kGold, true);
     viewer.imgs.emplace_back(&im);
   }
 
   GameObject& get = ui::MakeButton("GetBtn", screen, "PLAY THE STAGE AGAIN", kCentre, {0, -110}, {500, 100}, kGreen);
-  get.GetComponentInChildren<Text>(true)->fontSize = 32;
+  Text& getCaption = *get.GetComponentInChildren<Text>(true);
+  getCaption.fontSize = 32;
+  getCaption.gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {72, 0});  // clear of the tag
+  AdTag(get, {-30, -50});
   get.SetActive(false);
   viewer.getButton = &get;
   Caption("Hint", screen, "Tap a card to see it up close", kCentre, {0, -220}, {600, 40}, 26, kAlbumSoft);
@@ -354,7 +359,7 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
   GameObject& screen = ScreenPanel("EpicGallery", root, "EPIC CARDS");
   ShowThree& gallery = screen.AddComponent<ShowThree>();
   CloseButton(screen, closeAll);
-  Caption("Subtitle", screen, "Win your rivals' epic cards in a trade", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
+  Caption("Subtitle", screen, "Watch an ad to win a rival's epic card", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
 
   // Two columns, as many rows as the special lines need, within the screen between title and banner.
   const int n = static_cast<int>(catalogue.specialLines.size());
@@ -385,6 +390,11 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
     name.AddComponent<RectTransform>().Stretch();
     Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24},
             {card.x + 40, 36}, 26, kGold, true);
+    // ShowThree::kEpicRewardChild: a locked card is won for a rewarded advertisement.
+    GameObject& reward = ui::MakeButton("Reward", entry, "GET", kBottom, {0, 48}, {150, 60}, kGreen);
+    reward.GetComponentInChildren<Text>(true)->fontSize = 30;
+    AdTag(reward, {-6, 6});
+    reward.SetActive(false);
     gallery.imgs.emplace_back(&backing);
   }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -29,8 +30,13 @@ constexpr Vector2 kShownCardSize{320, 480};  // the card pictures are 2:3
 constexpr float kCardY = 210;
 constexpr float kFrameMargin = 20;
 constexpr Vector2 kOfferSize{540, 100};
+constexpr float kOfferGap = 12;
+constexpr float kPaidY = -68;
+constexpr float kOffersTop = -110;  // the offers stack up from the bottom of their box
 constexpr Vector2 kContinueSize{540, 116};
+constexpr float kContinueY = -400;
 constexpr Vector2 kNoThanksSize{320, 64};
+constexpr float kNoThanksY = -496;
 
 const Color kResultBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
 const Color kEpicOffer{0.55f, 0.22f, 0.85f, 1};
@@ -46,9 +52,9 @@ Text& ResultCaption(const std::string& name, GameObject& parent, const std::stri
 }
 
 // A rewarded offer: a button with the small "AD" tag at its right end, marked as paid by an ad.
-GameObject& Offer(const char* name, GameObject& screen, const std::string& caption, float y, Color color,
+GameObject& Offer(const char* name, GameObject& offers, const std::string& caption, Color color,
                   std::function<void()> onClick) {
-  GameObject& button = ui::MakeButton(name, screen, caption, kCentre, {0, y}, kOfferSize, color, std::move(onClick));
+  GameObject& button = ui::MakeButton(name, offers, caption, kCentre, {0, 0}, kOfferSize, color, std::move(onClick));
   Text& label = *button.GetComponentInChildren<Text>(true);
   label.fontSize = 34;
   label.gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {96, 0});  // clear of the tag
@@ -94,10 +100,25 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   ending.isComplete = false;
   Ref<EndingUI> e(ending);
 
-  Offer("RequestEpicCard", screen, "COMPLETE THE CARD", -150, kEpicOffer, [e] {
+  // What the run paid, under the card.
+  ending.paidText = &Caption("paidText", screen, "", kPaidY, {660, 60}, 40, kGold);
+  ending.paidText->bold = true;
+
+  // The rewarded offers, stacked from the bottom of their box up: an offer the screen hides (the
+  // card complete already) leaves no hole above the way on.
+  GameObject& offers = GameObject::Create("Offers", screen);
+  const float offersHeight = 2 * kOfferSize.y + kOfferGap;
+  ui::Place(offers, kCentre, {0, kOffersTop - offersHeight / 2}, {kOfferSize.x, offersHeight});
+  GridLayoutGroup& stack = offers.AddComponent<GridLayoutGroup>();
+  stack.cellSize = kOfferSize;
+  stack.spacing = {0, kOfferGap};
+  stack.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  stack.constraintCount = 1;
+  stack.childAlignment = TextAnchor::LowerCenter;
+  ending.epicCardBtn = &Offer("RequestEpicCard", offers, "COMPLETE THE CARD", kEpicOffer, [e] {
     if (e) e->RequestEpicCard();
   });
-  Offer("restart", screen, "REPLAY THE STAGE", -262, kReplayOffer, [e] {
+  Offer("restart", offers, "REPLAY THE STAGE", kReplayOffer, [e] {
     if (e) e->restart();
   });
   // Going on: what the scene says comes after this screen, or straight on to the next stage.
@@ -109,11 +130,11 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
       e->Continue();
     }
   };
-  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, -385}, kContinueSize, kContinueGreen, onward);
+  ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, kContinueY}, kContinueSize, kContinueGreen, onward);
 
   // Declines the rewarded offers and goes on as Continue does; held back for two seconds by EndingUI.
   GameObject& noThanks =
-      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, -478}, kNoThanksSize, Color{0, 0, 0, 0}, onward);
+      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, kNoThanksY}, kNoThanksSize, Color{0, 0, 0, 0}, onward);
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;

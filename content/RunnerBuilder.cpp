@@ -10,6 +10,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cards/CardFace.h"
+#include "game/cards/CardFacing.h"
 
 namespace cr {
 namespace {
@@ -77,6 +78,7 @@ Player& RunnerBuilder::Build() {
   GameObject& holder = CreateChild(body, Player::kCardHolderChild);
   holder.transform().SetLocalPosition({0, 9.5f, 0});
   holder.transform().SetLocalScale({0.03f, 0.03f, 0.03f});
+  holder.AddComponent<CardFacing>();  // never mirrored when the runner turns to the camera
   for (ChildSlot slot : {card_face::kPictureChild, card_face::kFrameChild}) {
     GameObject& img = CreateChild(holder, slot);
     RectTransform& rt = img.AddComponent<RectTransform>();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/SaveKeys.h"
 #include "game/collection/SlotParts.h"
+#include "game/collection/StageEnd.h"
 #include "game/flow/UIManager.h"
 #include "services/Services.h"
 
@@ -18,7 +19,8 @@ void CardPackPanel::OnEnable() {
     percentage = Load(store, kPercentage);
   } else {
     percentage = 0;
-    Save(store, kPercentage, 0.0f);
+    // After a run the bar's value is saved with the stage step (PercentageSequence).
+    if (!StageEnd::Current()) Save(store, kPercentage, 0.0f);
   }
   slot::Show(NextBtn, false);
   StartCoroutine(PercentageSequence());
@@ -40,18 +42,27 @@ Routine CardPackPanel::PercentageSequence() {
   } while (timer < kSeconds - Time::fixedDeltaTime / 2);
   percentage = target;
 
+  const bool full = percentage > kFull;
+  const float saved = full ? 0.0f : percentage;
   SaveStore& store = Services::save();
-  if (percentage > kFull) {
+  StageEnd* end = StageEnd::Current();
+  {
     // The bar starting over and the pack it pays for land together: a crash between the two must
     // not cost the player the pack.
     SaveBatch batch(store);
-    Save(store, kPercentage, 0.0f);
-    slot::Show(GatchaCanvas, true);
-    if (UIManager* ui = UIManager::Instance()) slot::Show(ui->canvas, false);
-  } else {
-    Save(store, kPercentage, percentage);
-    slot::Show(NextBtn, true);
+    if (end) {
+      // After a run the bar's third belongs to the stage's end: it lands with the stage step, so a
+      // game killed before that step replays the stage with the bar where it was.
+      end->Defer([saved](SaveStore& s) { Save(s, kPercentage, saved); });
+    } else {
+      Save(store, kPercentage, saved);
+    }
+    if (full) {
+      slot::Show(GatchaCanvas, true);
+      if (UIManager* ui = UIManager::Instance()) slot::Show(ui->canvas, false);
+    }
   }
+  if (!full) slot::Show(NextBtn, true);
 }
 
 }  // namespace cr

@@ -3,7 +3,8 @@
 // third over 1.5 seconds (one fixed step at a time) and saves the progress under "Percentage";
 // when the bar is full it opens a pack (GatchaCanvas, the stage's canvas hidden) and the progress
 // starts again from 0, otherwise NextBtn appears to go on. From 0 the saved progress runs 0.333,
-// 0.666, then 0.999, which opens the pack: every third showing gives one.
+// 0.666, then 0.999, which opens the pack: every third showing gives one. Shown after a run (a
+// stage's end under way, StageEnd), the bar's value is saved with the stage step instead.
 //
 // ProgressImage's Image is the cover of the bar: its fill is 1 - percentage, so the bar shows
 // through as the progress grows. The label shows the percentage rounded to a whole number (halves

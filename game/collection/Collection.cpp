@@ -26,7 +26,9 @@ void Collection::OnEnable() { UpdateButtons(); }
 int Collection::LastPage() const {
   const CardManager* cards = GameManager::Cards();
   if (!cards) return 0;
-  return static_cast<int>(cards->cardDBs.size() + cards->opponentCardDBs.size()) / kSlots;
+  // The last page that holds a line: no page of nothing but empty positions.
+  const int lines = static_cast<int>(cards->cardDBs.size() + cards->opponentCardDBs.size());
+  return lines > 0 ? (lines - 1) / kSlots : 0;
 }
 
 void Collection::UpdateButtons() {
@@ -58,6 +60,8 @@ void Collection::UpdateButtons() {
       };
     }
 
+    // A position past the last line is no card at all: hidden, not shown locked.
+    slot::Show(frameObj, n < own + opp);
     const bool owned = static_cast<bool>(open);
     slot::Enable<Button>(button, owned);
     slot::Enable<Image>(button, owned);

@@ -1,12 +1,13 @@
 #pragma once
 // The simpler album: six card lines a page, no rewards. A line counts as owned when any of its
 // levels 0 to 2 has a copy; an owned line shows the picture of its highest owned level and opens
-// the line viewer (ShowThree) when pressed; any other slot, and a slot past the last line, is
-// locked and does nothing. Album line n: player line n below own, then the special lines.
+// the line viewer (ShowThree) when pressed; any other line is locked and does nothing. A position
+// past the last line is hidden (its frame object), and the last page is the last one that holds a
+// line. Album line n: player line n below own, then the special lines.
 // The page is kept between activations; pages wrap both ways. Nothing is saved.
 //
-// Slot s uses buttons[s] (its Button and Image), frames[s] (child kLockedChild shown when locked,
-// child kOwnedChild when owned) and Images[s] (the picture's Image).
+// Slot s uses buttons[s] (its Button and Image), frames[s] (hidden past the last line; child
+// kLockedChild shown when locked, child kOwnedChild when owned) and Images[s] (the picture's Image).
 #include <memory>
 #include <vector>
 

@@ -7,13 +7,11 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/ADMob.h"
-#include "game/cards/CardRecords.h"
+#include "game/collection/CardReward.h"
 #include "game/collection/CollectionPagination.h"
 #include "game/collection/ShowThree.h"
 #include "game/collection/SlotParts.h"
 #include "game/flow/GameManager.h"
-#include "services/Services.h"
 
 namespace cr {
 namespace {
@@ -234,34 +232,18 @@ void CollectionTest::ShowPage(int line, int dbCount) {
 }
 
 void CollectionTest::RewardCardButton(int stageNum, int level) {
-  ADMob* ads = ADMob::Instance();
-  if (!ads) {
-    Debug::LogWarning("CollectionTest: no ADMob to show the reward's advertisement");
-    return;
-  }
   Ref<CollectionTest> self(this);
-  ads->AddMethodOnRewardAdComplete([self, stageNum, level] {
+  card_reward::ShowRewardedAd("CollectionTest", [self, stageNum, level] {
     if (self) self->RewardCard(stageNum, level);
   });
-  ads->ShowRewardedAd();
 }
 
 void CollectionTest::RewardCard(int stageNum, int level) {
   CardManager* cards = GameManager::Cards();
   if (!cards) return;
-  const int own = Count(cards->cardDBs.size());
-  const auto lv = static_cast<std::size_t>(level);
-  if (stageNum < own) {
-    cards->cardDBs.at(static_cast<std::size_t>(stageNum)).currentCardAmount.at(lv) += 1;
-  } else {
-    cards->opponentCardDBs.at(static_cast<std::size_t>(stageNum - own)).currentCardAmount.at(lv) += 1;
-  }
+  card_reward::GrantCard(*cards, stageNum, level);
   UpdateTexts();
   UpdateButtons();
-  SaveStore& store = Services::save();
-  SaveBatch batch(store);  // both lists of the reward land together
-  CardRecords::SaveCardDBs(store, cards->cardDBs);
-  CardRecords::SaveOpponentCardDBs(store, cards->opponentCardDBs);
 }
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "game/collection/EndingUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -8,6 +9,8 @@
 #include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardRecords.h"
+#include "game/cards/LevelName.h"
+#include "game/collection/StageEnd.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
 #include "services/Services.h"
@@ -24,6 +27,11 @@ void SetCanvas(bool shown) {
 void SaveCards(const GameManager& gm) { CardRecords::SaveCardDBs(Services::save(), gm.cardManager->cardDBs); }
 
 CardDB& LineOf(const GameManager& gm, int line) { return gm.cardManager->cardDBs.at(static_cast<std::size_t>(line)); }
+
+// The saves the screens after the result screen left for the stage step.
+void LandStageEnd(SaveStore& store) {
+  if (StageEnd* end = StageEnd::Current()) end->Land(store);
+}
 
 void ShowInterstitial() {
   if (ADMob* ads = ADMob::Instance()) ads->ShowInterstitialAd();
@@ -44,27 +52,38 @@ void ShowRewardedAdFor(EndingUI& screen, void (EndingUI::*action)()) {
 
 }  // namespace
 
+std::string EndingUI::PaidText(int level) {
+  std::string text;
+  for (int k = 0; k <= level; ++k) text += (k ? "  +1 " : "+1 ") + LevelName(k);
+  return text;
+}
+
 void EndingUI::OnEnable() {
   GameManager* gm = GameManager::Instance();
   if (!gm) {
     Debug::LogWarning("EndingUI: no GameManager in this scene");
     return;
   }
+  StageEnd::Begin();
   img = rewardImg->GetComponent<RawImage>();
 
   // The run's line: a replayed stage (TmpStageNum) is this scene's StageNum, and imageNum is that
   // stage wrapped by the number of lines, so a replay past the last line stays inside the records.
   CardDB& earned = LineOf(*gm, gm->imageNum);
+  const int reached = std::clamp(earned.currentCardLevel, 0, static_cast<int>(earned.currentCardAmount.size()) - 1);
   for (int k = 0; k <= earned.currentCardLevel; ++k) earned.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
 
-  // The screen always shows the line's top picture, whatever level the run reached.
+  // The card the run reached, in the frame of its level (a level-0 card has none).
   const CardManager& cards = *gm->cardManager;
-  img->texture = cards.SearchSprite_Result(gm->imageNum);
-  const bool epic = LineOf(*gm, gm->imageNum).currentCardLevel == kEpicLevel;
+  img->texture = cards.CollectionSearchSprite(gm->imageNum, reached);
   if (auto* frame = frameImg->GetComponent<RawImage>()) {
-    frame->SetEnabled(true);
-    frame->texture = cards.frameTexture.at(epic ? kEpicLevel : kTopOrdinaryLevel);
+    frame->SetEnabled(reached > 0);
+    frame->texture = cards.frameTexture.at(static_cast<std::size_t>(reached));
   }
+  if (paidText) paidText->text = PaidText(earned.currentCardLevel);
+  // Completing adds the levels above the one reached, up to the top ordinary level: from there on
+  // it would cost an ad, add nothing and put the line back to level 0.
+  if (epicCardBtn) epicCardBtn->SetActive(earned.currentCardLevel < kTopOrdinaryLevel);
 
   if (!isComplete) StartCoroutine(SpawnNothanks());
 }
@@ -88,6 +107,7 @@ void EndingUI::Continue() {
       Save(store, kTmpStageNum, 0);
       SaveCards(*gm);
       Save(store, kIsCardPackOpened, false);
+      LandStageEnd(store);
     }
     SetCanvas(false);
     SetCanvas(true);
@@ -102,6 +122,7 @@ void EndingUI::Continue() {
     Save(store, kStageNum, gm->StageNum);
     SaveCards(*gm);
     Save(store, kIsCardPackOpened, false);
+    LandStageEnd(store);
   }
   SetCanvas(false);
   if (gm->StageNum == kTradeStage) {
@@ -132,6 +153,7 @@ void EndingUI::RequestEpicCardAction() {
   SaveStore& store = Services::save();
   SaveBatch batch(store);  // the granted copies and the stage step land together
   SaveCards(*gm);
+  LandStageEnd(store);
 
   // A replayed stage holds the replay number in StageNum; advancing and saving that would throw
   // the player's real progress away and leave the replay pending for ever. Like Continue, a
@@ -156,6 +178,8 @@ void EndingUI::restartAction() {
   if (!gm) return;
   SetCanvas(true);
   LineOf(*gm, gm->imageNum).currentCardLevel = 0;
+  // The replay is paid for: the copies stay, and the stage is played again.
+  if (StageEnd* end = StageEnd::Current()) end->Drop();
   SaveCards(*gm);
   gm->StartNewStage();
 }

@@ -10,6 +10,7 @@
 #include "game/collection/EndingUI.h"
 #include "game/collection/Nothanks.h"
 #include "game/collection/SlotParts.h"
+#include "game/collection/StageEnd.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
 #include "services/Services.h"
@@ -56,9 +57,6 @@ void GachaScript::OnEnable() {
 void GachaScript::ShuffleCard() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->cardManager) return;
-  // The pack's grant is one action: its copies land in one transaction (with whatever action
-  // opened the pack, when that one has a batch open).
-  SaveBatch batch(Services::save());
   CardManager& cm = *gm->cardManager;
   const int lines = static_cast<int>(cm.girlTextures.size());
   if (lines == 0) return;
@@ -85,6 +83,10 @@ void GachaScript::ShuffleCard() {
     }
     cm.cardDBs.at(li).currentCardAmount.at(lv) += 1;
   }
+  // A pack after a run is part of the stage's end: its cards land with the stage step, together
+  // with the run's copies, which the records in memory already hold. A pack of the card-pack
+  // button is an action of its own and lands now.
+  if (!_isCardPackButton && StageEnd::Current()) return;
   CardRecords::SaveCardDBs(Services::save(), cm.cardDBs);
 }
 

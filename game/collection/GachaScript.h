@@ -2,7 +2,8 @@
 // The card-pack screen (on the object UIManager::GachaCanvas). Each activation sets up a new pack:
 // the stage's map is hidden, the player's camera goes to CamPos, a copy of the CardPack template is
 // placed at CardPackSpawnPos, and its three cards are drawn, shown and granted at once (saved under
-// "CardDB" before the pack is even opened). Each draw is a roll in [0, 100) and then a player line:
+// "CardDB" before the pack is even opened; a pack after a run is saved with the stage step, as part
+// of the stage's end, see StageEnd). Each draw is a roll in [0, 100) and then a player line:
 // level 0 below 40, level 1 below 70, level 2 from 70 (40 / 30 / 30 %); draws are independent, so a
 // pack can hold one card three times.
 //

@@ -6,14 +6,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
+#include "game/collection/CardReward.h"
 #include "game/collection/SlotParts.h"
 #include "game/flow/GameManager.h"
 #include "services/Services.h"
 
 namespace cr {
-namespace {
-
-}  // namespace
 
 void ShowThree::DrawMissing(Image& entry) {
   GameObject& go = entry.gameObject();
@@ -60,7 +58,7 @@ void ShowThree::UpdateImgs(int index) {
         slot::Show(getButton, true);
         Ref<ShowThree> self(this);
         slot::SetClick(getButton.get(), [self, index] {
-          if (self) self->GotoStage(index);
+          if (self) self->RequestReplay(index);
         });
       }
     } else {
@@ -102,8 +100,17 @@ void ShowThree::UpdateEpicTest() {
     slot::Show(slot::Child(&go, kEpicCardChild), owned);
     slot::Show(slot::Child(&go, kEpicCoverChild), !owned);
     slot::Show(slot::Child(&go, kEpicOwnedChild), owned);
+    GameObject* reward = slot::Child(&go, kEpicRewardChild);
+    slot::Show(reward, !owned && i < cards->opponentCardDBs.size());
+    slot::SetClick(reward);
     if (!owned) {
       slot::SetClick(&go);
+      if (i < cards->opponentCardDBs.size()) {
+        const int line = static_cast<int>(i);
+        slot::SetClick(reward, [self, line] {
+          if (self) self->RewardEpicCardButton(line);
+        });
+      }
       continue;
     }
     const std::shared_ptr<Texture2D> picture =
@@ -119,6 +126,27 @@ void ShowThree::UpdateEpicTest() {
 void ShowThree::ShowImage(const std::shared_ptr<Texture2D>& texture) {
   slot::Show(ShowCurrentCard, true);
   if (img) img->texture = texture;
+}
+
+void ShowThree::RequestReplay(int index) {
+  Ref<ShowThree> self(this);
+  card_reward::ShowRewardedAd("ShowThree", [self, index] {
+    if (self) self->GotoStage(index);
+  });
+}
+
+void ShowThree::RewardEpicCardButton(int index) {
+  Ref<ShowThree> self(this);
+  card_reward::ShowRewardedAd("ShowThree", [self, index] {
+    if (self) self->RewardEpicCard(index);
+  });
+}
+
+void ShowThree::RewardEpicCard(int index) {
+  CardManager* cards = GameManager::Cards();
+  if (!cards || index < 0 || index >= static_cast<int>(cards->opponentCardDBs.size())) return;
+  card_reward::GrantCard(*cards, static_cast<int>(cards->cardDBs.size()) + index, kEpicLevel);
+  UpdateEpicTest();
 }
 
 void ShowThree::GotoStage(int index) {

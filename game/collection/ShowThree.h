@@ -4,13 +4,18 @@
 // Viewer: for one line, levels 0, 1 and 2 side by side in imgs[0..2]. An owned level shows its
 // picture (child kOwnedChild shown, kCoverChild hidden) and opens the full-size view when pressed;
 // a missing level shows its cover and does nothing. For a player line whose stage has been passed
-// (index < StageNum), the get button replays that stage (GotoStage) while a level is missing: as
-// the levels are drawn in order it ends up shown exactly when level 2 is missing. Line 0 is the
-// exception: a replay is stored as a non-zero "TmpStageNum", so stage 0 cannot be replayed and
-// line 0 never shows the button. A special line never shows the button or the stage label.
+// (index < StageNum), the get button offers to replay that stage while a level is missing: as the
+// levels are drawn in order it ends up shown exactly when level 2 is missing. The replay is paid
+// for with a rewarded advertisement, as the result screen's restart is (RequestReplay, then
+// GotoStage once the ad has been watched). Line 0 is the exception: a replay is stored as a
+// non-zero "TmpStageNum", so stage 0 cannot be replayed and line 0 never shows the button. A
+// special line never shows the button or the stage label.
 //
 // Gallery (UpdateEpicTest): imgs[i] shows the epic card of special line i once one is owned
-// (children: 0 the card, whose child 0 holds the picture; 1 the locked cover; 2 the owned look).
+// (children: 0 the card, whose child 0 holds the picture; 1 the locked cover; 2 the owned look;
+// 3, when the scene gives one, the reward button of a locked entry). A locked entry is won as the
+// album's locked cards are: its reward button grants that epic card after a rewarded
+// advertisement and saves both record lists in one transaction (RewardEpicCard).
 //
 // Every click handler attached remembers the picture or the line it was made for.
 #include <memory>
@@ -37,6 +42,7 @@ class ShowThree : public MonoBehaviour {
   static constexpr int kEpicCardChild = 0;
   static constexpr int kEpicCoverChild = 1;
   static constexpr int kEpicOwnedChild = 2;
+  static constexpr int kEpicRewardChild = 3;
   static constexpr int kLevels = 3;
 
   std::vector<Ref<Image>> imgs;
@@ -50,8 +56,14 @@ class ShowThree : public MonoBehaviour {
   void UpdateOpponentImgs(int index);
   void UpdateEpicTest();
   void ShowImage(const std::shared_ptr<Texture2D>& texture);
-  // The get button: replays stage `index` (saves it as "TmpStageNum" and reloads "GameScene").
+  // The get button: a rewarded advertisement, then GotoStage(index).
+  void RequestReplay(int index);
+  // Replays stage `index` (saves it as "TmpStageNum" and reloads "GameScene").
   void GotoStage(int index);
+  // A locked gallery entry's reward button: RewardEpicCard(index) once the ad has been watched.
+  void RewardEpicCardButton(int index);
+  // One epic card of special line `index`, both lists saved together, the gallery redrawn.
+  void RewardEpicCard(int index);
 
   static void DeclareFields(Fields<ShowThree>& f) {
     CR_FIELD(f, imgs);

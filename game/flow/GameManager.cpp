@@ -163,6 +163,8 @@ void GameManager::CardPackButton() {
 }
 
 void GameManager::CardPack() {
+  // The pack's cards (granted as the panel opens it) and the flag that it was opened land together.
+  SaveBatch batch(Services::save());
   if (UIManager* ui = UIManager::Instance()) {
     SetActive(ui->CardPackButtonPannel, true);
     SetActive(ui->CardPackButton, false);
