@@ -1,5 +1,6 @@
-// Card packs: the draws, the set-up, the open and claim sequence in both modes, the second pack
-// behind a rewarded advertisement, and the progress panel that hands out every third pack.
+// Card packs on the game scene's own pack screens: the draws, the set-up, the open and claim
+// sequence in both modes, the second pack behind a rewarded advertisement, the progress panel that
+// hands out every third pack, and a stage's end that lands the run, the bar and the packs at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,23 +9,15 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/SaveKeys.h"
-#include "game/ads/ADMob.h"
-#include "game/cards/CardRecords.h"
+#include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/collection/CollectionFixture.h"
-#include "services/ads/Ads.h"
-#include "services/ads/SimulatedAdNetwork.h"
-#include "services/dispatch/MainThreadDispatcher.h"
 
 namespace cr::test {
 namespace {
 
 struct CardPackTest : CollectionFixture {
-  void AtStage(int stage) {
-    Save(store(), kStageNum, stage);
-    CardRecords::SaveCardDBs(store(), catalogue);
-    CardRecords::SaveOpponentCardDBs(store(), specialCatalogue);
-  }
   static GameObject& PackCard(int k) { return *Gacha().Cards.at(static_cast<std::size_t>(k)); }
   static SpriteRenderer& PackFrame(int k) {
     return *PackCard(k)
@@ -34,15 +27,15 @@ struct CardPackTest : CollectionFixture {
                 .gameObject()
                 .GetComponent<SpriteRenderer>();
   }
-  std::vector<CardDB> Saved() { return CardRecords::LoadCardDBs(store(), catalogue); }
+  std::vector<CardDB> Saved() { return SavedCards(); }
   // Open, then the three claims with their waits, as a player taps them.
   void OpenAndClaimAll() {
-    Gacha().ClickOpenCardPack();
-    RunFor(5.1);
+    Press("GachaCanvas/openBtn");
+    Run(5.1);
     for (int c = 0; c < 3; ++c) {
       ASSERT_TRUE(Gacha().claimBtn->activeSelf()) << "claim " << c;
-      InFrame([] { Gacha().ClickClaim(); });
-      if (c < 2) RunFor(2.1);
+      Press("GachaCanvas/claimBtn");
+      if (c < 2) Run(2.1);
     }
   }
 };
@@ -107,18 +100,18 @@ TEST_F(CardPackTest, OpeningAndClaimingShowTheCardsOneByOneThenOfferASecondPack)
   g.ClickOpenCardPack();
   EXPECT_FALSE(g.openBtn->activeSelf());
   EXPECT_TRUE(anim.GetBool("Open"));
-  RunFor(4.9);
+  Run(4.9);
   EXPECT_FALSE(g.claimBtn->activeSelf()) << "five real-time seconds of opening";
-  RunFor(0.2);
+  Run(0.2);
   ASSERT_TRUE(g.claimBtn->activeSelf());
 
   g.ClickClaim();
   EXPECT_TRUE(anim.GetBool("Appear2"));
   EXPECT_FALSE(g.claimBtn->activeSelf());
-  RunFor(2.1);
+  Run(2.1);
   g.ClickClaim();
   EXPECT_TRUE(anim.GetBool("Appear3"));
-  RunFor(2.1);
+  Run(2.1);
   ASSERT_TRUE(g.claimBtn->activeSelf());
   g.ClickClaim();
   EXPECT_FALSE(g.claimBtn->activeSelf());
@@ -131,7 +124,7 @@ TEST_F(CardPackTest, OpeningAndClaimingShowTheCardsOneByOneThenOfferASecondPack)
 }
 
 TEST_F(CardPackTest, CardPackButtonModeReloadsTheStageWithoutAdvancingIt) {
-  AtStage(4);
+  stage = 4;
   StartCollection();
   Show("RewardPanel");
   Show("CardPackButtonPannel");
@@ -140,33 +133,17 @@ TEST_F(CardPackTest, CardPackButtonModeReloadsTheStageWithoutAdvancingIt) {
   EXPECT_FALSE(Active("RewardPanel"));
   EXPECT_FALSE(Active("canvas"));
   EXPECT_TRUE(player().gameObject().activeSelf()) << "the camera still hangs below the runner";
-  const std::vector<int> granted = cards().cardDBs[0].currentCardAmount;
   OpenAndClaimAll();
   EXPECT_EQ(SceneName(), "GameScene");
   EXPECT_FALSE(Active("GachaCanvas")) << "a fresh stage";
   EXPECT_EQ(Load(store(), kStageNum), 4);
   EXPECT_EQ(gm().StageNum, 4);
-  (void)granted;
 }
 
 struct SecondPackTest : CardPackTest {
-  std::shared_ptr<SimulatedAdNetwork> network;
-  void TearDown() override {
-    CardPackTest::TearDown();
-    Ads::Reset();
-  }
-  void StartWithAds(bool fill) {
-    network = StartRewardedOnlyNetwork(fill);
-    AtStage(3);
-    StartCollection();
-    GameObject::Create("ADMob").AddComponent<ADMob>();
-    Run(0.5);
-  }
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      network->Advance(1.0 / 60);
-      Frame(1.0 / 60);
-    }
+  void SetUp() override {
+    CardPackTest::SetUp();
+    stage = 3;
   }
 };
 
@@ -178,7 +155,7 @@ TEST_F(SecondPackTest, ASecondPackFromTheRewardPanelEndsInContinueWhichAdvancesT
   const std::vector<CardDB> afterFirst = Saved();
 
   Random::Script({75, 2, 75, 2, 75, 2});
-  Gacha().GetReward();
+  Press("RewardPanel/GetReward");
   Run(1.5);
   EXPECT_FALSE(Active("RewardPanel"));
   EXPECT_FALSE(Obj("NothanksBtn").activeSelf());
@@ -197,7 +174,7 @@ TEST_F(SecondPackTest, WithNoAdTheRewardPanelStaysAndNoPackIsDrawn) {
   Show("GachaCanvas");
   OpenAndClaimAll();
   const std::vector<CardDB> afterFirst = Saved();
-  Gacha().GetReward();
+  Press("RewardPanel/GetReward");
   Run(2.5);
   EXPECT_TRUE(Active("RewardPanel"));
   EXPECT_FALSE(Gacha().cardPack);
@@ -215,9 +192,9 @@ TEST_F(CardPackTest, EveryThirdFillOpensAPackAndStartsOverFromZero) {
     SCOPED_TRACE(value);
     Show("CardPackPanel");
     EXPECT_FALSE(Obj("NextBtn").activeSelf());
-    RunFor(1.0);
+    Run(1.0);
     EXPECT_FALSE(Obj("NextBtn").activeSelf()) << "the bar is still filling";
-    RunFor(0.6);
+    Run(0.6);
     EXPECT_TRUE(Obj("NextBtn").activeSelf());
     EXPECT_NEAR(Load(store(), kPercentage), value, 1e-5);
     EXPECT_NEAR(cover.fillAmount, 1 - value, 0.01) << "the cover shrinks as the bar fills";
@@ -226,9 +203,9 @@ TEST_F(CardPackTest, EveryThirdFillOpensAPackAndStartsOverFromZero) {
     Show("CardPackPanel", false);
   }
   Show("CardPackPanel");
-  RunFor(1.4);
+  Run(1.4);
   const std::uint64_t before = store().Transactions();
-  RunFor(0.2);
+  Run(0.2);
   EXPECT_EQ(store().Transactions(), before + 1) << "the bar's reset and the pack's copies land together";
   EXPECT_EQ(Load(store(), kPercentage), 0.0f);
   EXPECT_TRUE(Active("GachaCanvas")) << "the third fill opens a pack";
@@ -240,8 +217,68 @@ TEST_F(CardPackTest, TheProgressPanelStartsFromTheSavedFraction) {
   Save(store(), kPercentage, 0.5f);
   StartCollection();
   Show("CardPackPanel");
-  RunFor(1.6);
+  Run(1.6);
   EXPECT_NEAR(Load(store(), kPercentage), 0.833f, 1e-5);
+}
+
+// ---- a stage's end -----------------------------------------------------------------------------
+
+// From the result screen to the next stage nothing is saved: the run's copies, the bar's third and
+// both packs land with the stage step in one transaction, so a game killed on the pack screen
+// replays the stage as it was (paid once, the bar where it was).
+int Copies(const std::vector<CardDB>& lines) {
+  int n = 0;
+  for (const CardDB& line : lines)
+    for (int a : line.currentCardAmount) n += a;
+  return n;
+}
+
+TEST_F(SecondPackTest, AfterARunTheCopiesTheBarAndBothPacksLandWithTheStageStep) {
+  Save(store(), kPercentage, 0.666f);
+  StartWithAds(true);
+  const std::vector<CardDB> savedBefore = Saved();
+  const std::uint64_t before = store().Transactions();
+  cards().cardDBs[3].currentCardLevel = 1;  // stage 3 carries line 3
+  Show("EndingUITwo");
+  Run(2.1);
+  Press("EndingUITwo/Continue");  // opens the progress panel, whose third fill opens a pack
+  Run(1.6);
+  ASSERT_TRUE(Active("GachaCanvas"));
+  EXPECT_EQ(Copies(cards().cardDBs), Copies(savedBefore) + 2 + 3) << "the run's two copies and a pack of three";
+  OpenAndClaimAll();
+  ASSERT_TRUE(Active("RewardPanel"));
+  Press("RewardPanel/GetReward");
+  Run(1.5);
+  ASSERT_TRUE(Gacha().cardPack) << "the second pack";
+  EXPECT_EQ(Copies(cards().cardDBs), Copies(savedBefore) + 2 + 6);
+  EXPECT_EQ(Saved(), savedBefore) << "nothing of it saved yet";
+  EXPECT_NEAR(Load(store(), kPercentage), 0.666f, 1e-6);
+  EXPECT_EQ(store().Transactions(), before);
+
+  const std::vector<CardDB> granted = cards().cardDBs;
+  OpenAndClaimAll();  // the second pack's third claim goes on
+  EXPECT_EQ(store().Transactions(), before + 1) << "one transaction";
+  EXPECT_EQ(Load(store(), kStageNum), 4);
+  EXPECT_EQ(Load(store(), kPercentage), 0.0f);
+  const std::vector<CardDB> saved = Saved();
+  for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i].currentCardAmount, granted[i].currentCardAmount) << i;
+  EXPECT_GE(saved[3].currentCardAmount[1], 1) << "the run's level-1 copy";
+  EXPECT_EQ(gm().StageNum, 4);
+}
+
+TEST_F(CardPackTest, WhenTheBarDoesNotFillItsThirdLandsWithTheStageStep) {
+  Save(store(), kPercentage, 0.333f);
+  StartCollection();
+  Show("EndingUITwo");
+  Run(2.1);
+  Press("EndingUITwo/NoThanks");
+  Run(1.6);
+  ASSERT_TRUE(Shown("CardPackPanel/NextBtn"));
+  EXPECT_NEAR(Load(store(), kPercentage), 0.333f, 1e-6) << "not before the stage step";
+  EXPECT_EQ(Load(store(), kStageNum), 3);
+  Press("CardPackPanel/NextBtn");
+  EXPECT_EQ(Load(store(), kStageNum), 4);
+  EXPECT_NEAR(Load(store(), kPercentage), 0.666f, 1e-6);
 }
 
 }  // namespace

@@ -1,40 +1,30 @@
 #pragma once
-// The runner stage's test scene with the collection screens added the way the game scene lays them
-// out, reduced to the parts the components read:
-//   "CollectionTest"  12 slots "Slot<i>" (frame with cover Image; children Card (Button + Image,
-//                     holding Art: Image "Picture" and RawImage "Frame"), Lock, Reward (Button),
-//                     Next), a 3-column grid "btns", the labels, and "ShowCurrentCard" (child 1 the
-//                     picture "img");
-//   "Collection"      six slots of the simpler album;
-//   "ShowThree"       the viewer: three entries (Image + Button, children Cover and Owned), "GetBtn",
-//                     "Text", "ShowCurrentCard" with "img";
-//   "EpicGallery"     a second ShowThree with one entry per special line;
-//   the pack screen   GachaCanvas with GachaScript, a "CardPack" template with the card layout,
-//                     "openBtn", "claimBtn", "CamPos", "CardPackSpawnPos"; RewardPanel with Nothanks;
-//                     "CardPackPanel" (under the stage's canvas) and CardPackButtonPannel.
-// Screens start inactive; the catalogue is the stage fixture's (three lines, two special lines).
+// The collection as the player gets it: the game's own "GameScene" (content/GameScene), with its
+// result screens, albums, line viewer, epic gallery, pack screens and pack progress panel, on a
+// fresh engine and in-memory save store. The records are the test's, saved before the scene loads
+// as a game in progress has them, in the shipped catalogue's shape (six player lines, four special
+// lines; the pictures are the shipped ones). "TradeScene" is an empty stand-in. Time runs in frames;
+// a press goes through the button, as a tap does.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/render/Animator.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "content/Catalogue.h"
+#include "content/GameScene.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/collection/CardPackButtonPanel.h"
-#include "game/collection/CardPackPanel.h"
+#include "game/GameFixture.h"
+#include "game/SaveKeys.h"
+#include "game/ads/ADMob.h"
+#include "game/cards/CardRecords.h"
 #include "game/collection/Collection.h"
 #include "game/collection/CollectionTest.h"
 #include "game/collection/EndingUI.h"
 #include "game/collection/GachaScript.h"
-#include "game/collection/Nothanks.h"
-#include "game/collection/ResultScreenFixture.h"
 #include "game/collection/ShowThree.h"
 #include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
@@ -42,200 +32,106 @@
 
 namespace cr::test {
 
-// A simulated ad network answering on the main thread where only rewarded ads may fill (as `fill`
-// says) and every show pays; the dispatcher drained each frame, as the game's launcher does.
-inline std::shared_ptr<SimulatedAdNetwork> StartRewardedOnlyNetwork(bool fill) {
-  Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
-  auto network = std::make_shared<SimulatedAdNetwork>();
-  network->SetInitialize(0, AnswerThread::Main);
-  network->SetShowSeconds(1.0);
-  for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedInterstitial})
-    network->SetFormat(f, SimulatedFormat{{false}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
-  network->SetFormat(AdFormat::Rewarded, SimulatedFormat{{fill}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
-  Ads::SetService(network);
-  return network;
-}
-
-struct CollectionFixture : ResultScreenFixture {
+struct CollectionFixture : GameFixture {
+  static constexpr int kLines = 6;
+  static constexpr int kSpecialLines = 4;
   static constexpr int kSlots = 12;
+  static constexpr double kTick = 1.0 / 60;
 
-  static GameObject& Make(const std::string& name, GameObject& parent, bool active = true) {
-    GameObject& go = GameObject::Create(name, parent);
-    go.AddComponent<RectTransform>();
-    go.SetActive(active);
-    return go;
+  int stage = 3;  // the saved "StageNum"
+  // The shipped lines, one level-0 copy of each player line and nothing of the special lines.
+  std::vector<CardDB> catalogue = [] {
+    std::vector<CardDB> v = Catalogue::Get().CardDBs();
+    for (CardDB& line : v) line.currentCardAmount = {1, 0, 0, 0};
+    return v;
+  }();
+  std::vector<OpponentCardDB> specialCatalogue = [] {
+    std::vector<OpponentCardDB> v = Catalogue::Get().OpponentCardDBs();
+    for (OpponentCardDB& line : v) line.currentCardAmount = {0, 0, 0, 0};
+    return v;
+  }();
+  std::shared_ptr<SimulatedAdNetwork> network;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] {}}});
   }
-  static Text& Label(const std::string& name, GameObject& parent) { return Make(name, parent).AddComponent<Text>(); }
-  static Button& Clickable(GameObject& go) { return go.AddComponent<Button>(); }
+  void TearDown() override {
+    GameFixture::TearDown();
+    Ads::Reset();
+  }
 
-  // Loads the stage with every screen added, the result screens filled in, and runs the first frame.
+  SaveStore& store() { return Services::save(); }
+
+  void NoCopies() {
+    for (CardDB& line : catalogue) line.currentCardAmount = {0, 0, 0, 0};
+  }
+  // Saves the stage and the records, loads "GameScene" and runs its first frame.
   void StartCollection() {
-    Launch();
-    GameObject& root = Obj("Canvas");
-    BuildAlbum(root);
-    BuildLines(root);
-    ShowThree& viewer = BuildViewer(root, "ShowThree", 3, false);
-    Obj("CollectionTest").GetComponent<CollectionTest>()->ShowThree = &viewer.gameObject();
-    Obj("Collection").GetComponent<Collection>()->ShowThree = &viewer.gameObject();
-    BuildViewer(root, "EpicGallery", kSpecialLines, true);
-    BuildPackScreen(root);
-    FillResultScreens();
+    Save(store(), kStageNum, stage);
+    CardRecords::SaveCardDBs(store(), catalogue);
+    CardRecords::SaveOpponentCardDBs(store(), specialCatalogue);
+    SceneManager::LoadScene("GameScene");
     Frame();
   }
-
-  void BuildAlbum(GameObject& root) {
-    GameObject& album = Make("CollectionTest", root, false);
-    CollectionTest& a = album.AddComponent<CollectionTest>();
-    a.cntText = &Label("cntText", album);
-    a.pageText = &Label("pageText", album);
-    a.stageText1 = &Label("stageText1", album);
-    a.stageText2 = &Label("stageText2", album);
-    a.stageText3 = &Label("stageText3", album);
-    GameObject& grid = Make("btns", album);
-    GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
-    layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    layout.constraintCount = 3;
-    a.btns = &grid;
-    a.imageCnt = kSlots;
-    for (int i = 0; i < kSlots; ++i) {
-      GameObject& slotObj = Make("Slot" + std::to_string(i), grid);
-      GameObject& frame = Make("FrameBox", slotObj);
-      frame.AddComponent<Image>();
-      GameObject& card = Make("Card", frame);  // child 0
-      card.AddComponent<Image>();
-      Clickable(card);
-      GameObject& art = Make("Art", card);
-      GameObject& picture = Make("Picture", art);
-      picture.AddComponent<Image>();
-      Make("Frame", art).AddComponent<RawImage>();
-      Make("Lock", frame);                                   // child 1
-      GameObject& rewardBtn = Make("Reward", frame, false);  // child 2
-      rewardBtn.AddComponent<Image>();
-      Clickable(rewardBtn);
-      Make("Next", frame);  // child 3, the last
-      a.buttons.emplace_back(&card);
-      a.frames.emplace_back(&frame);
-      a.Images.emplace_back(&picture);
-      a.reward.emplace_back(&rewardBtn);
-    }
-    GameObject& full = Make("ShowCurrentCard", album, false);
-    Make("Backdrop", full);
-    GameObject& picture = Make("img", full);
-    a.ShowCurrentCard = &full;
-    a.img = &picture.AddComponent<RawImage>();
+  // StartCollection with the ad manager up on a simulated network where only rewarded ads may
+  // fill (as `fill` says) and every one shown is watched to the end.
+  void StartWithAds(bool fill) {
+    Engine::Get().AddFrameStartAction([] { MainThreadDispatcher::Instance().Drain(); });
+    network = std::make_shared<SimulatedAdNetwork>();
+    network->SetInitialize(0, AnswerThread::Main);
+    network->SetShowSeconds(1.0);
+    for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedInterstitial})
+      network->SetFormat(f, SimulatedFormat{{false}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
+    network->SetFormat(AdFormat::Rewarded, SimulatedFormat{{fill}, {ShowOutcome::Reward}, 0.05, AnswerThread::Main});
+    Ads::SetService(network);
+    StartCollection();
+    GameObject& ads = GameObject::Create("ADMob");
+    ads.AddComponent<ADMob>();
+    Run(0.5);  // the manager starts and the rewarded ad loads
   }
 
-  void BuildLines(GameObject& root) {
-    GameObject& album = Make("Collection", root, false);
-    Collection& c = album.AddComponent<Collection>();
-    for (int s = 0; s < Collection::kSlots; ++s) {
-      GameObject& slotObj = Make("Slot" + std::to_string(s), album);
-      GameObject& frame = Make("FrameBox", slotObj);
-      GameObject& card = Make("Card", frame);
-      card.AddComponent<Image>();
-      Clickable(card);
-      GameObject& picture = Make("Picture", card);
-      picture.AddComponent<Image>();
-      Make("Lock", frame);
-      Make("Name", frame);
-      Make("Shine", frame);
-      c.buttons.emplace_back(&card);
-      c.frames.emplace_back(&frame);
-      c.Images.emplace_back(&picture);
+  static void Frame(double dt = kTick) { Engine::Get().Frame(dt); }
+  static void Frames(int n, double dt = kTick) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  // Frames for `seconds`; the ad network's clock goes on too (it goes on while an ad pauses the game).
+  void Run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kTick) {
+      if (network) network->Advance(kTick);
+      Frame(kTick);
     }
   }
-
-  ShowThree& BuildViewer(GameObject& root, const std::string& name, int entries, bool gallery) {
-    GameObject& screen = Make(name, root, false);
-    ShowThree& v = screen.AddComponent<ShowThree>();
-    GameObject& text = Make("Text", screen);
-    text.AddComponent<Text>();
-    v.Text = &text;
-    for (int i = 0; i < entries; ++i) {
-      GameObject& entry = Make("Entry" + std::to_string(i), screen);
-      Image& im = entry.AddComponent<Image>();
-      Clickable(entry);
-      if (gallery) {
-        GameObject& card = Make("Card", entry);
-        Make("Picture", card).AddComponent<Image>();
-        Make("Cover", entry);
-        Make("Owned", entry);
-      } else {
-        Make("Cover", entry);
-        Make("Owned", entry);
-      }
-      v.imgs.emplace_back(&im);
-    }
-    GameObject& get = Make("GetBtn", screen, false);
-    get.AddComponent<Image>();
-    Clickable(get);
-    v.getButton = &get;
-    GameObject& full = Make("ShowCurrentCard", screen, false);
-    v.ShowCurrentCard = &full;
-    v.img = &Make("img", full).AddComponent<RawImage>();
-    return v;
+  // Runs `action` at the start of the next frame, as a press handled in that frame would.
+  static void InFrame(const std::function<void()>& action) {
+    const int id = Engine::Get().AddFrameStartAction(action);
+    Frame();
+    Engine::Get().RemoveFrameStartAction(id);
   }
+  static void Press(const std::string& path) { InFrame([path] { Obj(path).GetComponent<Button>()->Press(); }); }
+  static void Show(const std::string& name, bool shown = true) { Obj(name).SetActive(shown); }
+  static bool Shown(const std::string& name) { return Obj(name).activeSelf(); }
+  static std::string TextOf(const std::string& name) { return Obj(name).GetComponentInChildren<Text>(true)->text; }
+  static std::string SceneName() { return SceneManager::GetActiveScene().name; }
 
-  // The pack model: child 3 holds the card slots 2, 3 and 4; each slot's child 0 is the card (a
-  // mesh), its child 6 the frame (a sprite).
-  static GameObject& PackTemplate() {
-    GameObject& pack = Engine::Get().CreateTemplate("CardPack");
-    pack.AddComponent<Animator>();
-    for (const char* flag : {"Open", "Appear2", "Appear3"}) pack.GetComponent<Animator>()->AddBool(flag);
-    for (const char* part : {"Body", "Lid", "Glow"}) GameObject::Create(part, pack);
-    GameObject& cards = GameObject::Create("Cards", pack);
-    GameObject::Create("Burst", cards);
-    GameObject::Create("Shine", cards);
-    for (int k = 0; k < 3; ++k) {
-      GameObject& holder = GameObject::Create("Card" + std::to_string(k + 1), cards);
-      GameObject::Create("Face", holder).AddComponent<MeshRenderer>(PrimitiveMesh::Quad);
-      for (int d = 1; d < 6; ++d) GameObject::Create("Part" + std::to_string(d), holder);
-      GameObject::Create("FrameSprite", holder).AddComponent<SpriteRenderer>();
-    }
-    return pack;
+  std::shared_ptr<Texture2D> LineTex(int line, int level) {
+    return cards().girlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level));
   }
-
-  void BuildPackScreen(GameObject& root) {
-    UIManager& u = ui();
-    GameObject& gachaCanvas = *u.GachaCanvas;
-    GachaScript& g = gachaCanvas.AddComponent<GachaScript>();
-    g.CardPack = &PackTemplate();
-    g.openBtn = &Make("openBtn", gachaCanvas, false);
-    g.claimBtn = &Make("claimBtn", gachaCanvas, false);
-    g.RewardPanel = u.RewardPanel;
-    GameObject& cam = GameObject::Create("CamPos");
-    cam.transform().SetPosition({0, 500, -20});
-    g.CamPos = &cam;
-    GameObject& spawn = GameObject::Create("CardPackSpawnPos");
-    spawn.transform().SetPosition({0, 500, 0});
-    g.CardPackSpawnPos = &spawn;
-
-    Nothanks& n = u.RewardPanel->AddComponent<Nothanks>();
-    n.NothanksBtn = &Make("NothanksBtn", *u.RewardPanel);
-    Make("GetReward", *u.RewardPanel);
-
-    GameObject& panel = Make("CardPackPanel", *u.canvas, false);
-    CardPackPanel& p = panel.AddComponent<CardPackPanel>();
-    GameObject& bar = Make("ProgressImage", panel);
-    bar.AddComponent<Image>().type = ImageType::Filled;
-    p.ProgressImage = &bar;
-    p.NextBtn = &Make("NextBtn", panel, false);
-    p.GatchaCanvas = &gachaCanvas;
-    p.percentagetxt = &Label("percentagetxt", panel);
-
-    u.CardPackButtonPannel->AddComponent<CardPackButtonPanel>().GatchaCanvas = &gachaCanvas;
-    (void)root;
+  std::shared_ptr<Texture2D> SpecialTex(int line, int level) {
+    return cards().specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level));
   }
+  std::vector<CardDB> SavedCards() { return CardRecords::LoadCardDBs(store(), catalogue); }
+  std::vector<OpponentCardDB> SavedSpecials() { return CardRecords::LoadOpponentCardDBs(store(), specialCatalogue); }
 
   static CollectionTest& Album() { return *Obj("CollectionTest").GetComponent<CollectionTest>(); }
   static Collection& Lines() { return *Obj("Collection").GetComponent<Collection>(); }
   static ShowThree& Viewer() { return *Obj("ShowThree").GetComponent<ShowThree>(); }
   static ShowThree& Gallery() { return *Obj("EpicGallery").GetComponent<ShowThree>(); }
   static GachaScript& Gacha() { return *Obj("GachaCanvas").GetComponent<GachaScript>(); }
+  static EndingUI& Screen(const std::string& name) { return *Obj(name).GetComponent<EndingUI>(); }
 
-  // Slot i of the album with rewards.
+  // Slot i of the album with rewards: its frame object and its three looks.
   static GameObject& AlbumFrame(int i) { return *Album().frames[static_cast<std::size_t>(i)]; }
-  // (The owned look is also the frame's last child, which an empty slot below hides.)
   static bool SlotOwned(int i) {
     const CollectionTest& a = Album();
     return a.buttons[static_cast<std::size_t>(i)]->activeSelf() &&
@@ -253,7 +149,6 @@ struct CollectionFixture : ResultScreenFixture {
       if (c->gameObject().activeSelf()) return false;
     return !AlbumFrame(i).GetComponent<Image>()->enabled();
   }
-  static std::string TextOf(const std::string& name) { return Obj(name).GetComponent<Text>()->text; }
 };
 
 }  // namespace cr::test

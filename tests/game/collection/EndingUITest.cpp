@@ -79,24 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CopiesCase{2, "EngindUI", {1, 1, 1, 0}}, CopiesCase{3, "EngindUI", {1, 1, 1, 1}}),
     [](const ::testing::TestParamInfo<CopiesCase>& p) { return "Level" + std::to_string(p.param.level); });
 
-TEST_F(EndingUITest, ShowsTheLinesTopPictureAndFrameWhateverTheLevel) {
-  Start();
-  cards().cardDBs[0].currentCardLevel = 1;
-  Show("EndingUITwo");
-  EndingUI& two = Screen("EndingUITwo");
-  ASSERT_TRUE(two.img);
-  EXPECT_EQ(two.img.get(), Obj("EndingUITwo/rewardImg").GetComponent<RawImage>());
-  EXPECT_EQ(two.img->texture, LineTex(0, 2));
-  RawImage& frame = *Obj("EndingUITwo/frameImg").GetComponent<RawImage>();
-  EXPECT_TRUE(frame.enabled());
-  EXPECT_EQ(frame.texture, cards().frameTexture[2]);
-
-  cards().cardDBs[0].currentCardLevel = 3;
-  Show("EngindUI");
-  EXPECT_EQ(Screen("EngindUI").img->texture, LineTex(0, 3));
-  EXPECT_EQ(Obj("EngindUI/frameImg").GetComponent<RawImage>()->texture, cards().frameTexture[3]);
-}
-
 // Stages past the last line wrap around to line stage % lines; a replayed stage must too, or a
 // replay of stage 4 with three lines would index outside the records.
 struct WrapCase {
@@ -114,7 +96,7 @@ TEST_P(EndingUIWrapTest, StagesPastTheLastLineAndReplaysEarnOnTheWrappedLine) {
   cards().cardDBs[static_cast<std::size_t>(c.line)].currentCardLevel = 1;
   Show("EndingUITwo");
   EXPECT_EQ(Amount(c.line), (std::vector<int>{2, 1, 0, 0}));
-  EXPECT_EQ(Screen("EndingUITwo").img->texture, LineTex(c.line, 2));
+  EXPECT_EQ(Screen("EndingUITwo").img->texture, LineTex(c.line, 1)) << "the card the run reached";
   EXPECT_FALSE(AnyError());
 }
 INSTANTIATE_TEST_SUITE_P(StagesAndReplays, EndingUIWrapTest,

@@ -1,4 +1,5 @@
-// The line viewer, the epic gallery, and the two gestures on the full-size pictures.
+// The line viewer, the epic gallery, and the two gestures on the full-size pictures, on the game
+// scene's own screens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,8 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/SaveKeys.h"
-#include "game/cards/CardRecords.h"
+#include "engine/ui/RectTransform.h"
 #include "game/collection/CollectionFixture.h"
 #include "game/collection/DragOnTouch.h"
 #include "game/collection/PinchToZoom.h"
@@ -16,12 +16,12 @@ namespace cr::test {
 namespace {
 
 struct ViewerTest : CollectionFixture {
-  void AtStage(int stage) {
-    Save(store(), kStageNum, stage);
-    CardRecords::SaveCardDBs(store(), catalogue);
-    CardRecords::SaveOpponentCardDBs(store(), specialCatalogue);
-  }
   bool GetShown() { return Viewer().getButton->activeSelf(); }
+  // The viewer opened on player line `line`, as the line album opens it.
+  static void View(int line) {
+    Show("ShowThree");
+    Viewer().UpdateImgs(line);
+  }
 };
 
 struct GetButtonCase {
@@ -37,10 +37,9 @@ struct ViewerGetButtonTest : ViewerTest, ::testing::WithParamInterface<GetButton
 TEST_P(ViewerGetButtonTest, ShowsForAPassedStageWhileItsTopLevelIsMissing) {
   const GetButtonCase& c = GetParam();
   catalogue[static_cast<std::size_t>(c.line)].currentCardAmount = c.amount;
-  AtStage(c.stage);
+  stage = c.stage;
   StartCollection();
-  Show("ShowThree");
-  Viewer().UpdateImgs(c.line);
+  View(c.line);
   EXPECT_EQ(GetShown(), c.shown);
   EXPECT_EQ(TextOf("ShowThree/Text"), "Stage" + std::to_string(c.line + 1));
   for (int l = 0; l < 3; ++l) {
@@ -63,50 +62,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewerGetButtonTest,
                                            GetButtonCase{"LineZeroCannotBeReplayed", 2, 0, {1, 0, 0, 0}, false}),
                          [](const ::testing::TestParamInfo<GetButtonCase>& p) { return p.param.what; });
 
-TEST_F(ViewerTest, TheGetButtonReplaysItsStageAndKeepsTheSavedOne) {
-  catalogue[1].currentCardAmount = {1, 0, 0, 0};
-  AtStage(2);
+TEST_F(ViewerTest, TheLevelsAreNamedAsEverywhereElse) {
   StartCollection();
-  Show("ShowThree");
-  Viewer().UpdateImgs(1);
+  View(1);
+  EXPECT_EQ(TextOf("ShowThree/Level0/Caption"), "\u2605");
+  EXPECT_EQ(TextOf("ShowThree/Level1/Caption"), "\u2605\u2605");
+  EXPECT_EQ(TextOf("ShowThree/Level2/Caption"), "\u2605\u2605\u2605");
+}
+
+// The replay is paid for with a rewarded ad, as the result screen's restart is: the stage is
+// played again only once the ad has been watched; the saved stage stays.
+struct ReplayCase {
+  const char* what;
+  bool fill;
+};
+struct ViewerReplayTest : ViewerTest, ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(ViewerReplayTest, TheGetButtonReplaysItsStageOnlyAfterAWatchedAd) {
+  catalogue[1].currentCardAmount = {1, 0, 0, 0};
+  stage = 2;
+  StartWithAds(GetParam().fill);
+  View(1);
   ASSERT_TRUE(GetShown());
-  InFrame([] { Viewer().getButton->GetComponent<Button>()->Press(); });
-  EXPECT_EQ(Load(store(), kTmpStageNum), 1);
+  Press("ShowThree/GetBtn");
+  EXPECT_FALSE(Has(store(), kTmpStageNum)) << "nothing before the ad is watched";
+  EXPECT_EQ(gm().StageNum, 2);
+  Run(2.5);
   EXPECT_EQ(Load(store(), kStageNum), 2);
+  if (!GetParam().fill) {
+    EXPECT_FALSE(Has(store(), kTmpStageNum));
+    EXPECT_EQ(gm().StageNum, 2);
+    return;
+  }
+  EXPECT_EQ(Load(store(), kTmpStageNum), 1);
   EXPECT_EQ(gm().StageNum, 1) << "the reloaded scene plays the replay";
   EXPECT_EQ(gm().TmpStageNum, 1);
 }
+INSTANTIATE_TEST_SUITE_P(Ads, ViewerReplayTest,
+                         ::testing::Values(ReplayCase{"Watched", true}, ReplayCase{"NoAdToShow", false}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& p) { return p.param.what; });
 
 TEST_F(ViewerTest, ASpecialLineNeverShowsTheGetButtonOrTheStageLabel) {
   catalogue[1].currentCardAmount = {1, 0, 0, 0};
+  catalogue[2].currentCardAmount = {0, 0, 0, 0};
   specialCatalogue[0].currentCardAmount = {0, 2, 0, 0};
-  AtStage(2);
+  stage = 2;
   StartCollection();
-  Show("ShowThree");
-  Viewer().UpdateImgs(1);
+  View(1);
   ASSERT_TRUE(GetShown());
   Viewer().UpdateOpponentImgs(0);
   EXPECT_FALSE(GetShown());
   EXPECT_EQ(Viewer().getButton->GetComponent<Button>()->onClick.listenerCount(), 0u);
   EXPECT_FALSE(Active("ShowThree/Text"));
-  EXPECT_EQ(Viewer().imgs[1]->sprite->texture, cards().specialGirlTextures[0].levelCardTexs[1]);
+  EXPECT_EQ(Viewer().imgs[1]->sprite->texture, SpecialTex(0, 1));
 
   // A line with nothing owned does not inherit the button of the line drawn before it.
-  catalogue[2].currentCardAmount = {0, 0, 0, 0};
-  cards().cardDBs[2].currentCardAmount = {0, 0, 0, 0};
-  Viewer().UpdateImgs(1);
+  View(1);
   ASSERT_TRUE(GetShown());
-  Viewer().UpdateImgs(2);
+  View(2);
   EXPECT_FALSE(GetShown());
 }
 
 TEST_F(ViewerTest, PressingAnOwnedLevelOpensThatPictureFullSize) {
   catalogue[0].currentCardAmount = {1, 1, 0, 0};
   StartCollection();
-  Show("ShowThree");
-  Viewer().UpdateImgs(0);
+  View(0);
   EXPECT_EQ(Viewer().imgs[2]->GetComponent<Button>()->onClick.listenerCount(), 0u) << "a missing level does nothing";
-  Viewer().imgs[1]->GetComponent<Button>()->Press();
+  Press("ShowThree/Level1");
   EXPECT_TRUE(Active("ShowThree/ShowCurrentCard"));
   EXPECT_EQ(Viewer().img->texture, LineTex(0, 1));
 }
@@ -114,23 +136,55 @@ TEST_F(ViewerTest, PressingAnOwnedLevelOpensThatPictureFullSize) {
 TEST_F(ViewerTest, TheGalleryShowsEachSpecialLinesEpicCardOnceOwned) {
   specialCatalogue[1].currentCardAmount = {0, 0, 0, 1};
   StartCollection();
-  Show("EpicGallery");
-  Gallery().UpdateEpicTest();
+  Press("EpicCollectionButton");
+  ASSERT_TRUE(Active("EpicGallery"));
   const GameObject& locked = Gallery().imgs[0]->gameObject();
   const GameObject& owned = Gallery().imgs[1]->gameObject();
-  EXPECT_FALSE(locked.transform().GetChild(0).gameObject().activeSelf());
-  EXPECT_TRUE(locked.transform().GetChild(1).gameObject().activeSelf());
-  EXPECT_FALSE(locked.transform().GetChild(2).gameObject().activeSelf());
-  EXPECT_TRUE(owned.transform().GetChild(0).gameObject().activeSelf());
-  EXPECT_FALSE(owned.transform().GetChild(1).gameObject().activeSelf());
-  EXPECT_TRUE(owned.transform().GetChild(2).gameObject().activeSelf());
-  const auto epic = cards().specialGirlTextures[1].levelCardTexs[3];
+  auto child = [](const GameObject& go, int i) { return go.transform().GetChild(i).gameObject().activeSelf(); };
+  EXPECT_FALSE(child(locked, ShowThree::kEpicCardChild));
+  EXPECT_TRUE(child(locked, ShowThree::kEpicCoverChild));
+  EXPECT_FALSE(child(locked, ShowThree::kEpicOwnedChild));
+  EXPECT_TRUE(child(locked, ShowThree::kEpicRewardChild)) << "a locked card says how it is won";
+  EXPECT_TRUE(child(owned, ShowThree::kEpicCardChild));
+  EXPECT_FALSE(child(owned, ShowThree::kEpicCoverChild));
+  EXPECT_TRUE(child(owned, ShowThree::kEpicOwnedChild));
+  EXPECT_FALSE(child(owned, ShowThree::kEpicRewardChild));
+  const auto epic = SpecialTex(1, 3);
   EXPECT_EQ(owned.transform().GetChild(0).GetChild(0).gameObject().GetComponent<Image>()->sprite->texture, epic);
   EXPECT_EQ(locked.GetComponent<Button>()->onClick.listenerCount(), 0u);
-  owned.GetComponent<Button>()->Press();
+  Press("EpicGallery/Epic1");
   EXPECT_TRUE(Active("EpicGallery/ShowCurrentCard"));
   EXPECT_EQ(Gallery().img->texture, epic);
 }
+
+// The gallery can be filled: a locked epic card is won as the album's locked cards are, after a
+// watched rewarded ad, both lists saved in one transaction; with no ad to show it stays locked.
+struct GalleryRewardTest : ViewerTest, ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(GalleryRewardTest, ALockedEpicCardIsWonForAWatchedAd) {
+  StartWithAds(GetParam().fill);
+  Press("EpicCollectionButton");
+  const std::uint64_t before = store().Transactions();
+  Press("EpicGallery/Epic2/Reward");
+  EXPECT_EQ(cards().opponentCardDBs[2].currentCardAmount[3], 0) << "nothing before the ad is watched";
+  Run(2.5);
+  const GameObject& entry = Gallery().imgs[2]->gameObject();
+  if (!GetParam().fill) {
+    EXPECT_EQ(store().Transactions(), before);
+    EXPECT_TRUE(entry.transform().GetChild(ShowThree::kEpicCoverChild).gameObject().activeSelf());
+    return;
+  }
+  EXPECT_EQ(store().Transactions(), before + 1) << "both lists in one transaction";
+  EXPECT_EQ(SavedSpecials()[2].currentCardAmount, (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(SavedCards()[0].currentCardAmount, catalogue[0].currentCardAmount);
+  EXPECT_TRUE(entry.transform().GetChild(ShowThree::kEpicCardChild).gameObject().activeSelf());
+  EXPECT_FALSE(entry.transform().GetChild(ShowThree::kEpicRewardChild).gameObject().activeSelf());
+  for (int other : {0, 1, 3})
+    EXPECT_EQ(cards().opponentCardDBs[static_cast<std::size_t>(other)].currentCardAmount[3], 0) << other;
+}
+INSTANTIATE_TEST_SUITE_P(Ads, GalleryRewardTest,
+                         ::testing::Values(ReplayCase{"Watched", true}, ReplayCase{"NoAdToShow", false}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& p) { return p.param.what; });
 
 // ---- gestures ------------------------------------------------------------------------------------
 
@@ -140,15 +194,12 @@ struct GestureTest : CollectionFixture {
   void SetUp() override {
     CollectionFixture::SetUp();
     StartCollection();
-    Show("CollectionTest");
-    Show("CollectionTest/ShowCurrentCard");
+    Press("CollectionButton");
+    Album().ShowImage(LineTex(0, 0), 0);  // the full-size view, its picture in the middle
     target = Obj("CollectionTest/ShowCurrentCard/img").GetComponent<RectTransform>();
   }
-  PinchToZoom& AddPinch() {
-    PinchToZoom& p = target->gameObject().AddComponent<PinchToZoom>();
-    p._zoomTargetRt = target;
-    return p;
-  }
+  // The album's full-size picture zooms with two fingers.
+  PinchToZoom& AddPinch() { return *target->GetComponent<PinchToZoom>(); }
   // One frame of one fixed step with the fingers where `at` puts them.
   static void Fingers(const std::vector<Vector2>& at, bool down) {
     for (std::size_t i = 0; i < at.size(); ++i) {
