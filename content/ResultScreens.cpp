@@ -101,7 +101,7 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   Ref<EndingUI> e(ending);
 
   // What the run paid, under the card.
-  ending.paidText = &Caption("paidText", screen, "", kPaidY, {660, 60}, 40, kGold);
+  ending.paidText = &ResultCaption("paidText", screen, "", kPaidY, {660, 60}, 40, kGold);
   ending.paidText->bold = true;
 
   // The rewarded offers, stacked from the bottom of their box up: an offer the screen hides (the
