@@ -92,8 +92,8 @@ CollectionArtSet Make() {
   const int wordHeight = PixelFont::kGlyphHeight * kFoilLetterScale;
   const int bandMiddle = kFoilHeight / 2;
   PixelFont::DrawCentred(*s.foil, "CARD", kFoilWidth / 2, bandMiddle + kFoilWordGap / 2, kFoilLetterScale, gold);
-  PixelFont::DrawCentred(*s.foil, "PACK", kFoilWidth / 2, bandMiddle - kFoilWordGap / 2 - wordHeight,
-                         kFoilLetterScale, gold);
+  PixelFont::DrawCentred(*s.foil, "PACK", kFoilWidth / 2, bandMiddle - kFoilWordGap / 2 - wordHeight, kFoilLetterScale,
+                         gold);
 
   s.glow = Paint("glow", 64, 64, [](float u, float v) {
     const float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;

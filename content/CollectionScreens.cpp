@@ -14,11 +14,11 @@
 #include "engine/core/Debug.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RawImage.h"
+#include "game/cards/LevelName.h"
 #include "game/collection/Collection.h"
 #include "game/collection/CollectionTest.h"
 #include "game/collection/DragOnTouch.h"
 #include "game/collection/PinchToZoom.h"
-#include "game/cards/LevelName.h"
 #include "game/collection/ShowThree.h"
 #include "game/flow/UIManager.h"
 

@@ -133,8 +133,8 @@ void BuildScreen(GameObject& screen, const std::string& headline, const std::str
   ui::MakeButton("Continue", screen, "CONTINUE", kCentre, {0, kContinueY}, kContinueSize, kContinueGreen, onward);
 
   // Declines the rewarded offers and goes on as Continue does; held back for two seconds by EndingUI.
-  GameObject& noThanks =
-      ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, kNoThanksY}, kNoThanksSize, Color{0, 0, 0, 0}, onward);
+  GameObject& noThanks = ui::MakeButton("NoThanks", screen, "No, thanks", kCentre, {0, kNoThanksY}, kNoThanksSize,
+                                        Color{0, 0, 0, 0}, onward);
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;

@@ -60,16 +60,17 @@ bool StageEndOnScreen() {
   const UIManager* ui = UIManager::Instance();
   if (!ui) return false;
   if (Shown(ui->EngindUI) || Shown(ui->EndingUITwo) || Shown(ui->RewardPanel)) return true;
-  if (const GameObject* panel = Engine::Get().FindIncludingInactive("CardPackPanel"); panel && panel->activeInHierarchy())
+  if (const GameObject* panel = Engine::Get().FindIncludingInactive("CardPackPanel");
+      panel && panel->activeInHierarchy())
     return true;
   const GachaScript* pack = ui->GachaCanvas ? ui->GachaCanvas->GetComponent<GachaScript>() : nullptr;
   return Shown(ui->GachaCanvas) && pack && !pack->_isCardPackButton;
 }
 
 struct Outlets {
-  int states = -1;   // the reference run: each commit's coming state, with whether a stage's end is up
-  int windows = -1;  // the reference run: the first and last frame of each stage's end, one line each
-  int beat = -1;     // a trial: one byte before each commit
+  int states = -1;            // the reference run: each commit's coming state, with whether a stage's end is up
+  int windows = -1;           // the reference run: the first and last frame of each stage's end, one line each
+  int beat = -1;              // a trial: one byte before each commit
   long long killAtTick = -1;  // a trial: the frame at which the child kills itself
 };
 
@@ -192,14 +193,16 @@ TEST(CrashDurabilityTest, AKilledGameLeavesEachActionWholeOnDisk) {
     ++stageEndCommits;
     const int before = i == 0 ? -1 : StageOf(commits[i - 1].dump);
     EXPECT_EQ(StageOf(commits[i].dump), before + 1)
-        << "commit " << i << " was made at a stage's end without the stage step:\n" << commits[i].dump;
+        << "commit " << i << " was made at a stage's end without the stage step:\n"
+        << commits[i].dump;
   }
   EXPECT_EQ(stageEndCommits, kStages) << "one commit for each stage's end";
   const auto windows = ReadWindows(windowsFile);
   ASSERT_EQ(windows.size(), static_cast<std::size_t>(kStages)) << "a stage's end for each stage";
 
   const char* seedEnv = std::getenv("CR_CRASH_SEED");
-  const unsigned seed = seedEnv && *seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : std::random_device{}();
+  const unsigned seed =
+      seedEnv && *seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : std::random_device{}();
   std::cout << "[ seed     ] CR_CRASH_SEED=" << seed << " (set it to choose the same kills again)\n";
   RecordProperty("seed", std::to_string(seed));
 

@@ -261,7 +261,8 @@ TEST_F(SecondPackTest, AfterARunTheCopiesTheBarAndBothPacksLandWithTheStageStep)
   EXPECT_EQ(Load(store(), kStageNum), 4);
   EXPECT_EQ(Load(store(), kPercentage), 0.0f);
   const std::vector<CardDB> saved = Saved();
-  for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i].currentCardAmount, granted[i].currentCardAmount) << i;
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    EXPECT_EQ(saved[i].currentCardAmount, granted[i].currentCardAmount) << i;
   EXPECT_GE(saved[3].currentCardAmount[1], 1) << "the run's level-1 copy";
   EXPECT_EQ(gm().StageNum, 4);
 }

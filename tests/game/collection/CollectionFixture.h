@@ -108,7 +108,9 @@ struct CollectionFixture : GameFixture {
     Frame();
     Engine::Get().RemoveFrameStartAction(id);
   }
-  static void Press(const std::string& path) { InFrame([path] { Obj(path).GetComponent<Button>()->Press(); }); }
+  static void Press(const std::string& path) {
+    InFrame([path] { Obj(path).GetComponent<Button>()->Press(); });
+  }
   static void Show(const std::string& name, bool shown = true) { Obj(name).SetActive(shown); }
   static bool Shown(const std::string& name) { return Obj(name).activeSelf(); }
   static std::string TextOf(const std::string& name) { return Obj(name).GetComponentInChildren<Text>(true)->text; }
@@ -118,7 +120,9 @@ struct CollectionFixture : GameFixture {
     return cards().girlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level));
   }
   std::shared_ptr<Texture2D> SpecialTex(int line, int level) {
-    return cards().specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level));
+    return cards()
+        .specialGirlTextures.at(static_cast<std::size_t>(line))
+        .levelCardTexs.at(static_cast<std::size_t>(level));
   }
   std::vector<CardDB> SavedCards() { return CardRecords::LoadCardDBs(store(), catalogue); }
   std::vector<OpponentCardDB> SavedSpecials() { return CardRecords::LoadOpponentCardDBs(store(), specialCatalogue); }
