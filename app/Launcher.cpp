@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -60,6 +61,13 @@ bool Launcher::OpenStore(std::string& error) {
   if (path.empty()) path = options_.script.empty() ? SaveStore::DefaultPath(Identity().dataFolder) : ":memory:";
   std::unique_ptr<SaveStore> store = SaveStore::Open(path, &error);
   if (!store) return false;
+  if (options_.logFile && path != ":memory:") {
+    // The log of the last few runs, beside the save they played on; what opening the store said
+    // goes in first.
+    std::string logError;
+    const std::string logPath = (std::filesystem::path(path).parent_path() / "cardrunner.log").string();
+    if (!Debug::OpenFile(logPath, 3, logError, true)) std::cerr << "cardrunner: " << logError << "\n";
+  }
   // The store's own warnings and errors (read-only, a file moved aside, saves starting to fail) reach
   // stderr through the log, once each; the good news that they land again is said here.
   store->SetProblemListener([path](const std::string& problem) {

@@ -67,6 +67,10 @@ struct LaunchOptions {
   long long screenshotAtFrames = 0;
   bool fps = false;
   bool verbose = false;  // echo the game's log to stderr
+  // Keep the game's log in a file beside the store ("cardrunner.log", the last runs' as .1 to .3),
+  // opened by OpenStore once the store is this game's; none for a store in memory. The command
+  // line's runs set it; tests leave it off.
+  bool logFile = false;
 };
 
 class Launcher {
@@ -88,7 +92,8 @@ class Launcher {
   // Without --save: the player's store (save.db in the data folder), or a throw-away one for a
   // --script. False with `error` in words when no store can be had there. What the player should
   // know about the store (read-only, a file moved aside) is said on stderr, and so is a save that
-  // starts failing (once) and saves landing again.
+  // starts failing (once) and saves landing again. With logFile, the log file opens beside the
+  // store only now: a game refused the store never moves a running game's logs aside.
   bool OpenStore(std::string& error);
   // The last try of pending saves at the end of a run: false with `problem` when some did not land
   // (the run then exits non-zero).

@@ -32,14 +32,8 @@ int RunFromCommandLine(int argc, char** argv) {
   if (const int code = Launcher::ParseCommandLine(argc, argv, o); code >= 0) return code;
   // Warnings and errors always reach the person; info lines only when asked for.
   Debug::SetVerbose(o.verbose);
-  const std::string savePath =
-      o.savePath.empty() ? SaveStore::DefaultPath(Launcher::Identity().dataFolder) : o.savePath;
-  if (savePath != ":memory:") {
-    // The log of the last few runs, beside the save they played on.
-    std::string error;
-    const std::string logPath = (std::filesystem::path(savePath).parent_path() / "cardrunner.log").string();
-    if (!Debug::OpenFile(logPath, 3, error)) std::cerr << "cardrunner: " << error << "\n";
-  }
+  // The log of the last few runs goes beside the save they play on, once the game holds it.
+  o.logFile = true;
   struct FlushLog {
     ~FlushLog() { Debug::CloseFile(); }
   } flushLog;

@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace cr {
 namespace {
@@ -33,6 +36,8 @@ struct LogRing {
   std::vector<LogEntry> firsts;  // first occurrence of each counted warning or error
   std::unordered_map<std::string, Repeat> repeats;
   std::FILE* file = nullptr;
+  std::uintmax_t fileBytes = 0;  // what the file holds now
+  std::uintmax_t fileCap = Debug::kFileCap;
 };
 
 LogRing& Ring() {
@@ -44,16 +49,44 @@ const char* Prefix(LogLevel level) {
   return level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
 }
 
+// A run's log past its cap keeps its newest half: the older lines go, and a line says how much.
+// Cutting in place keeps the one file (whatever its folder allows) and costs one copy of half the
+// cap each time another half has been written.
+void KeepTail(LogRing& r) {
+  std::fflush(r.file);
+  const int fd = ::fileno(r.file);
+  const std::uintmax_t keep = r.fileCap / 2;
+  const std::uintmax_t size = r.fileBytes;
+  std::string tail(static_cast<std::size_t>(std::min(keep, size)), '\0');
+  const ssize_t got = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()));
+  tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  // From the first whole line on.
+  const std::size_t nl = tail.find('\n');
+  tail.erase(0, nl == std::string::npos ? tail.size() : nl + 1);
+  if (::ftruncate(fd, 0) != 0) {
+    r.fileCap = ~std::uintmax_t{0};  // it cannot be cut: let it be rather than try at every line
+    return;
+  }
+  std::rewind(r.file);
+  const int n = std::fprintf(r.file, "... %ju bytes of earlier lines cut to keep the log under %ju bytes ...\n",
+                             size - tail.size(), r.fileCap);
+  std::fwrite(tail.data(), 1, tail.size(), r.file);
+  std::fflush(r.file);
+  r.fileBytes = static_cast<std::uintmax_t>(n > 0 ? n : 0) + tail.size();
+}
+
 // Where a line is said: stderr (warnings and errors always, info when verbose) and the file.
-void Say(LogRing& r, LogLevel level, std::string_view text, std::string_view suffix) {
-  if (r.echo && (level != LogLevel::Info || r.verbose)) {
+void Say(LogRing& r, LogLevel level, std::string_view text, std::string_view suffix, bool toStderr = true) {
+  if (toStderr && r.echo && (level != LogLevel::Info || r.verbose)) {
     std::fprintf(stderr, "%s%.*s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data(),
                  static_cast<int>(suffix.size()), suffix.data());
   }
   if (r.file) {
-    std::fprintf(r.file, "%s%.*s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data(),
-                 static_cast<int>(suffix.size()), suffix.data());
+    const int n = std::fprintf(r.file, "%s%.*s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data(),
+                               static_cast<int>(suffix.size()), suffix.data());
+    if (n > 0) r.fileBytes += static_cast<std::uintmax_t>(n);
     if (level != LogLevel::Info) std::fflush(r.file);
+    if (r.fileBytes > r.fileCap) KeepTail(r);
   }
 }
 
@@ -174,7 +207,7 @@ void Debug::SetCapacity(std::size_t lines) {
   while (r.lines.size() > r.capacity) r.lines.pop_front();
 }
 
-bool Debug::OpenFile(const std::string& path, int keep, std::string& error) {
+bool Debug::OpenFile(const std::string& path, int keep, std::string& error, bool withEarlier) {
   LogRing& r = Ring();
   std::lock_guard lock(r.mutex);
   if (r.file) {
@@ -184,23 +217,45 @@ bool Debug::OpenFile(const std::string& path, int keep, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  // The runs before this one move one place back; the oldest beyond `keep` goes.
+  // The runs before this one move one place back; the oldest beyond `keep` goes. Where the last
+  // run's log cannot move (a read-only folder), it is kept and this run's lines follow it.
+  bool moved = true;
   for (int i = keep; i >= 1; --i) {
     const fs::path from = i == 1 ? fs::path(path) : fs::path(path + "." + std::to_string(i - 1));
     const fs::path to = path + "." + std::to_string(i);
-    if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    if (fs::exists(from, ec)) {
+      fs::rename(from, to, ec);
+      if (ec && i == 1) moved = false;
+    }
   }
   if (keep <= 0) fs::remove(path, ec);
-  r.file = std::fopen(path.c_str(), "w");
+  if (keep <= 0 && fs::exists(path, ec)) moved = false;
+  r.file = std::fopen(path.c_str(), moved ? "w+" : "a+");  // read back too, to keep the tail
   if (!r.file) {
     error = fmt::format("cannot write the log file {}", path);
     return false;
   }
+  r.fileBytes = moved ? 0 : fs::file_size(path, ec);
+  if (ec) r.fileBytes = 0;
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  std::fprintf(r.file, "log opened %s\n", stamp);
+  const int n = std::fprintf(r.file, moved ? "log opened %s\n" : "log opened %s (after the last run's, which could not be moved)\n", stamp);
+  if (n > 0) r.fileBytes += static_cast<std::uintmax_t>(n);
+  // What this run said before the file was open (the save store's opening) goes first.
+  if (withEarlier) {
+    Walk(r, 0, [&](const LogEntry& e) {
+      Say(r, e.level, e.text, {}, /*toStderr=*/false);
+      return true;
+    });
+  }
   return true;
+}
+
+void Debug::SetFileCap(std::uintmax_t bytes) {
+  LogRing& r = Ring();
+  std::lock_guard lock(r.mutex);
+  r.fileCap = bytes < 2 ? 2 : bytes;
 }
 
 void Debug::CloseFile() {

@@ -9,6 +9,7 @@
 // each warning or error stays readable through Since() and Contains() even after a flood of other
 // lines has pushed it out of the ring.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,17 @@ class Debug {
   static void SetCapacity(std::size_t lines);
 
   // Appends every line (info included) to `path`, after moving the runs before aside: path.1 is
-  // the previous run, up to path.`keep`. False with `error` when the file cannot be opened; the log
-  // then goes on without a file.
-  static bool OpenFile(const std::string& path, int keep, std::string& error);
+  // the previous run, up to path.`keep`. Where the previous run's log cannot be moved (a read-only
+  // folder), it is kept and this run's lines are appended to it. With `withEarlier`, the lines
+  // logged before (still in the ring) are written first. False with `error` when the file cannot
+  // be opened; the log then goes on without a file.
+  //
+  // A file past its cap (kFileCap unless SetFileCap says otherwise) keeps its newest half, with a
+  // line saying how much went, so one long run never fills the disk.
+  static bool OpenFile(const std::string& path, int keep, std::string& error, bool withEarlier = false);
   static void CloseFile();
+  static constexpr std::uintmax_t kFileCap = 8u << 20;
+  static void SetFileCap(std::uintmax_t bytes);
   // Says how often each repeated warning or error came since it was last said, and flushes the file.
   static void Flush();
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,66 @@ TEST(LauncherTest, EachLaunchHasItsAdNetworkWithEverySettingAndItsClockRunsWhile
   launcher.Shutdown();
   EXPECT_EQ(Ads::simulated(), nullptr);
   Services::Reset();
+}
+
+
+// The log beside the store is the game's that holds the store: a second game, refused it, leaves a
+// running game's logs as they are, and a script on a throw-away store keeps out of the player's
+// data folder.
+TEST(LauncherTest, OnlyTheGameHoldingTheStoreOpensTheLogBesideIt) {
+  namespace fs = std::filesystem;
+  Debug::SetEcho(false);
+  ScopedEnv xdg("XDG_DATA_HOME");
+  const fs::path dir = fs::temp_directory_path() / ("cr-launcher-log-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "game");
+  const fs::path save = dir / "game" / "save.db";
+  auto running = SaveStore::Open(save.string());
+  ASSERT_TRUE(running);
+  { std::ofstream(dir / "game" / "cardrunner.log") << "the running game's log\n"; }
+  for (int second = 0; second < 4; ++second) {
+    LaunchOptions o;
+    o.savePath = save.string();
+    o.logFile = true;
+    Launcher launcher(o);
+    std::string error;
+    EXPECT_FALSE(launcher.OpenStore(error));
+    EXPECT_NE(error.find("another game is using it"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(fs::exists(dir / "game" / "cardrunner.log.1"));
+  std::ifstream in(dir / "game" / "cardrunner.log");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "the running game's log");
+  running.reset();
+
+  ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  {
+    LaunchOptions o;
+    o.script = (dir / "some.scn").string();
+    o.logFile = true;
+    Launcher launcher(o);
+    std::string error;
+    ASSERT_TRUE(launcher.OpenStore(error)) << error;
+    EXPECT_EQ(Services::save().Path(), ":memory:");
+  }
+  EXPECT_FALSE(fs::exists(dir / "data")) << "nothing of a script's goes in the player's data folder";
+
+  {
+    LaunchOptions o;
+    o.savePath = save.string();
+    o.logFile = true;
+    Launcher launcher(o);
+    std::string error;
+    ASSERT_TRUE(launcher.OpenStore(error)) << error;
+    Debug::Log("the game's own line");
+    Debug::CloseFile();
+  }
+  std::ifstream last(dir / "game" / "cardrunner.log.1");
+  std::getline(last, line);
+  EXPECT_EQ(line, "the running game's log") << "the game that holds the store moves the last run's log back";
+  Services::Reset();
+  fs::remove_all(dir);
 }
 
 }  // namespace
