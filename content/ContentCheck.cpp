@@ -2,10 +2,18 @@
 
 #include "content/Catalogue.h"
 #include "content/MapData.h"
+#include "engine/core/DataFile.h"
+#include "services/settings/Settings.h"
 
 namespace cr {
 
 bool CheckContent(std::string& error) {
+  // The settings file is a data file like the others, refused as they are.
+  Settings::Get();
+  if (!Settings::LoadError().empty()) {
+    error = Settings::LoadError();
+    return false;
+  }
   if (!Catalogue::LoadError().empty()) {
     error = Catalogue::LoadError();
     return false;

@@ -5,7 +5,8 @@
 
 namespace cr {
 
-// Reads a whole data file (at most 16 MB); false with `error` when it cannot be read.
+// Reads a whole data file (a plain file of at most 16 MB, never a FIFO or a device: ReadDataFile);
+// false with `error` when it cannot be read.
 bool ReadContentFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace cr

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-filters=("services_tests:Save*" "app_tests:CrashDurability*")
+filters=("services_tests:Save*:HostileFiles*" "app_tests:CrashDurability*")
 
 if [ "$(id -u)" -ne 0 ]; then
   for f in "${filters[@]}"; do "$build/tests/${f%%:*}" --gtest_filter="${f#*:}"; done

@@ -66,8 +66,12 @@ std::optional<std::string> StoreReview::StorePage(const std::string& storeAddres
   if (colon != std::string_view::npos) {
     const std::string_view port = rest.substr(colon + 1);
     if (port.empty() || port.size() > 5) return std::nullopt;
-    for (char c : port)
+    int number = 0;
+    for (char c : port) {
       if (c < '0' || c > '9') return std::nullopt;
+      number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > 65535) return std::nullopt;  // a port is 1 to 65535
   }
   return origin + kDetailsPath + UrlEncode(identifier);
 }

@@ -105,36 +105,63 @@ std::shared_ptr<AnalyticsApp> SimulatedAnalytics::DefaultApp() {
 void SimulatedAnalytics::LogEvent(const std::string& name) {
   events_.push_back(name);
   if (eventsPath_.empty()) return;
-  std::ofstream out(eventsPath_, std::ios::app | std::ios::binary);
   // Only the event and when it happened: nothing that identifies the player goes in this file.
-  out << nlohmann::json{{"time", UtcNow()}, {"event", name}}.dump() << '\n';
-  if (!out) Debug::LogWarning(fmt::format("Analytics: could not append to {}", eventsPath_));
+  const std::string line = nlohmann::json{{"time", UtcNow()}, {"event", name}}.dump() + "\n";
+  // Never through a link planted at its name; past its cap it becomes the one older file (".1").
+  int fd = ::open(eventsPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uintmax_t>(st.st_size) + line.size() > eventsCap_) {
+    ::close(fd);
+    fd = -1;
+    if (std::rename(eventsPath_.c_str(), (eventsPath_ + ".1").c_str()) == 0)
+      fd = ::open(eventsPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  } else if (fd >= 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+  }
+  const bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  if (fd >= 0) ::close(fd);
+  if (!ok) Debug::LogWarning(fmt::format("Analytics: could not append to {}", eventsPath_));
 }
 
 const std::string& SimulatedAnalytics::token() {
   if (!token_.empty()) return token_;
   if (!tokenPath_.empty()) {
-    std::ifstream in(tokenPath_, std::ios::binary);
-    std::string saved;
-    if (in && std::getline(in, saved) && LooksLikeToken(saved)) {
-      token_ = saved;
-      return token_;
+    // Only a plain file of its own is read (never a link, a FIFO or a device), and one that others
+    // may read is made owner-only again.
+    const int fd = ::open(tokenPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      if ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0600) != 0)
+        Debug::LogWarning(fmt::format("Analytics: {} can be read by others and could not be made owner-only", tokenPath_));
+      char buf[80] = {};
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      std::string saved(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+      if (const auto nl = saved.find('\n'); nl != std::string::npos) saved.resize(nl);
+      if (LooksLikeToken(saved)) token_ = saved;
     }
+    if (fd >= 0) ::close(fd);
+    if (!token_.empty()) return token_;
   }
   token_ = NewToken();
   if (!tokenPath_.empty()) {
-    // Readable by the owner only, and written whole before it replaces an older file.
+    // Readable by the owner only, and written whole before it replaces an older file. The
+    // temporary file is always a new one: a leftover or a link planted at its name is removed (the
+    // name, never what a link points to), and the file is made exclusively, never through a link.
     const std::string tmp = tokenPath_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
     if (ok) {
       const std::string line = token_ + "\n";
-      ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+      ok = ::fchmod(fd, 0600) == 0;
+      ok = ok && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
       ok = ::close(fd) == 0 && ok;
     }
     if (ok) ok = std::rename(tmp.c_str(), tokenPath_.c_str()) == 0;
     if (!ok) {
-      ::unlink(tmp.c_str());
+      if (fd >= 0) ::unlink(tmp.c_str());
       Debug::LogWarning("Analytics: the push token could not be kept; a new one is made next run");
     }
   }

@@ -3,7 +3,9 @@
 // - the dependency check answers after `latency` seconds of the service's clock with the configured
 //   status (Available by default), on a thread of its own unless told to answer on the main thread;
 // - analytics events are appended, one JSON object a line, to the events file (in the data folder
-//   beside the save store; none for a store in memory, where they are only kept in memory);
+//   beside the save store; none for a store in memory, where they are only kept in memory); past
+//   kEventsCap the file becomes "<file>.1" (replacing the older one) and a new one starts, so the
+//   two stay under twice the cap however long the game is played;
 // - a push token is made once per install and kept in the token file beside the events (owner-only
 //   permissions; in memory for a store in memory); it is handed to token subscribers after a latency
 //   and never written to the events file;
@@ -13,6 +15,7 @@
 // Advance() runs every answer that has come due and returns only once each has been delivered, so
 // runs repeat exactly while worker answers really run on another thread. Subscribing, logging and
 // configuring are main-thread calls; the handlers run on the answering thread while Advance waits.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +41,8 @@ class SimulatedAnalytics : public AnalyticsService {
   void SetStatus(DependencyStatus status) { status_ = status; }
   void SetLatency(double seconds) { latency_ = seconds; }
   void SetWorkerThread(bool worker) { worker_ = worker; }
+  static constexpr std::uintmax_t kEventsCap = 1u << 20;
+  void SetEventsCap(std::uintmax_t bytes) { eventsCap_ = bytes; }
   // One setting of `analytics ...` / --analytics: "status=NAME", "latency=SECONDS", "thread=main",
   // "thread=worker". False with `error`.
   bool Configure(const std::string& setting, std::string& error);
@@ -64,6 +69,7 @@ class SimulatedAnalytics : public AnalyticsService {
 
   std::string eventsPath_;
   std::string tokenPath_;
+  std::uintmax_t eventsCap_ = kEventsCap;
   DependencyStatus status_ = DependencyStatus::Available;
   double latency_ = 0.2;
   bool worker_ = true;

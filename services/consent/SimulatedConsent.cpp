@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
 #include "services/save/SaveStore.h"
 
 namespace cr {
@@ -49,17 +50,44 @@ SimulatedConsent::SimulatedConsent(SaveStore* store) : store_(store) { Load(); }
 
 void SimulatedConsent::Load() {
   if (!store_ || !store_->HasKey(kStoreKey)) return;
-  const nlohmann::json info = store_->LoadJson(kStoreKey, nlohmann::json::object());
-  if (!info.is_object()) return;
-  if (auto it = info.find("status"); it != info.end() && it->is_string())
-    status_ = StatusFromName(it->get<std::string>()).value_or(ConsentStatus::Unknown);
-  if (auto it = info.find("privacyOptions"); it != info.end() && it->is_string()) {
-    const std::string o = it->get<std::string>();
-    options_ = o == "Required"      ? PrivacyOptionsRequirementStatus::Required
-               : o == "NotRequired" ? PrivacyOptionsRequirementStatus::NotRequired
-                                    : PrivacyOptionsRequirementStatus::Unknown;
+  // A value that is not JSON has been said and kept aside by the store already.
+  const nlohmann::json info = store_->LoadJson(kStoreKey, nlohmann::json(nlohmann::json::value_t::discarded));
+  if (info.is_discarded()) return;
+  std::string odd;
+  if (!info.is_object()) odd = "is not an object";
+  if (odd.empty()) {
+    if (auto it = info.find("status"); it != info.end() && it->is_string() && StatusFromName(it->get<std::string>())) {
+      status_ = *StatusFromName(it->get<std::string>());
+    } else if (it != info.end()) {
+      odd = "has a status that is not one of the consent states";
+    }
   }
-  if (auto it = info.find("consented"); it != info.end() && it->is_boolean()) consented_ = it->get<bool>();
+  if (odd.empty()) {
+    if (auto it = info.find("privacyOptions"); it != info.end() && it->is_string()) {
+      const std::string o = it->get<std::string>();
+      options_ = o == "Required"      ? PrivacyOptionsRequirementStatus::Required
+                 : o == "NotRequired" ? PrivacyOptionsRequirementStatus::NotRequired
+                                      : PrivacyOptionsRequirementStatus::Unknown;
+      if (o != "Required" && o != "NotRequired" && o != "Unknown") odd = "has privacy options that are not known";
+    } else if (it != info.end()) {
+      odd = "has privacy options that are not a text";
+    }
+  }
+  if (odd.empty()) {
+    if (auto it = info.find("consented"); it != info.end() && it->is_boolean()) {
+      consented_ = it->get<bool>();
+    } else if (it != info.end()) {
+      odd = "has a consent answer that is not true or false";
+    }
+  }
+  if (!odd.empty()) {
+    // The answer is asked again; what was stored is kept aside before the new answer goes over it.
+    status_ = ConsentStatus::Unknown;
+    options_ = PrivacyOptionsRequirementStatus::Unknown;
+    consented_ = false;
+    Debug::LogWarning(fmt::format("save key \"{}\" {}; using the default; {}", kStoreKey, odd,
+                                  store_->KeepAside(kStoreKey, odd)));
+  }
 }
 
 void SimulatedConsent::Store() {

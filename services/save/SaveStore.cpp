@@ -499,7 +499,31 @@ void SaveStore::AddOp(std::vector<Op>& ops, Op op) const {
   ops.push_back(std::move(op));
 }
 
+bool SaveStore::ReadsAs(const Row& stored, const std::string& type) {
+  if (type == kInt) {
+    if (stored.type == kBool) return false;
+    const auto v = Integral(stored.storage, stored.integer, stored.real, stored.text);
+    return v && *v >= INT_MIN && *v <= INT_MAX;
+  }
+  if (type == kBool) return stored.type == kBool && stored.storage == SQLITE_INTEGER && (stored.integer == 0 || stored.integer == 1);
+  if (type == kFloat) return stored.type == kFloat && (stored.storage == SQLITE_FLOAT || stored.storage == SQLITE_INTEGER);
+  if (type == kJson) return stored.type == kJson && stored.storage == SQLITE_TEXT;
+  return true;
+}
+
+void SaveStore::KeepBeforeWriting(const std::string& key, const std::string& type) {
+  // A value the game could not have read is kept aside before it goes, even when nothing read it
+  // first (a key written without being read, or read only when another says so).
+  const Row* stored = Find(key);
+  if (!stored || rejected_.count(key) || ReadsAs(*stored, type)) return;
+  const std::string why = stored->type == type ? fmt::format("held an unreadable {} value", type)
+                                               : fmt::format("was stored as {} and is now written as {}", stored->type, type);
+  const std::string where = KeepAside(key, why);
+  Debug::LogWarning(fmt::format("save key \"{}\" {}; {}", key, why, where));
+}
+
 bool SaveStore::Put(const std::string& key, Row row) {
+  KeepBeforeWriting(key, row.type);
   Op op{Op::kPut, key, row, {}, {}};
   if (InBatch()) {
     if (!batchUndo_.count(key)) {

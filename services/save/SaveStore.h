@@ -6,7 +6,8 @@
 // warning naming the key and both types; the one lenient read is LoadInt, which takes an integral
 // number however it was stored (float 12.0, text "12"), as older saves and other tools wrote them.
 // A value the game cannot read is copied once into the table "rejected" of the same file (with
-// the time and why) before anything can write over it, and the warning says so.
+// the time and why) before anything can write over it, and the warning says so; that holds too for
+// a value written over without being read first (one the write's type could not have read).
 //
 // Saving. The whole store is read into memory when it opens; reads never touch the disk. A save
 // changes the value in memory at once and then writes it. Outside a batch each Save*/Delete* call
@@ -163,6 +164,8 @@ class SaveStore {
                                             bool& notReadable, int& code);
   bool LoadAll(std::string& reason);
   const Row* Find(const std::string& key) const;
+  static bool ReadsAs(const Row& stored, const std::string& type);
+  void KeepBeforeWriting(const std::string& key, const std::string& type);
   bool Put(const std::string& key, Row row);
   void AddOp(std::vector<Op>& ops, Op op) const;
   bool Write(std::vector<Op>& ops);

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include "engine/core/DataFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonText.h"
 
@@ -19,18 +22,28 @@ std::optional<Settings>& Current() {
   return current;
 }
 
+std::string& LoadErrorText() {
+  static std::string text;
+  return text;
+}
+
 Settings& HandedDefaults() {
   static Settings defaults = Settings::BuiltIn();
   return defaults;
 }
 
 // Reads one string value at obj[key] into `out`; a wrong type is reported and leaves the default.
+// The first mismatch is the one said, in the data files' words: "KEYPATH: expected ..., found ...".
+void Mismatch(std::string& error, const std::string& key, const char* expected, const nlohmann::json& found) {
+  if (error.empty()) error = fmt::format("{}: expected {}, found {}", key, expected, SafeDump(found).substr(0, 60));
+}
+
 void ReadString(const nlohmann::json& obj, const char* key, const std::string& where, std::string& out,
                 std::string& error) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_string()) {
-    error = where + "." + key + " is not a string";
+    Mismatch(error, where + "." + key, "a text", *it);
     return;
   }
   out = it->get<std::string>();
@@ -41,7 +54,7 @@ void ReadUnits(const nlohmann::json& ads, const char* key, AdUnitIds& out, std::
   if (it == ads.end()) return;
   const std::string where = std::string("ads.") + key;
   if (!it->is_object()) {
-    error = where + " is not an object";
+    Mismatch(error, where, "an object {...}", *it);
     return;
   }
   ReadString(*it, "banner", where, out.banner, error);
@@ -69,12 +82,12 @@ Settings Settings::FromJsonText(const std::string& text, std::string& error) {
   std::string why;
   const nlohmann::json doc = ParseJsonText(text, why);
   if (doc.is_discarded() || !doc.is_object()) {
-    error = doc.is_discarded() ? "not valid JSON: " + why : "not a JSON object";
+    error = doc.is_discarded() ? "not valid JSON: " + why : "expected an object {...} at the top";
     return s;
   }
   if (auto ads = doc.find("ads"); ads != doc.end()) {
     if (!ads->is_object()) {
-      error = "ads is not an object";
+      Mismatch(error, "ads", "an object {...}", *ads);
     } else {
       ReadUnits(*ads, "android", s.ads.android, error);
       ReadUnits(*ads, "ios", s.ads.ios, error);
@@ -87,24 +100,32 @@ Settings Settings::FromJsonText(const std::string& text, std::string& error) {
 }
 
 bool Settings::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    Debug::LogWarning("Settings: " + error + "; using the built-in defaults");
+  LoadErrorText().clear();
+  std::string text, why;
+  if (!ReadDataFile(path, text, why)) {
+    error = path + ": " + why;
     Current() = Defaults();
+    if (why == "is missing") {
+      // No file at all is a game with every default.
+      Debug::LogWarning("Settings: cannot read " + path + "; using the built-in defaults");
+    } else {
+      LoadErrorText() = error;
+      Debug::LogWarning("Settings: " + error);
+    }
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string parseError;
-  Current() = FromJsonText(text.str(), parseError);
+  Current() = FromJsonText(text, parseError);
   if (!parseError.empty()) {
     error = path + ": " + parseError;
+    LoadErrorText() = error;
     Debug::LogWarning("Settings: " + error + "; the built-in default is used there");
     return false;
   }
   return true;
 }
+
+const std::string& Settings::LoadError() { return LoadErrorText(); }
 
 const Settings& Settings::Get() {
   if (!Current()) {
@@ -123,6 +144,9 @@ std::string Settings::DataDir() {
 
 std::string Settings::DefaultPath() { return DataDir() + "/settings.json"; }
 
-void Settings::Reset() { Current().reset(); }
+void Settings::Reset() {
+  Current().reset();
+  LoadErrorText().clear();
+}
 
 }  // namespace cr

@@ -2,8 +2,10 @@
 // The game's settings file (content/data/settings.json): values that are configuration rather than
 // code, such as the ad unit ids per platform, the ad service's test unit ids and the keyword added
 // to rewarded-interstitial requests. Every value has a default, so a missing file or a missing key
-// still gives a working game; a file that is not valid JSON, or a value of the wrong type, is
-// reported with a warning and the default is kept.
+// still gives a working game. The file is read as the other data files are (a plain file of at most
+// 16 MB: never a FIFO or a device); one that cannot be read so, is not valid JSON, or holds a value
+// of the wrong type is reported with a warning, the default is kept, and LoadError() names the file
+// and the key, so the front-end refuses to start on it as on any broken data file.
 //
 // The defaults of the game's own values (its ad units, its keyword, its store) are the game's: the
 // launcher hands them over with SetDefaults before the first Get(). Built in here are only the ad
@@ -48,6 +50,9 @@ class Settings {
   // and `error` set) when the file cannot be read or parsed; the current settings are then the
   // defaults with whatever valid values the file had.
   static bool Load(const std::string& path, std::string& error);
+  // Why the last Load refused the file ("PATH: KEYPATH: expected ..., found ..."); empty when it
+  // was read, or when there was none.
+  static const std::string& LoadError();
   // Parses a settings document over the defaults; unknown keys are ignored.
   static Settings FromJsonText(const std::string& text, std::string& error);
   static void Set(Settings settings);

@@ -97,6 +97,9 @@ TEST_F(StoreReviewTest, TheStorePageIsAnHttpsOriginFollowedByTheEncodedIdentifie
       {"https://store.example?q=1", "x", ""},
       {"https://", "x", ""},
       {"https://store.example:80a", "x", ""},
+      {"https://store.example:99999", "x", ""},
+      {"https://store.example:0", "x", ""},
+      {"https://store.example:65535", "x", "https://store.example:65535/store/apps/details?id=x"},
       {"javascript:alert(1)", "x", ""},
       {"https://store.example", "", ""},
   };
