@@ -2,7 +2,6 @@
 
 #include "content/Catalogue.h"
 #include "content/MapData.h"
-#include "engine/core/DataFile.h"
 #include "services/settings/Settings.h"
 
 namespace cr {
