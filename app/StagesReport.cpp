@@ -1,23 +1,27 @@
 #include "app/StagesReport.h"
 
-#include <map>
 #include <numeric>
 #include <ostream>
 
 #include <fmt/format.h>
 
+#include "app/ServiceDialogs.h"
 #include "content/Catalogue.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/LevelName.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapSpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/TradeManager.h"
+#include "services/network/Reachability.h"
 
 namespace cr {
 namespace {
 
-bool OnScreen(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
 std::string LineName(int line) {
   const auto& lines = Catalogue::Get().playerLines;
@@ -26,12 +30,39 @@ std::string LineName(int line) {
 
 int Sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
+std::string Cards(int n, int value) {
+  return n == 0 ? "nothing" : fmt::format("{} card{} (worth {})", n, n == 1 ? "" : "s", value);
+}
+
+// The game stands in its stage with the runner held by the network watcher.
+bool RunnerWaitsForNetwork() {
+  return SceneManager::GetActiveScene().name == "GameScene" &&
+         Application::internetReachability() == NetworkReachability::NotReachable;
+}
+
 }  // namespace
+
+void StagesReport::Totals::Add(const Stage& s) {
+  ++stages;
+  gameSeconds += s.gameSeconds;
+  wallSeconds += s.wallSeconds;
+  copies += s.copies;
+  levels[s.level] += 1;
+}
+
+void StagesReport::Totals::Add(const Trade& t) {
+  ++trades;
+  given += t.given;
+  won += t.won;
+  ends[t.ended] += 1;
+}
 
 StagesReport::StagesReport(std::ostream& out, int stages, std::function<double()> clock)
     : out_(out), target_(stages), clock_(std::move(clock)) {}
 
-std::string StagesReport::ScreenName(bool top) { return top ? "level 2+ screen" : "level 0-1 screen"; }
+std::string StagesReport::ScreenName(bool top) {
+  return top ? "the \u2605\u2605\u2605 result screen" : "the \u2605/\u2605\u2605 result screen";
+}
 
 void StagesReport::Observe() {
   if (finished_ || complete()) return;
@@ -53,8 +84,8 @@ void StagesReport::Observe() {
   if (reported_) return;
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  const bool top = OnScreen(ui->EngindUI);
-  if (!top && !OnScreen(ui->EndingUITwo)) return;
+  const bool top = Shown(ui->EngindUI);
+  if (!top && !Shown(ui->EndingUITwo)) return;
 
   reported_ = true;
   Stage s;
@@ -73,11 +104,14 @@ void StagesReport::Observe() {
     s.level = lines[i].currentCardLevel;
     s.copies = Sum(lines[i].currentCardAmount) - (i < amountsAtStart_.size() ? Sum(amountsAtStart_[i]) : 0);
   }
-  s.screen = ScreenName(top);
+  s.topScreen = top;
+  s.at = now;
   s.gameSeconds = now - gameStart_;
   s.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart_).count();
-  done_.push_back(s);
-  Print(s);
+  totals_.Add(s);
+  out_ << Line(s) << "\n";
+  out_.flush();
+  if (onStage_) onStage_(s);
   if (complete()) {
     endGame_ = now;
     endWall_ = Clock::now();
@@ -110,14 +144,15 @@ bool StagesReport::ObserveTrade(double now) {
   trade_.playerScam = tm->isPlayerScam;
   trade_.rivalScam = static_cast<bool>(tm->EnemyScamCard);
   // A completed trade has the last word, even after a Deny on a crowded table.
-  if (OnScreen(tm->EndingUI)) {
+  if (Shown(tm->EndingUI)) {
     trade_.ended = "a deal";
     trade_.won = static_cast<int>(tm->OpponentTradingCard.size());
     trade_.wonValue = 0;
     for (const TradingCard& c : tm->OpponentTradingCard) trade_.wonValue += c.cost;
-  } else if (UIManager* ui = UIManager::Instance(); trade_.ended.empty() && ui && OnScreen(ui->tradeEndingUI)) {
+  } else if (UIManager* ui = UIManager::Instance(); trade_.ended.empty() && ui && Shown(ui->tradeEndingUI)) {
     trade_.ended = tm->enemyState == TradeState::Deny ? "denied by the rival" : "denied by the player";
   }
+  trade_.at = now;
   trade_.gameSeconds = now - tradeGameStart_;
   trade_.wallSeconds = std::chrono::duration<double>(Clock::now() - tradeWallStart_).count();
   return true;
@@ -125,84 +160,95 @@ bool StagesReport::ObserveTrade(double now) {
 
 void StagesReport::EndTrade() {
   if (trade_.ended.empty()) trade_.ended = "not finished";
-  trades_.push_back(trade_);
-  Print(trade_);
+  totals_.Add(trade_);
+  out_ << Line(trade_) << "\n";
+  out_.flush();
+  if (onTrade_) onTrade_(trade_);
   trade_ = Trade{};
   tradeOpen_ = false;
 }
 
-void StagesReport::Print(const Trade& t) const {
-  const double speed = t.wallSeconds > 0 ? t.gameSeconds / t.wallSeconds : 0;
+std::string StagesReport::Line(const Trade& t) const {
   std::string scams;
-  if (t.playerScam) scams += ", the player's scam card";
-  if (t.rivalScam) scams += ", the rival's scam card";
-  out_ << fmt::format(
-      "  {:7.1f}s  Trade before stage {}: gave {} card{} ({}), won {} ({}), {}{}  [{:.1f}s of game in {:.2f} ms, "
-      "{:.0f}x]\n",
-      clock_(), t.stage, t.given, t.given == 1 ? "" : "s", t.givenValue, t.won, t.wonValue, t.ended, scams,
-      t.gameSeconds, t.wallSeconds * 1000, speed);
-  out_.flush();
+  if (t.playerScam) scams += "; the player threw the scam card";
+  if (t.rivalScam) scams += "; the rival threw its scam card";
+  // Only a deal hands the rival's cards over.
+  const std::string won = t.ended == "a deal" ? fmt::format(", won {}", Cards(t.won, t.wonValue)) : std::string();
+  const std::string text = fmt::format("Trade before stage {}: {}, gave {}{}{}", t.stage, t.ended,
+                                       Cards(t.given, t.givenValue), won, scams);
+  if (!detail_) return "  " + text;
+  const double speed = t.wallSeconds > 0 ? t.gameSeconds / t.wallSeconds : 0;
+  return fmt::format("  {:7.1f}s  {}  [{:.1f}s of game in {:.2f} ms, {:.0f}x]", t.at, text, t.gameSeconds,
+                     t.wallSeconds * 1000, speed);
 }
 
-void StagesReport::Print(const Stage& s) const {
+std::string StagesReport::Line(const Stage& s) const {
+  const std::string text = fmt::format("Stage {} cleared with {}'s card at {}, +{} cop{}", s.stage, s.lineName,
+                                       LevelName(s.level), s.copies, s.copies == 1 ? "y" : "ies");
+  if (!detail_) return "  " + text;
   const double speed = s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0;
-  out_ << fmt::format("  {:7.1f}s  Stage {} done: map {} of {} ({}), {}'s card, level {} reached, {} cop{} earned, "
-                      "{}  [{:.1f}s of game in {:.2f} ms, {:.0f}x]\n",
-                      clock_(), s.stage, s.map, s.maps, s.mapName.empty() ? "?" : s.mapName, s.lineName, s.level,
-                      s.copies, s.copies == 1 ? "y" : "ies", s.screen, s.gameSeconds, s.wallSeconds * 1000, speed);
-  out_.flush();
+  return fmt::format("  {:7.1f}s  {}: map {} of {} ({}), {}  [{:.1f}s of game in {:.2f} ms, {:.0f}x]", s.at, text,
+                     s.map, s.maps, s.mapName.empty() ? "?" : s.mapName, ScreenName(s.topScreen), s.gameSeconds,
+                     s.wallSeconds * 1000, speed);
+}
+
+std::string StagesReport::CannotFinish() const {
+  if (finished_ || complete() || !stageOwner_ || reported_) return {};
+  // Only a network switched off for the run stays off: the machine's may come back.
+  if (Reachability::override() == std::optional<bool>(false) && RunnerWaitsForNetwork())
+    return "the network is off: the runner waits for it (the run was started with --offline)";
+  return {};
+}
+
+std::string StagesReport::WhyNotFinished() const {
+  if (std::string why = CannotFinish(); !why.empty()) return why;
+  if (RunnerWaitsForNetwork()) return "the network is off: the runner waits for it (this machine has no network)";
+  if (Application::isPaused()) return "the game stayed paused (a full-screen ad that did not close)";
+  if (const std::optional<ServiceDialog> d = ServiceDialogs::Current())
+    return fmt::format("the {} stayed up: nothing answered it", d->name);
+  return "the autopilot did not reach the result screen in the time a stage is given";
 }
 
 void StagesReport::Finish(double pausedSeconds) {
   if (finished_) return;
-  finished_ = true;
-  // The run may stop between a stage's start and its result screen (the bot got stuck): say where
-  // that stage stood, without the copies still to come.
+  // The run may stop between a stage's start and its result screen: say why, and where that stage
+  // stood, without the copies still to come.
   if (tradeOpen_ && !complete()) EndTrade();
   if (GameManager* gm = stageOwner_.get(); gm && !reported_ && !complete() && gm->cardManager) {
     const auto& lines = gm->cardManager->cardDBs;
     const int level = gm->imageNum >= 0 && gm->imageNum < static_cast<int>(lines.size())
                           ? lines[static_cast<std::size_t>(gm->imageNum)].currentCardLevel
                           : 0;
-    out_ << fmt::format("  {:7.1f}s  Stage {} stopped before its result screen: {}'s card at level {}\n", clock_(),
-                        gm->StageNum + 1, LineName(gm->imageNum), level);
+    const std::string why = WhyNotFinished();
+    if (detail_) out_ << fmt::format("  {:7.1f}s", clock_());
+    out_ << fmt::format("  Stage {} not finished: {}. {}'s card stood at {}.\n", gm->StageNum + 1, why,
+                        LineName(gm->imageNum), LevelName(level));
   }
-  const int n = static_cast<int>(done_.size());
-  double game = 0, wall = 0;
-  int copies = 0;
-  std::map<int, int> levels;
-  for (const Stage& s : done_) {
-    game += s.gameSeconds;
-    wall += s.wallSeconds;
-    copies += s.copies;
-    levels[s.level] += 1;
-  }
+  finished_ = true;
+  const Totals& t = totals_;
   // The run as far as its last stage's result screen (the bot's tap on Continue after it is not
   // part of what was asked for).
   const double runGame = complete() ? endGame_ : clock_();
   const double runWall = std::chrono::duration<double>((complete() ? endWall_ : Clock::now()) - runWallStart_).count();
-  out_ << fmt::format("summary: played {} of {} stages in {:.1f}s of game time", n, target_, runGame);
+  out_ << fmt::format("summary: played {} of {} stages in {:.1f}s of game time", t.stages, target_, runGame);
   if (pausedSeconds > 0) out_ << fmt::format(" ({:.1f}s of it under full-screen ads)", pausedSeconds);
   out_ << fmt::format(", computed in {:.3f}s: {:.0f}x real time\n", runWall, runWall > 0 ? runGame / runWall : 0);
-  if (n > 0) {
-    out_ << fmt::format("  a stage: {:.1f}s of game time (ending included) in {:.2f} ms: {:.0f}x real time\n", game / n,
-                        wall * 1000 / n, wall > 0 ? game / wall : 0);
-    std::string spread;
-    for (const auto& [level, count] : levels)
-      spread += fmt::format("{}level {}: {} stage{}", spread.empty() ? "" : ", ", level, count, count == 1 ? "" : "s");
-    out_ << fmt::format("  levels reached: {}; copies earned: {}\n", spread, copies);
-  }
-  if (!trades_.empty()) {
-    int given = 0, won = 0;
-    std::map<std::string, int> ends;
-    for (const Trade& t : trades_) {
-      given += t.given;
-      won += t.won;
-      ends[t.ended] += 1;
+  if (t.stages > 0) {
+    if (detail_) {
+      out_ << fmt::format("  a stage: {:.1f}s of game time (ending included) in {:.2f} ms: {:.0f}x real time\n",
+                          t.gameSeconds / t.stages, t.wallSeconds * 1000 / t.stages,
+                          t.wallSeconds > 0 ? t.gameSeconds / t.wallSeconds : 0);
     }
+    std::string spread;
+    for (const auto& [level, count] : t.levels)
+      spread += fmt::format("{}{} on {} stage{}", spread.empty() ? "" : ", ", LevelName(level), count,
+                            count == 1 ? "" : "s");
+    out_ << fmt::format("  cards reached {}; copies earned: {}\n", spread, t.copies);
+  }
+  if (t.trades > 0) {
     std::string how;
-    for (const auto& [end, count] : ends) how += fmt::format("{}{}: {}", how.empty() ? "" : ", ", end, count);
-    out_ << fmt::format("  trades: {} ({}): cards given {}, cards won {}\n", trades_.size(), how, given, won);
+    for (const auto& [end, count] : t.ends) how += fmt::format("{}{}: {}", how.empty() ? "" : ", ", end, count);
+    out_ << fmt::format("  trades: {} ({}): cards given {}, cards won {}\n", t.trades, how, t.given, t.won);
   }
   out_.flush();
 }

@@ -1,23 +1,29 @@
 #pragma once
-// The report of the plain headless run (`cardrunner --headless --stages N`), one consistent picture
-// a player or a designer reads at a glance. One clock throughout: the headless loop's game time
-// (ticks of 1/60 s, full-screen ads included), given as `clock`. Stages are numbered as the screen
-// shows them ("Stage 1" is StageNum 0).
+// The report of the plain headless run (`cardrunner --headless --stages N`), written for the person
+// who started it. One clock throughout: the headless loop's game time (ticks of 1/60 s, full-screen
+// ads included), given as `clock`. Stages are numbered as the screen shows them ("Stage 1" is
+// StageNum 0) and levels are named as the cards show them (★, ★★, ★★★, EPIC).
 //
-// As a stage's result screen comes up: one line with the stage, its map and card, the level
-// reached, the copies earned, which result screen, the stage's game time (scene load to result
-// screen, the three-second ending included) and the wall time it took to compute. Finish() prints
-// the summary: stages played, game and wall time and the speed-up over real time, levels reached,
-// copies earned, and the trades.
+// As a stage's result screen comes up, one line: "Stage 4 cleared with Dusk's card at ★★★, +3 copies".
+// Every trade gets a line when its scene ends: how it ended (a deal, or denied by the player or by
+// the rival), the cards given and won with their values, the scam cards thrown. Finish() prints the
+// summary: stages played, game and wall time and the speed-up over real time, levels reached,
+// copies earned, and the trades; and, for a stage that could not finish, why.
 //
-// Every trade gets a line when its scene ends: the cards the player gave and won (with their values),
-// how it ended (a deal, or denied by the player or by the rival) and the scam cards thrown.
+// With detail on (--verbose) each line also carries its game time, the map, which result screen
+// showed, and the stage's game and wall time; the summary adds a stage's average.
+//
+// It keeps what the summary needs (sums and counts), not a record per stage, so a run of a million
+// stages holds as much as a run of three. A caller that wants every stage (a file of them) listens
+// with OnStage / OnTrade.
 //
 // It watches the game as a spectator: it reads the live GameManager, UIManager, CardManager and
-// TradeManager once a frame and changes nothing. Only the plain headless run makes one (not scripts, not the window).
+// TradeManager once a frame and changes nothing. Only the plain headless run makes one (not
+// scripts, not the window).
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,8 +43,9 @@ class StagesReport {
     std::string mapName;
     std::string lineName;
     int level = 0;
-    std::string screen;
+    bool topScreen = false;  // the result screen of ★★★ and up (EngindUI), else EndingUITwo
     int copies = 0;
+    double at = 0;  // game time of the result screen
     double gameSeconds = 0;
     double wallSeconds = 0;
   };
@@ -52,34 +59,62 @@ class StagesReport {
     bool playerScam = false;
     bool rivalScam = false;
     std::string ended;  // "a deal", "denied by the player", "denied by the rival", or "not finished"
+    double at = 0;      // game time of its end
     double gameSeconds = 0;
     double wallSeconds = 0;
   };
 
+  // Everything the summary says, summed as stages and trades end.
+  struct Totals {
+    int stages = 0;
+    double gameSeconds = 0, wallSeconds = 0;
+    int copies = 0;
+    std::map<int, int> levels;  // level reached: stages
+    int trades = 0, given = 0, won = 0;
+    std::map<std::string, int> ends;  // how trades ended: trades
+    void Add(const Stage& s);
+    void Add(const Trade& t);
+  };
+
   StagesReport(std::ostream& out, int stages, std::function<double()> clock);
+
+  // Times, maps, screens and the scene loads in the lines too (--verbose).
+  void SetDetail(bool on) { detail_ = on; }
+  bool detail() const { return detail_; }
+  // Called with each stage and trade as its line is printed.
+  void OnStage(std::function<void(const Stage&)> listener) { onStage_ = std::move(listener); }
+  void OnTrade(std::function<void(const Trade&)> listener) { onTrade_ = std::move(listener); }
 
   // Once a frame (at its start): notices a new stage and its result screen.
   void Observe();
+  // Why the stage on screen cannot finish however long the run goes on (the network is switched
+  // off for the whole run and the runner waits for it); empty while it can. The loop stops on it.
+  std::string CannotFinish() const;
   // Prints the summary, once. `pausedSeconds`: game time spent under full-screen ads.
   void Finish(double pausedSeconds);
-  bool complete() const { return static_cast<int>(done_.size()) >= target_; }
-  const std::vector<Stage>& stages() const { return done_; }
-  const std::vector<Trade>& trades() const { return trades_; }
+  bool complete() const { return totals_.stages >= target_; }
+  const Totals& totals() const { return totals_; }
 
-  // "level 2+ screen" for EngindUI, "level 0-1 screen" for EndingUITwo: what a reader calls them.
+  // "the ★★★ result screen" for EngindUI, "the ★/★★ result screen" for EndingUITwo.
   static std::string ScreenName(bool top);
+  // One stage's or one trade's line, without the line break.
+  std::string Line(const Stage& s) const;
+  std::string Line(const Trade& t) const;
 
  private:
   using Clock = std::chrono::steady_clock;
-  void Print(const Stage& s) const;
-  void Print(const Trade& t) const;
   // Follows the trade on the table (true while there is one) and reports it once its scene is gone.
   bool ObserveTrade(double now);
   void EndTrade();
+  // Why the stage being played has not reached its result screen, as far as the screen shows.
+  std::string WhyNotFinished() const;
 
   std::ostream& out_;
   int target_;
   std::function<double()> clock_;
+  bool detail_ = false;
+  std::function<void(const Stage&)> onStage_;
+  std::function<void(const Trade&)> onTrade_;
   bool finished_ = false;
   Clock::time_point runWallStart_ = Clock::now();
 
@@ -88,7 +123,7 @@ class StagesReport {
   std::vector<std::vector<int>> amountsAtStart_;
   double gameStart_ = 0;
   Clock::time_point wallStart_;
-  std::vector<Stage> done_;
+  Totals totals_;
   double endGame_ = 0;  // when the last stage asked for was reported
   Clock::time_point endWall_;
 
@@ -98,7 +133,6 @@ class StagesReport {
   int scamIndex_ = -1;  // the player's scam card among the cards it threw
   double tradeGameStart_ = 0;
   Clock::time_point tradeWallStart_;
-  std::vector<Trade> trades_;
 };
 
 }  // namespace cr

@@ -85,15 +85,18 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   launcher.SetAutopilot(true);
   HeadlessLoop loop(launcher);
   StagesReport& report = launcher.ReportStages(out, options.stages, [&loop] { return loop.seconds(); });
+  report.SetDetail(options.verbose);
   out << fmt::format("cardrunner headless: {} stage{}, seed {}, save {}\n", options.stages,
                      options.stages == 1 ? "" : "s", launcher.seed(), Services::save().Path());
 
   launcher.Launch();
-  // Scenes as they load, until the last stage is reported (the Continue after it loads one more).
+  // --verbose: scenes as they load, until the last stage is reported (the Continue after it loads
+  // one more).
   Subscription scenes = SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) {
-    if (!report.complete()) out << fmt::format("  {:7.1f}s  {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
+    if (report.detail() && !report.complete())
+      out << fmt::format("  {:7.1f}s  {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
   });
-  out << fmt::format("  {:7.1f}s  {}\n", 0.0, SceneManager::GetActiveScene().name);
+  if (report.detail()) out << fmt::format("  {:7.1f}s  {}\n", 0.0, SceneManager::GetActiveScene().name);
 
   bool shotTaken = options.screenshot.empty();
   bool shotFailed = false;
@@ -125,7 +128,10 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
 
   int exitCode = 0;
   const long long limit = kFramesPerStage * options.stages;
-  while (launcher.autopilotStagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested())
+  // A stage that cannot finish (the network switched off for the run) ends the run at once: the
+  // report says why.
+  while (launcher.autopilotStagesDone() < options.stages && loop.ticks() < limit && !Application::quitRequested() &&
+         report.CannotFinish().empty())
     tick();
   if (launcher.autopilotStagesDone() < options.stages) exitCode = 1;
   scenes.Reset();

@@ -32,39 +32,72 @@ TEST(HeadlessRunTest, TheLastStagePlayedIsSavedBeforeTheRunEnds) {
     EXPECT_EQ(Load(Services::save(), kStageNum), stages) << out.str();
     // Past the first stage the bot traded: the report has the trade's line and counts it.
     if (stages == 2) {
-      EXPECT_NE(out.str().find("Trade before stage 2: gave "), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("Trade before stage 2: "), std::string::npos) << out.str();
       EXPECT_NE(out.str().find("  trades: 1 ("), std::string::npos) << out.str();
       EXPECT_EQ(Load(Services::save(), kIsTradeUI), 1);
     }
   }
 }
 
-TEST(HeadlessRunTest, TheReportReadsAsTheScreenShowsIt) {
+// The report is for the person who started the run: stages as the label counts them, levels as the
+// cards show them, no object or map names; --verbose adds the times, maps, screens and scene loads.
+TEST(HeadlessRunTest, TheReportSpeaksToAPersonAndVerboseKeepsTheDetail) {
+  Debug::SetEcho(false);
+  Screen::Reset();
+  for (const bool verbose : {false, true}) {
+    LaunchOptions o = HeadlessOptions(5);
+    o.stages = 2;
+    o.fps = true;
+    o.verbose = verbose;
+    std::ostringstream out;
+    ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("  Stage 1 cleared with Aria's card at \u2605"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Trade before stage 2: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Stage 2 cleared with Blaze's card at "), std::string::npos) << text;
+    EXPECT_NE(text.find("  cards reached \u2605"), std::string::npos) << text;
+    for (const char* never : {"Stage 0", "EngindUI", "level 2", "[{\""})
+      EXPECT_EQ(text.find(never), std::string::npos) << never << " in:\n" << text;
+    const std::size_t summary = text.find("summary: played 2 of 2 stages in ");
+    ASSERT_NE(summary, std::string::npos) << text;
+    EXPECT_NE(text.find("ticks: ", summary), std::string::npos) << text;
+    EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
+    if (!verbose) {
+      for (const char* detail : {"map 1 of", "GameScene", "result screen", " ms, "})
+        EXPECT_EQ(text.find(detail), std::string::npos) << detail << " without --verbose:\n" << text;
+      continue;
+    }
+    EXPECT_NE(text.find("+3 copies: map 1 of 5 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  GameScene\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Scene", summary), std::string::npos) << "a scene line after the summary:\n" << text;
+    // One clock: the summary's game time is the time of the last stage's line.
+    const std::size_t last = text.rfind("Stage 2 cleared");
+    const std::string lastTime = text.substr(text.rfind('\n', last) + 1, last - text.rfind('\n', last) - 1);
+    const std::string total = text.substr(summary + 33, text.find("s of game time", summary) - summary - 33);
+    EXPECT_EQ(std::stod(lastTime.substr(0, lastTime.find('s'))), std::stod(total)) << text;
+  }
+}
+
+// A run that cannot finish its stage says why, and does not wait its five minutes a stage for a
+// network that was switched off for the whole run.
+TEST(HeadlessRunTest, AnOfflineRunSaysTheRunnerWaitsForTheNetworkAndStops) {
   Debug::SetEcho(false);
   Screen::Reset();
   LaunchOptions o = HeadlessOptions(5);
-  o.stages = 2;
-  o.fps = true;
+  o.network.reset();
+  o.offline = true;
+  o.stages = 3;
   std::ostringstream out;
-  ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
+  EXPECT_EQ(HeadlessLoop::RunGame(o, out), 1) << out.str();
   const std::string text = out.str();
-  // Stages count from 1 as the label does, screens have a reader's name, nothing follows the
-  // summary but the tick times, the log and the store, one record a line.
-  EXPECT_NE(text.find("Stage 1 done: map 1 of 5 (Map0), Aria's card"), std::string::npos) << text;
-  EXPECT_NE(text.find("Stage 2 done"), std::string::npos) << text;
-  EXPECT_EQ(text.find("Stage 0"), std::string::npos) << text;
-  EXPECT_EQ(text.find("EngindUI"), std::string::npos) << text;
-  const std::size_t summary = text.find("summary: played 2 of 2 stages in ");
+  EXPECT_NE(text.find("  Stage 1 not finished: the network is off: the runner waits for it (the run was started "
+                      "with --offline). Aria's card stood at \u2605.\n"),
+            std::string::npos)
+      << text;
+  const std::size_t summary = text.find("summary: played 0 of 3 stages in ");
   ASSERT_NE(summary, std::string::npos) << text;
-  EXPECT_EQ(text.find("Scene", summary), std::string::npos) << "a scene line after the summary:\n" << text;
-  EXPECT_NE(text.find("ticks: ", summary), std::string::npos) << text;
-  EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
-  EXPECT_EQ(text.find("[{\""), std::string::npos) << "raw JSON in the report:\n" << text;
-  // One clock: the summary's game time is the time of the last stage's line.
-  const std::size_t last = text.rfind("Stage 2 done");
-  const std::string lastTime = text.substr(text.rfind('\n', last) + 1, last - text.rfind('\n', last) - 1);
-  const std::string total = text.substr(summary + 33, text.find("s of game time", summary) - summary - 33);
-  EXPECT_EQ(std::stod(lastTime.substr(0, lastTime.find('s'))), std::stod(total)) << text;
+  EXPECT_LT(std::stod(text.substr(summary + 33)), 30.0) << "waited for a network that never comes:\n" << text;
 }
 
 // A picture that was asked for and not written is a failed run, not a quiet success.
