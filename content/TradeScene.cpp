@@ -569,6 +569,9 @@ void BuildHand(GameObject& canvas, TradeManager& tm, const Templates& t) {
     tabLook.tabs.emplace_back(b.GetComponent<Image>());
   }
   tabLook.lists = {tiers.OneStarScroll, tiers.TwoStarScroll, tiers.ThreeStarScroll, tiers.EpicScroll};
+  Text& empty = Caption("Empty", lists, "", {0, 0}, {700, 60}, 30, Color{0.7f, 0.7f, 0.78f, 1});
+  empty.gameObject().SetActive(false);
+  tabLook.empty = &empty;
 
   // The scam button: a rewarded ad, then the selected list throws the player's scam card.
   GameObject& scamButton = ui::MakeButton("TradingScam", canvas, "SCAM CARD", ui::kTop, Top(kScamPos), {220, 72},

@@ -131,6 +131,10 @@ TEST_F(TradeListsTest, LevelsAreNamedAsEverywhereAndTheTabsFollow) {
   for (int level = 0; level < 4; ++level)
     EXPECT_EQ(Obj(std::string("TradeUIManager/") + tabs[level]).GetComponentInChildren<Text>(true)->text,
               LevelName(level));
+  // A tier with nothing to offer says so, under its own name.
+  Frames(1);
+  EXPECT_TRUE(Shown("Lists/Empty"));
+  EXPECT_EQ(Obj("Lists/Empty").GetComponent<Text>()->text, "NO " + LevelName(0) + " CARDS");
 }
 
 // A full hand (ten piles) on the reference screen: every card is at least 100 pixels wide, and
@@ -140,6 +144,7 @@ TEST_F(TradeListsTest, AFullHandOverlapsButEveryCardIsWideAndPressable) {
   for (auto& s : specials) s.currentCardAmount = {2, 0, 0, 0};
   OpenAndLetTheRivalOpen();
   ASSERT_EQ(Buttons("OneStarScroll").size(), 10u);
+  EXPECT_FALSE(Shown("Lists/Empty"));
   GameObject& contents = Obj("OneStarScroll/Contents");
   float left = 1e9f, right = -1e9f;
   for (Transform* t : contents.transform().children()) {
