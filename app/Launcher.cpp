@@ -300,6 +300,12 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   // (--at without --screenshot is refused below, in words: CLI11's own "Needs:" note garbles the help)
   auto* atOption = app.add_option("--at", at, "when to take the --screenshot: a duration of play (2s, 250ms, 30f)")
                        ->type_name("DURATION");
+  std::string renderer;
+  auto* rendererOption =
+      app.add_option("--renderer", renderer,
+                     "who draws: soft (the software renderer, the reference of pictures) or gl (OpenGL 3.3 / ES 3, "
+                     "WebGL 2 in the page); without it GL where there is a GPU")
+          ->type_name("soft|gl");
   app.add_flag("--fps", out.fps, "print frame times (the window: once a second; headless: a summary at the end)");
   app.add_flag("--verbose", out.verbose, "print the game's info lines too (warnings and errors are always printed)");
   app.add_flag("--version", version, "print the version and exit");
@@ -309,7 +315,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "folder beside the save store and says where.");
   // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
   // required but received 2").
-  const std::vector<CLI::Option*> once{script, save, seedOption, stagesOption, shot, atOption};
+  const std::vector<CLI::Option*> once{script, save, seedOption, stagesOption, shot, atOption, rendererOption};
   for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);
@@ -329,7 +335,8 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   }
   for (auto [option, value] : {std::pair{script, &out.script}, std::pair{save, &out.savePath},
                                std::pair{seedOption, &seed}, std::pair{stagesOption, &stages},
-                               std::pair{shot, &out.screenshot}, std::pair{atOption, &at}}) {
+                               std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
+                               std::pair{rendererOption, &renderer}}) {
     if (*option && LooksLikeOption(*value))
       return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
   }
@@ -339,6 +346,14 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   // An empty name is no script at all: the game would play on the player's real store instead.
   if (*script && out.script.empty()) return UsageError("--script: no file name given");
   if (*atOption && !*shot) return UsageError("--at needs --screenshot FILE: it says when to take that picture");
+  if (*rendererOption) {
+    if (renderer == "soft" || renderer == "software")
+      out.renderer = LaunchOptions::Renderer::Software;
+    else if (renderer == "gl")
+      out.renderer = LaunchOptions::Renderer::Gl;
+    else
+      return UsageError(fmt::format("--renderer: '{}' is not a renderer (soft or gl)", renderer));
+  }
   if (*seedOption) {
     std::uint64_t n = 0;
     auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);

@@ -71,6 +71,11 @@ struct LaunchOptions {
   // opened by OpenStore once the store is this game's; none for a store in memory. The command
   // line's runs set it; tests leave it off.
   bool logFile = false;
+  // Who draws the window and the page: Auto is GL where a context can be made on a
+  // GPU (the window takes the software renderer over a CPU rasteriser) and the software renderer
+  // otherwise; --renderer soft|gl asks for one (gl still falls back when no context can be made).
+  enum class Renderer { Auto, Software, Gl };
+  Renderer renderer = Renderer::Auto;
 };
 
 class Launcher {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need.
+# Installs the Debian packages the build, the tests and the window need (OpenGL headers, and Mesa's
+# software GL under Xvfb for the test that compares the GL and software pictures).
 # Only missing packages are installed; sudo is used when not running as root.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libcli11-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libgles-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -6,21 +6,20 @@
 
 namespace cr {
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer),
-      textures_(renderer),
-      text_(renderer),
-      world_(renderer, textures_, text_),
-      ui_(renderer, textures_, text_),
-      overlays_(renderer, text_) {}
+FrameRenderer::FrameRenderer(DrawDevice& device)
+    : device_(device),
+      textures_(device),
+      text_(device),
+      world_(device, textures_, text_),
+      ui_(device, textures_, text_),
+      overlays_(device, text_) {}
 
 void FrameRenderer::Render(int width, int height) {
   const Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : kNoCameraColor;
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  device_.Begin(width, height);
+  device_.Clear(SDL_Color{byte(bg.r), byte(bg.g), byte(bg.b), 255});
   if (camera) world_.Draw(*camera, width, height);
   ui_.Draw(width, height);
   overlays_.Draw(width, height);

@@ -1,11 +1,11 @@
 #pragma once
-// One picture of the game for one SDL renderer (the window's, or the software renderer of an
-// off-screen surface): the clear in the main camera's background colour, the world through
+// One picture of the game on one drawing device (the software renderer of a surface, or GL in the
+// window or the page): the clear in the main camera's background colour, the world through
 // Camera::main(), the UI canvas, then the overlays the outside services show (a full-screen ad with
 // its countdown and close button). The same code serves the window, screenshots and tests, so a
 // picture taken in CI is what a player sees.
 //
-// Owns the texture and text caches of its SDL renderer. Reads the engine's state and changes
+// Owns the texture and text caches of its device (which the caller owns and keeps alive longer). Reads the engine's state and changes
 // nothing in it. Main thread only; the target should be Screen::width x Screen::height pixels, which
 // is what the UI layout and the camera's projection use.
 #include <functional>
@@ -23,19 +23,12 @@ namespace cr {
 
 class FrameRenderer {
  public:
-  explicit FrameRenderer(SDL_Renderer* renderer);
+  explicit FrameRenderer(DrawDevice& device);
 
-  // Draws the whole picture into the renderer's target of `width` x `height` pixels (no present).
+  // Draws the whole picture into the device's target of `width` x `height` pixels (no present).
   void Render(int width, int height);
 
-  SDL_Renderer* sdl() const { return renderer_; }
-  // For a software renderer on a surface the caller owns (the off-screen target): plain-coloured
-  // triangles and translucent rectangles are drawn into that surface directly (SurfaceBlend).
-  void SetDirectSurface(SDL_Surface* surface) {
-    world_.SetDirectSurface(surface);
-    ui_.SetDirectSurface(surface);
-    overlays_.SetDirectSurface(surface);
-  }
+  DrawDevice& device() { return device_; }
   WorldRenderer& world() { return world_; }
   UiRenderer& ui() { return ui_; }
   OverlayRenderer& overlays() { return overlays_; }
@@ -46,7 +39,7 @@ class FrameRenderer {
   static constexpr Color kNoCameraColor{0.08f, 0.08f, 0.10f, 1};
 
  private:
-  SDL_Renderer* renderer_;
+  DrawDevice& device_;
   TextureCache textures_;
   TextCache text_;
   WorldRenderer world_;

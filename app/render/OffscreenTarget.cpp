@@ -19,8 +19,8 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
     error_ = std::string("no software renderer: ") + SDL_GetError();
     return;
   }
-  frame_ = std::make_unique<FrameRenderer>(renderer_);
-  frame_->SetDirectSurface(surface_);
+  device_ = std::make_unique<SoftwareDevice>(renderer_, surface_);
+  frame_ = std::make_unique<FrameRenderer>(*device_);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/render/FrameRenderer.h"
+#include "app/render/SoftwareDevice.h"
 #include "engine/core/Math.h"
 
 namespace cr {
@@ -41,6 +42,7 @@ class OffscreenTarget {
   int width_, height_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SoftwareDevice> device_;
   std::unique_ptr<FrameRenderer> frame_;
   std::string error_;
 };

@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "app/ServiceDialogs.h"
-#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "services/Services.h"
 #include "services/ads/Ads.h"
@@ -44,32 +43,22 @@ SDL_FRect OverlayRenderer::AdCloseButton(int width, int height) {
   return SDL_FRect{static_cast<float>(width) - size - 20 * u, 20 * u, size, size};
 }
 
-OverlayRenderer::OverlayRenderer(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
+OverlayRenderer::OverlayRenderer(DrawDevice& device, TextCache& text) : device_(device), text_(text) {}
 
 void OverlayRenderer::Fill(SDL_FRect r, Color c) {
   const Uint8 a = math::ToByte(c.a);
   if (a == 0) return;
-  if (a < 255 && surface_) {
-    SDL_RenderFlush(renderer_);
-    if (SurfaceBlend::FillRect(surface_, r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a}))
-      return;
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a));
-  SDL_RenderFillRectF(renderer_, &r);
+  device_.FillRect(r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a}, a == 255 ? Blend::None : Blend::Alpha);
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
   const TextTexture t = text_.Get(text, pixels, bold, 0, TextAlign::Center,
                                   SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255});
   if (!t.texture) return;
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.texture, math::ToByte(c.a));
   const SDL_FRect dst{std::round(cx - static_cast<float>(t.width) * 0.5f),
                       std::round(cy - static_cast<float>(t.height) * 0.5f), static_cast<float>(t.width),
                       static_cast<float>(t.height)};
-  SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+  device_.Copy(t.texture, nullptr, dst, SDL_Color{255, 255, 255, math::ToByte(c.a)}, Blend::Alpha);
 }
 
 void OverlayRenderer::Draw(int width, int height) {
@@ -182,19 +171,17 @@ void OverlayRenderer::DrawServiceDialog(int width, int height) {
   float y = l.text.y + 10 * u;
   const TextTexture title = text_.Get(d->title, Px(38, u), true, wrap, TextAlign::Center, SDL_Color{33, 36, 46, 255});
   if (title.texture) {
-    SDL_SetTextureBlendMode(title.texture, SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(title.width) * 0.5f), std::round(y),
                         static_cast<float>(title.width), static_cast<float>(title.height)};
-    SDL_RenderCopyF(renderer_, title.texture, nullptr, &dst);
+    device_.Copy(title.texture, nullptr, dst, SDL_Color{255, 255, 255, 255}, Blend::Alpha);
     y += static_cast<float>(title.height) + 28 * u;
   }
   for (const std::string& line : d->lines) {
     const TextTexture t = text_.Get(line, Px(28, u), false, wrap, TextAlign::Center, SDL_Color{70, 74, 88, 255});
     if (!t.texture) continue;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(t.width) * 0.5f), std::round(y),
                         static_cast<float>(t.width), static_cast<float>(t.height)};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    device_.Copy(t.texture, nullptr, dst, SDL_Color{255, 255, 255, 255}, Blend::Alpha);
     y += static_cast<float>(t.height) + 18 * u;
   }
   int star = 0;

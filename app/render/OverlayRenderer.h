@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include "app/render/DrawDevice.h"
 #include "engine/core/Math.h"
 
 namespace cr {
@@ -24,14 +25,12 @@ struct ShowingAd;
 
 class OverlayRenderer {
  public:
-  OverlayRenderer(SDL_Renderer* renderer, TextCache& text);
+  OverlayRenderer(DrawDevice& device, TextCache& text);
 
   void Draw(int width, int height);
 
   // The window's pause notice ("Paused", how to go on), drawn over everything while set.
   void SetPausedNotice(bool shown) { paused_ = shown; }
-  // As UiRenderer::SetDirectSurface.
-  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
   bool pausedNotice() const { return paused_; }
   // What the player must know about the save store (Services::save(): saves failing, or a
   // read-only store), drawn at the top while there is something to say.
@@ -55,12 +54,11 @@ class OverlayRenderer {
   void DrawFullScreenAd(const ShowingAd& ad, int width, int height);
   void DrawServiceDialog(int width, int height);
 
-  SDL_Renderer* renderer_;
+  DrawDevice& device_;
   TextCache& text_;
   bool paused_ = false;
   std::string saveNotice_;
   std::string keepNotice_;
-  SDL_Surface* surface_ = nullptr;
 };
 
 }  // namespace cr

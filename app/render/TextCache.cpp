@@ -62,7 +62,7 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(DrawDevice& device) : device_(device) {
   if (TtfUsers()++ == 0 && TTF_Init() != 0) Debug::LogError(fmt::format("SDL_ttf: {}", TTF_GetError()));
   fontPath_ = FindFont();
   if (!fontPath_.empty()) {
@@ -74,7 +74,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_)
-    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    device_.DestroyTexture(e.tex.texture);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (--TtfUsers() == 0) TTF_Quit();
@@ -127,11 +127,10 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
                                                     static_cast<Uint32>(key.wrap));
     if (s) {
-      e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      e.tex.texture = device_.CreateTexture(s);
       e.tex.width = s->w;
       e.tex.height = s->h;
       SDL_FreeSurface(s);
-      if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
     }
     it = entries_.emplace(key, e).first;
   }
@@ -144,7 +143,7 @@ void TextCache::EndFrame() {
   if (frame_ % 30 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      device_.DestroyTexture(it->second.tex.texture);
       it = entries_.erase(it);
     } else {
       ++it;

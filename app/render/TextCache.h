@@ -1,5 +1,5 @@
 #pragma once
-// Text rasterised with SDL_ttf into textures for one SDL renderer, cached by text, pixel size,
+// Text rasterised with SDL_ttf into textures of one drawing device, cached by text, pixel size,
 // weight, wrap width, alignment and colour. The colour is in the glyphs (a texture drawn with colour
 // modulation takes the software renderer's slow path); callers modulate only the alpha, and only
 // while it is below 1. The font is DejaVu Sans (the CR_FONT environment variable may name another
@@ -14,10 +14,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "app/render/DrawDevice.h"
+
 namespace cr {
 
 struct TextTexture {
-  SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
+  DeviceTexture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
   int width = 0, height = 0;       // pixels
   int lineHeight = 0;              // pixels per line of this font size
 };
@@ -26,7 +28,7 @@ enum class TextAlign { Left, Center, Right };
 
 class TextCache {
  public:
-  explicit TextCache(SDL_Renderer* renderer);
+  explicit TextCache(DrawDevice& device);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -64,7 +66,7 @@ class TextCache {
   };
   TTF_Font* Font(int pixelSize, bool bold);
 
-  SDL_Renderer* renderer_;
+  DrawDevice& device_;
   std::string fontPath_;
   std::string boldPath_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/render/Animator.h"
@@ -22,14 +21,11 @@ namespace cr {
 
 namespace {
 
-// Colour and alpha modulation for one draw. An opaque picture drawn at full alpha needs no blending,
-// which is most of the software renderer's cost per pixel.
-void Tint(SDL_Texture* t, Color c, bool opaqueTexture = false) {
-  const Uint8 a = math::ToByte(c.a);
-  SDL_SetTextureBlendMode(t, opaqueTexture && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(t, math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b));
-  SDL_SetTextureAlphaMod(t, a);
-}
+SDL_Color Bytes(Color c) { return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)}; }
+
+// An opaque picture drawn at full alpha needs no blending, which is most of the software renderer's
+// cost per pixel.
+Blend BlendFor(Color c, bool opaqueTexture) { return opaqueTexture && math::ToByte(c.a) == 255 ? Blend::None : Blend::Alpha; }
 
 // A button whose animator holds its "Push" flag (pressed by the game, not by a finger) looks pressed.
 bool Pushed(const GameObject& go) {
@@ -39,8 +35,8 @@ bool Pushed(const GameObject& go) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text)
-    : renderer_(renderer), textures_(textures), text_(text) {}
+UiRenderer::UiRenderer(DrawDevice& device, TextureCache& textures, TextCache& text)
+    : device_(device), textures_(textures), text_(text) {}
 
 int UiRenderer::TextPixels(int fontSize, float scale) {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
@@ -50,7 +46,6 @@ void UiRenderer::Draw(int width, int height) {
   (void)width;
   height_ = height;
   drawn_ = 0;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const Graphic* g : UiDrawList()) {
     const GameObject& go = g->gameObject();
     const Rect r = ScreenRectOf(go);
@@ -79,20 +74,14 @@ void UiRenderer::Draw(int width, int height) {
 }
 
 void UiRenderer::FillRect(SDL_FRect dst, Color tint) {
-  const Uint8 a = math::ToByte(tint.a);
-  if (a == 0) return;
-  if (a < 255 && surface_) {
-    SDL_RenderFlush(renderer_);  // what is queued lands first
-    if (SurfaceBlend::FillRect(surface_, dst, SDL_Color{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), a})) return;
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), a);
-  SDL_RenderFillRectF(renderer_, &dst);
+  const SDL_Color c = Bytes(tint);
+  if (c.a == 0) return;
+  device_.FillRect(dst, c, c.a == 255 ? Blend::None : Blend::Alpha);
 }
 
 void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
   const Sprite* s = image.sprite.get();
-  SDL_Texture* tex = s ? textures_.Get(s->texture) : nullptr;
+  DeviceTexture* tex = s ? textures_.Get(s->texture) : nullptr;
   // Source rectangle in texture pixels, top-left origin; unit square for a plain colour.
   SDL_FRect src{0, 0, 1, 1};
   float texW = 1, texH = 1;
@@ -147,14 +136,13 @@ void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
     FillRect(dst, tint);
     return;
   }
-  Tint(tex, tint, textures_.IsOpaque(tex));
   const SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                       std::max(1, static_cast<int>(std::lround(src.w))),
                       std::max(1, static_cast<int>(std::lround(src.h)))};
-  SDL_RenderCopyF(renderer_, tex, &isrc, &dst);
+  device_.Copy(tex, &isrc, dst, Bytes(tint), BlendFor(tint, textures_.IsOpaque(tex)));
 }
 
-void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint) {
+void UiRenderer::DrawRadial(DeviceTexture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint) {
   // A fan from the centre, clockwise from the top, over `amount` of the turn; the rectangle's
   // outline is followed by casting each angle onto it.
   constexpr float kPi = std::numbers::pi_v<float>;
@@ -178,28 +166,26 @@ void UiRenderer::DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float
     }
     prev = v;
   }
-  if (tex) Tint(tex, Color{1, 1, 1, 1});  // the vertices carry the tint
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+  device_.Triangles(tex, Blend::Alpha, fan_.data(), static_cast<int>(fan_.size()));
 }
 
 void UiRenderer::DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint) {
-  SDL_Texture* tex = textures_.Get(image.texture);
+  DeviceTexture* tex = textures_.Get(image.texture);
   if (!tex) {
     FillRect(dst, tint);
     return;
   }
-  Tint(tex, tint, textures_.IsOpaque(tex));
+  const Blend blend = BlendFor(tint, textures_.IsOpaque(tex));
   const Rect uv = image.uvRect;
   const float w = static_cast<float>(image.texture->width), h = static_cast<float>(image.texture->height);
   if (uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    device_.Copy(tex, nullptr, dst, Bytes(tint), blend);
     return;
   }
   const SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround((1 - uv.y - uv.height) * h)),
                      std::max(1, static_cast<int>(std::lround(uv.width * w))),
                      std::max(1, static_cast<int>(std::lround(uv.height * h)))};
-  SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  device_.Copy(tex, &src, dst, Bytes(tint), blend);
 }
 
 void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
@@ -212,10 +198,9 @@ void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
                                   std::max(1, static_cast<int>(std::floor(dst.w))), align,
                                   SDL_Color{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), 255});
   if (!t.texture) return;
-  Tint(t.texture, Color{1, 1, 1, tint.a});
   const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
   const SDL_FRect out{std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), w, h};
-  SDL_RenderCopyF(renderer_, t.texture, nullptr, &out);
+  device_.Copy(t.texture, nullptr, out, SDL_Color{255, 255, 255, math::ToByte(tint.a)}, Blend::Alpha);
 }
 
 }  // namespace cr

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "app/render/DrawDevice.h"
 #include "engine/core/Math.h"
 
 namespace cr {
@@ -23,14 +24,11 @@ class TextureCache;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text);
+  UiRenderer(DrawDevice& device, TextureCache& textures, TextCache& text);
 
   // `width` x `height` is the target in pixels; it should be the Screen size the layout uses.
   void Draw(int width, int height);
   int drawn() const { return drawn_; }
-  // The software renderer's own surface: translucent plain rectangles are blended into it directly
-  // (SurfaceBlend, the same pixels, faster). nullptr: everything goes through SDL.
-  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // Pixel size of a UI text of `fontSize` canvas units on a canvas of `scale` pixels per unit.
   static int TextPixels(int fontSize, float scale);
@@ -40,12 +38,11 @@ class UiRenderer {
   void DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint);
   void DrawText(const Text& text, SDL_FRect dst, Color tint);
   void FillRect(SDL_FRect dst, Color tint);
-  void DrawRadial(SDL_Texture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint);
+  void DrawRadial(DeviceTexture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint);
 
-  SDL_Renderer* renderer_;
+  DrawDevice& device_;
   TextureCache& textures_;
   TextCache& text_;
-  SDL_Surface* surface_ = nullptr;
   int height_ = 0;
   int drawn_ = 0;
   std::vector<SDL_Vertex> fan_;

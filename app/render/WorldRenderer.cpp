@@ -11,7 +11,6 @@
 
 #include "app/render/AnimatorPose.h"
 #include "app/render/MeshLibrary.h"
-#include "app/render/SurfaceBlend.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/core/Time.h"
@@ -83,8 +82,8 @@ const Color kConfetti[] = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f
 
 }  // namespace
 
-WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text)
-    : renderer_(renderer), textures_(textures), text_(text) {}
+WorldRenderer::WorldRenderer(DrawDevice& device, TextureCache& textures, TextCache& text)
+    : device_(device), textures_(textures), text_(text) {}
 
 void WorldRenderer::Draw(const Camera& camera, int width, int height) {
   stats_ = WorldStats{};
@@ -182,7 +181,7 @@ void WorldRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& world, std::
   ++stats_.renderers;
   const Material* mat = mr.sharedMaterial.get();
   const Color base = mat ? mat->color : Color{};
-  SDL_Texture* tex = mat ? textures_.Get(mat->mainTexture) : nullptr;
+  DeviceTexture* tex = mat ? textures_.Get(mat->mainTexture) : nullptr;
   const float handed = glm::determinant(glm::mat3(mv)) < 0 ? -1.0f : 1.0f;
 
   auto lit = [&](Vector3 n, Vector3 centroid, bool& skip) {
@@ -222,7 +221,7 @@ void WorldRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& world, std::
 }
 
 void WorldRenderer::EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
-                                SDL_Texture* tex, Color tint, float sortBias) {
+                                DeviceTexture* tex, Color tint, float sortBias) {
   const Matrix4 mv = view_ * world;
   CamVert c[4] = {{Vector3(mv * Vector4(x0, y0, 0, 1)), {uv0.x, uv0.y}},
                   {Vector3(mv * Vector4(x1, y0, 0, 1)), {uv1.x, uv0.y}},
@@ -288,7 +287,7 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       } else if (const auto* im = dynamic_cast<const Image*>(g)) {
         const Sprite* s = im->sprite.get();
         Vector2 uv0(0, 0), uv1(1, 1);
-        SDL_Texture* tex = nullptr;
+        DeviceTexture* tex = nullptr;
         if (s && s->texture) {
           const float tw = static_cast<float>(s->texture->width), th = static_cast<float>(s->texture->height);
           uv0 = {s->rect.x / tw, s->rect.y / th};
@@ -350,7 +349,7 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
   }
 }
 
-void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey,
+void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey,
                              int depth, bool textured) {
   // Out when every corner is beyond the same side of the view.
   unsigned all = 0x3f;
@@ -396,7 +395,7 @@ void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, SDL_Texture* t
   EmitPolygon(c, 4, color, tex, group, fixedKey);
 }
 
-void WorldRenderer::EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Texture* tex, std::uint64_t group,
+void WorldRenderer::EmitPolygon(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, std::uint64_t group,
                                 float fixedKey) {
   // Signed distances to the near plane and the guard band; >= 0 is inside.
   const float gx = kGuard * tanHalfX_, gy = kGuard * tanHalfY_;
@@ -460,35 +459,18 @@ void WorldRenderer::EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Te
 void WorldRenderer::Submit() {
   std::sort(keys_.begin(), keys_.end());
   batch_.clear();
-  SDL_Texture* current = nullptr;
+  DeviceTexture* current = nullptr;
   bool currentOpaque = false;
   // Opaque runs skip blending, which is most of the software renderer's cost per pixel.
   auto flush = [&] {
     if (batch_.empty()) return;
-    if (!current && surface_) {
-      SDL_RenderFlush(renderer_);  // the textured triangles queued so far lie underneath
-      if (SurfaceBlend::FillTriangles(surface_, batch_.data(), static_cast<int>(batch_.size()))) {
-        ++stats_.drawCalls;
-        batch_.clear();
-        return;
-      }
-    }
-    const SDL_BlendMode mode = currentOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (current) {
-      // The vertices carry the tint; the texture may still hold the UI's.
-      SDL_SetTextureBlendMode(current, mode);
-      SDL_SetTextureColorMod(current, 255, 255, 255);
-      SDL_SetTextureAlphaMod(current, 255);
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
-    SDL_RenderGeometry(renderer_, current, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    device_.Triangles(current, currentOpaque ? Blend::None : Blend::Alpha, batch_.data(), static_cast<int>(batch_.size()));
     ++stats_.drawCalls;
     batch_.clear();
   };
   for (const std::uint64_t k : keys_) {
     const std::size_t tri = static_cast<std::size_t>(k & 0xffffffffULL);
-    SDL_Texture* tex = triangleTexture_[tri];
+    DeviceTexture* tex = triangleTexture_[tri];
     const SDL_Vertex* v = &vertices_[tri * 3];
     const bool opaque = v[0].color.a == 255 && (!tex || textures_.IsOpaque(tex));
     if (tex != current || opaque != currentOpaque) {
@@ -499,7 +481,6 @@ void WorldRenderer::Submit() {
     batch_.insert(batch_.end(), v, v + 3);
   }
   flush();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   stats_.triangles = static_cast<int>(keys_.size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the 3D world of the loaded scenes through a camera into an SDL renderer, with a perspective
-// projection of our own and SDL_RenderGeometry for the triangles. Owned by the frame renderer;
+// Draws the 3D world of the loaded scenes through a camera on a drawing device, with a perspective
+// projection of our own and the device's triangles. Owned by the frame renderer;
 // main thread only, called between the game's Update and the end of the frame.
 //
 // What is drawn: MeshRenderer primitives (material colour and main texture, flat lighting),
@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include "app/render/DrawDevice.h"
 #include "engine/core/Math.h"
 
 namespace cr {
@@ -36,20 +37,17 @@ struct WorldStats {
   int renderers = 0;  // mesh renderers, sprites, labels, pictures and particle systems drawn
   int culled = 0;     // ... left out because they were outside the view
   int triangles = 0;  // submitted
-  int drawCalls = 0;  // SDL_RenderGeometry calls
+  int drawCalls = 0;  // the device's Triangles calls
 };
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& text);
+  WorldRenderer(DrawDevice& device, TextureCache& textures, TextCache& text);
 
   // Draws the world as `camera` sees it into a target of `width` x `height` pixels (the clear is
   // the caller's). Objects and the camera are read as they are now.
   void Draw(const Camera& camera, int width, int height);
   const WorldStats& stats() const { return stats_; }
-  // The software renderer's own surface: untextured triangles are drawn into it directly
-  // (SurfaceBlend::FillTriangles), the rest through SDL. nullptr: everything goes through SDL.
-  void SetDirectSurface(SDL_Surface* surface) { surface_ = surface; }
 
   // Upper bound of triangles per frame; large faces stop being split once it is reached.
   static constexpr int kTriangleBudget = 30000;
@@ -72,16 +70,15 @@ class WorldRenderer {
   void DrawParticles(const GameObject& go, const Matrix4& world);
 
   bool SphereVisible(Vector3 centre, float radius) const;
-  void EmitQuad(const CamVert c[4], SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey, int depth,
+  void EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey, int depth,
                 bool textured);
-  void EmitPolygon(const CamVert* v, int n, SDL_Color color, SDL_Texture* tex, std::uint64_t group, float fixedKey);
+  void EmitPolygon(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey);
   // A flat picture in the object's local XY plane, [x0, x1] x [y0, y1], uv v up.
   void EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
-                   SDL_Texture* tex, Color tint, float sortBias = 0);
+                   DeviceTexture* tex, Color tint, float sortBias = 0);
   void Submit();
 
-  SDL_Renderer* renderer_;
-  SDL_Surface* surface_ = nullptr;
+  DrawDevice& device_;
   TextureCache& textures_;
   TextCache& text_;
   WorldStats stats_;
@@ -96,7 +93,7 @@ class WorldRenderer {
 
   std::vector<GroundMesh> ground_;
   std::vector<SDL_Vertex> vertices_;  // three per triangle
-  std::vector<SDL_Texture*> triangleTexture_;
+  std::vector<DeviceTexture*> triangleTexture_;
   std::vector<std::uint64_t> keys_;  // sort key (high 32 bits) and triangle index (low 32)
   std::vector<SDL_Vertex> batch_;
 };

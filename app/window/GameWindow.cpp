@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -15,6 +16,8 @@
 #include "app/ServiceDialogs.h"
 #include "app/audio/AudioMixer.h"
 #include "app/render/FrameRenderer.h"
+#include "app/render/GlContext.h"
+#include "app/render/GlDevice.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
 #include "content/StagePause.h"
@@ -105,38 +108,69 @@ bool GameWindow::Open(std::string& error) {
     w = std::max(180, static_cast<int>(static_cast<float>(kReferenceW) * fit));
     h = std::max(320, static_cast<int>(static_cast<float>(kReferenceH) * fit));
   }
-  window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error = std::string("no window: ") + SDL_GetError();
-    return false;
+  using Choice = LaunchOptions::Renderer;
+  const Choice choice = options_.renderer;
+  std::string why;
+  bool gl = choice != Choice::Software && MakeWindow(true, w, h, fixed, why);
+#ifndef __EMSCRIPTEN__
+  if (gl && choice == Choice::Auto && gl_->cpuRasteriser()) {
+    why = fmt::format("the only GL is a CPU rasteriser ({})", gl_->description());
+    gl = false;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  SDL_RendererInfo info{};
-  if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
-    SDL_DestroyRenderer(renderer_);  // a software renderer: ours on its own surface does better
-    renderer_ = nullptr;
-  }
-  if (renderer_) {
-    Debug::Log(fmt::format("Window renderer: {}", info.name));
-    frame_ = std::make_unique<FrameRenderer>(renderer_);
+#endif
+  if (gl) {
+    rendererLine_ = fmt::format("renderer gl ({})", gl_->description());
   } else {
-    Debug::Log(fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
+    rendererLine_ = choice == Choice::Software ? std::string("renderer software (--renderer soft)")
+                                               : fmt::format("renderer software ({})", why);
+    // A present that copies into the window's own memory, with no GL texture in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!MakeWindow(false, w, h, fixed, error)) return false;
     if (!SDL_GetWindowSurface(window_)) {
       error = std::string("no window surface: ") + SDL_GetError();
       return false;
     }
   }
+  Debug::Log(rendererLine_);
   SyncScreenSize();
   return true;
+}
+
+bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why) {
+  frame_.reset();
+  glDevice_.reset();
+  gl_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  const Uint32 flags = (fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) | (gl ? SDL_WINDOW_OPENGL : 0);
+  window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    why = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!gl) return true;
+  gl_ = GlContext::Create(window_, why);
+  if (gl_) {
+    glDevice_ = std::make_unique<GlDevice>(gl_->gl(), gl_->es());
+    if (glDevice_->ok()) {
+      SDL_GL_SetSwapInterval(0);  // the window paces itself
+      frame_ = std::make_unique<FrameRenderer>(*glDevice_);
+      return true;
+    }
+    why = glDevice_->error();
+  }
+  glDevice_.reset();
+  gl_.reset();
+  SDL_DestroyWindow(window_);  // a window made for GL cannot show a plain surface
+  window_ = nullptr;
+  return false;
 }
 
 void GameWindow::Close() {
   frame_.reset();
   software_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  glDevice_.reset();
+  gl_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -145,8 +179,8 @@ void GameWindow::Close() {
 
 void GameWindow::SyncScreenSize() {
   int w = 0, h = 0;
-  if (renderer_) {
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+  if (gl_) {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
   } else if (const SDL_Surface* s = SDL_GetWindowSurface(window_)) {
     w = s->w;
     h = s->h;
@@ -156,18 +190,19 @@ void GameWindow::SyncScreenSize() {
   pixelH_ = h;
   Screen::width = w;
   Screen::height = h;
-  if (!renderer_ && (!software_ || software_->width() != w || software_->height() != h))
+  if (!gl_ && (!software_ || software_->width() != w || software_->height() != h))
     software_ = std::make_unique<OffscreenTarget>(w, h);
 }
 
-FrameRenderer& GameWindow::frame() { return renderer_ ? *frame_ : software_->frame(); }
+FrameRenderer& GameWindow::frame() { return gl_ ? *frame_ : software_->frame(); }
 
 void GameWindow::Present() {
-  if (renderer_) {
-    SDL_RenderPresent(renderer_);
+  if (gl_) {
+    glDevice_->Flush();
+    gl_->Swap();
     return;
   }
-  SDL_RenderFlush(software_->frame().sdl());
+  software_->frame().device().Flush();
   if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) {
     SDL_SetSurfaceBlendMode(software_->surface(), SDL_BLENDMODE_NONE);  // a copy, not a blend
     SDL_BlitSurface(software_->surface(), nullptr, ws, nullptr);
@@ -345,17 +380,18 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 bool GameWindow::SaveWindowPicture(const std::string& file, std::string& error) {
-  if (!renderer_) {
-    SDL_RenderFlush(software_->frame().sdl());
+  if (!gl_) {
+    software_->frame().device().Flush();
     return software_->SavePng(file, error);
   }
+  glDevice_->Flush();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     error = SDL_GetError();
     return false;
   }
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  if (!ok) error = std::string("could not read the window's pixels: ") + SDL_GetError();
+  bool ok = glDevice_->ReadPixels(s);
+  if (!ok) error = "could not read the window's pixels";
   if (ok) ok = SaveImage(s, file, error);
   SDL_FreeSurface(s);
   return ok;
@@ -378,7 +414,7 @@ void GameWindow::ReportFrameTime(double workSeconds, double frameSeconds, const 
   const std::string line = fmt::format(
       "fps {:.1f}  frame work {:.2f} ms avg, {:.2f} ms worst ({}x{}, {}): services+autopilot {:.2f}, game {:.2f}, "
       "picture {:.2f}, present {:.2f}",
-      fps, avg, statWorst_ * 1000.0, pixelW_, pixelH_, renderer_ ? "gpu" : "software", statParts_.services / n,
+      fps, avg, statWorst_ * 1000.0, pixelW_, pixelH_, gl_ ? "gl" : "software", statParts_.services / n,
       statParts_.game / n, statParts_.picture / n, statParts_.present / n);
   std::cout << line << std::endl;
   SDL_SetWindowTitle(window_, fmt::format("cardrunner - {:.0f} fps, {:.2f} ms", fps, avg).c_str());
@@ -406,6 +442,7 @@ bool GameWindow::Start() {
   mixer_ = std::make_unique<AudioMixer>();
   if (!options_.mute && !soundAtFirstPress_) mixer_->Open();
   mixer_->Install();
+  std::cout << "cardrunner: " << rendererLine_ << "\n";
   std::cout << fmt::format(
       "cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F8 switches the network, F12 saves a "
       "picture\n",
@@ -515,13 +552,11 @@ int GameWindow::Run() {
   for (;;) {
     const double tickStart = Now();
     if (!Step()) break;
-    // Pace to the game's frame rate; sleep most of the wait, then spin the last millisecond.
+    // Pace to the game's frame rate by sleeping the rest of the tick (the system's sleep is good to a
+    // fraction of a millisecond; spinning for the last one cost a sixth of the window's CPU).
     const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     const double due = tickStart + 1.0 / rate * (minimised_ ? 4 : 1);
-    for (double now = Now(); now < due; now = Now()) {
-      const double left = due - now;
-      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    }
+    if (const double left = due - Now(); left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     ReportFrameTime(lastWork_, Now() - tickStart, lastParts_);
   }
   return Finish();

@@ -5,9 +5,12 @@
 // with the measured real time and the picture, FrameRenderer), present, then a wait for the
 // application's target frame rate (60 when none is set).
 //
-// The picture is drawn by the GPU through SDL's accelerated renderer when there is one. Without it
-// (or with SDL_RENDER_DRIVER=software) the window shows an OffscreenTarget — the very renderer of
-// screenshots and benchmarks — copied onto the window's surface each frame.
+// The picture is drawn by the GL device (OpenGL 3.3 core or ES 3; WebGL 2 in the page) when a
+// context can be made and --renderer does not say soft. Otherwise — and, unless --renderer gl says
+// so, when the only GL is a CPU rasteriser such as Mesa's llvmpipe, which the software renderer
+// beats by half — the window shows an OffscreenTarget (the very renderer of screenshots and
+// benchmarks) copied onto the window's plain (not GL-backed) surface each frame. Which one runs is
+// said on stdout at the start. Between ticks the window sleeps until the next is due.
 //
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
@@ -32,6 +35,8 @@ namespace cr {
 
 class AudioMixer;
 class FrameRenderer;
+class GlContext;
+class GlDevice;
 class Launcher;
 class OffscreenTarget;
 struct LaunchOptions;
@@ -84,6 +89,9 @@ class GameWindow {
 
  private:
   bool Open(std::string& error);
+  // Makes the window: with a GL context on it when `gl` and one can be made (false, with `why`,
+  // when not: the window is then a plain one).
+  bool MakeWindow(bool gl, int w, int h, bool fixed, std::string& why);
   void Close();
   FrameRenderer& frame();
   void Present();
@@ -119,9 +127,11 @@ class GameWindow {
   TickTimes lastParts_;
   double lastWork_ = 0;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FrameRenderer> frame_;       // accelerated: draws into the window
+  std::unique_ptr<GlContext> gl_;              // GL: its context, device and frame renderer
+  std::unique_ptr<GlDevice> glDevice_;
+  std::unique_ptr<FrameRenderer> frame_;
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window
+  std::string rendererLine_;                   // which renderer runs, and why
   std::unique_ptr<AudioMixer> mixer_;
   bool videoInit_ = false;
   bool quit_ = false;

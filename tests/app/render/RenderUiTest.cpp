@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "app/render/OverlayRenderer.h"
+#include "app/render/SoftwareDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -168,7 +169,8 @@ TEST_F(RenderUiTest, TranslucentFillsBlendedDirectlyMatchSdlsOwn) {
   SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
   {
-    FrameRenderer frame(sdl);
+    SoftwareDevice device(sdl);
+    FrameRenderer frame(device);
     frame.Render(720, 1280);
     SDL_RenderFlush(sdl);
   }

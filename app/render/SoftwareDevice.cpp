@@ -1,0 +1,85 @@
+#include "app/render/SoftwareDevice.h"
+
+#include "app/render/SurfaceBlend.h"
+
+namespace cr {
+
+namespace {
+
+SDL_BlendMode Mode(Blend b) { return b == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
+
+}  // namespace
+
+DeviceTexture* SoftwareDevice::CreateTexture(int width, int height) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return Wrap(t);
+}
+
+void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) {
+  // ARGB8888 is what the software renderer's surfaces and most GPUs keep: its blits are the fast ones.
+  scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::uint8_t* p = rgba;
+  for (std::size_t i = 0; i < scratch_.size(); ++i, p += 4)
+    scratch_[i] =
+        static_cast<Uint32>(p[3]) << 24 | static_cast<Uint32>(p[0]) << 16 | static_cast<Uint32>(p[1]) << 8 | p[2];
+  SDL_UpdateTexture(Sdl(texture), nullptr, scratch_.data(), width * 4);
+}
+
+DeviceTexture* SoftwareDevice::CreateTexture(SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return Wrap(t);
+}
+
+void SoftwareDevice::DestroyTexture(DeviceTexture* texture) {
+  if (texture) SDL_DestroyTexture(Sdl(texture));
+}
+
+void SoftwareDevice::Clear(SDL_Color c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SoftwareDevice::Triangles(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) {
+  if (count < 3) return;
+  if (!texture && surface_) {
+    SDL_RenderFlush(renderer_);  // the textured triangles queued so far lie underneath
+    if (SurfaceBlend::FillTriangles(surface_, vertices, count)) return;
+  }
+  if (SDL_Texture* t = Sdl(texture)) {
+    // The vertices carry the tint; the texture may still hold an earlier draw's.
+    SDL_SetTextureBlendMode(t, Mode(blend));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, Mode(blend));
+  }
+  SDL_RenderGeometry(renderer_, Sdl(texture), vertices, count, nullptr, 0);
+}
+
+void SoftwareDevice::Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod,
+                          Blend blend) {
+  SDL_Texture* t = Sdl(texture);
+  if (!t) return;
+  SDL_SetTextureBlendMode(t, Mode(blend));
+  SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(t, mod.a);
+  SDL_RenderCopyF(renderer_, t, src, &dst);
+}
+
+void SoftwareDevice::FillRect(const SDL_FRect& rect, SDL_Color c, Blend blend) {
+  if (blend == Blend::Alpha && c.a == 0) return;
+  if (blend == Blend::Alpha && c.a < 255 && surface_) {
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    if (SurfaceBlend::FillRect(surface_, rect, c)) return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, Mode(blend));
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SoftwareDevice::Flush() { SDL_RenderFlush(renderer_); }
+
+}  // namespace cr

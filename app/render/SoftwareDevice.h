@@ -1,0 +1,43 @@
+#pragma once
+// The drawing device on an SDL renderer: SDL's software renderer on a surface (screenshots, tests,
+// the window without a usable GPU), or any renderer SDL makes. When the caller gives the surface
+// the renderer draws on, plain triangles and translucent rectangles are drawn into it directly
+// (SurfaceBlend: the same pixels, many times faster), after what SDL has queued.
+//
+// Owns nothing of the renderer or the surface; the textures it makes belong to the renderer.
+#include <vector>
+
+#include "app/render/DrawDevice.h"
+
+namespace cr {
+
+class SoftwareDevice : public DrawDevice {
+ public:
+  explicit SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr)
+      : renderer_(renderer), surface_(surface) {}
+
+  DeviceTexture* CreateTexture(int width, int height) override;
+  void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
+  DeviceTexture* CreateTexture(SDL_Surface* surface) override;
+  void DestroyTexture(DeviceTexture* texture) override;
+
+  void Clear(SDL_Color color) override;
+  void Triangles(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) override;
+  void Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, Blend blend) override;
+  void FillRect(const SDL_FRect& rect, SDL_Color color, Blend blend) override;
+  void Flush() override;
+  const char* name() const override { return "software"; }
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Surface* surface() const { return surface_; }
+
+  static SDL_Texture* Sdl(DeviceTexture* t) { return reinterpret_cast<SDL_Texture*>(t); }
+  static DeviceTexture* Wrap(SDL_Texture* t) { return reinterpret_cast<DeviceTexture*>(t); }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
+  std::vector<Uint32> scratch_;
+};
+
+}  // namespace cr

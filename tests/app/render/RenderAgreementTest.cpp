@@ -1,0 +1,147 @@
+// The GL device and the software renderer draw the same frames of the real game alike: the stage
+// under way (world, card, UI), the consent form over the loading scene, and the result screen with
+// its stacked dims. Needs a display with OpenGL (CI: Mesa's software GL under Xvfb, the ctest entry
+// render.gl_agreement); without one the tests are skipped, unless CR_REQUIRE_GL is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Launcher.h"
+#include "app/headless/HeadlessLoop.h"
+#include "app/render/GlTarget.h"
+#include "app/render/OffscreenTarget.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace cr::test {
+namespace {
+
+// How far two pictures are apart: the mean difference per channel (0..255) and the share of pixels
+// where some channel differs by more than kOff.
+struct Difference {
+  double meanPerChannel = 0;
+  double shareOff = 0;
+};
+constexpr int kOff = 32;
+
+Difference Compare(const SDL_Surface* a, const SDL_Surface* b) {
+  Difference d;
+  long long sum = 0, off = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+    const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+    for (int x = 0; x < a->w; ++x) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {  // B, G, R of ARGB8888
+        const int diff = std::abs(pa[x * 4 + c] - pb[x * 4 + c]);
+        sum += diff;
+        worst = std::max(worst, diff);
+      }
+      off += worst > kOff;
+    }
+  }
+  const double pixels = static_cast<double>(a->w) * a->h;
+  d.meanPerChannel = static_cast<double>(sum) / (pixels * 3);
+  d.shareOff = static_cast<double>(off) / pixels;
+  return d;
+}
+
+// The tolerance the two renderers keep.
+constexpr double kMaxMeanPerChannel = 2.0;
+constexpr double kMaxShareOff = 0.02;
+
+class RenderAgreementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetEcho(false);
+    Screen::Reset();
+    gl = std::make_unique<GlTarget>(Screen::width, Screen::height);
+    if (!gl->ok()) {
+      if (std::getenv("CR_REQUIRE_GL")) FAIL() << "no GL: " << gl->error();
+      GTEST_SKIP() << "no GL here (" << gl->error() << ")";
+    }
+    soft = std::make_unique<OffscreenTarget>(Screen::width, Screen::height);
+    ASSERT_TRUE(soft->ok()) << soft->error();
+  }
+  void TearDown() override {
+    loop.reset();
+    launcher.reset();
+    soft.reset();
+    gl.reset();
+  }
+
+  void Launch(bool consentForm) {
+    LaunchOptions o;
+    o.savePath = ":memory:";
+    o.seed = 7;
+    o.mute = true;
+    if (!consentForm) o.platform.push_back(PlatformSetting{"consent", {"region=other"}});
+    o.ads.push_back(AdsSetting{"appopen", {"nofill"}});  // no app-open ad over the start
+    launcher = std::make_unique<Launcher>(o);
+    launcher->SetNetwork(true);
+    std::string error;
+    ASSERT_TRUE(launcher->OpenStore(error)) << error;
+    launcher->Launch();
+    loop = std::make_unique<HeadlessLoop>(*launcher);
+  }
+  void RunUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) loop->Tick();
+    ASSERT_TRUE(done());
+  }
+
+  void ExpectAgreement(const std::string& what) {
+    soft->Render();
+    gl->Render();
+    const Difference d = Compare(soft->surface(), gl->surface());
+    if (const char* dir = std::getenv("CR_RENDER_DUMP_DIR")) {
+      std::string e;
+      soft->SavePng(std::string(dir) + "/" + what + "-soft.png", e);
+      gl->SavePng(std::string(dir) + "/" + what + "-gl.png", e);
+    }
+    RecordProperty(what + "_mean", std::to_string(d.meanPerChannel));
+    RecordProperty(what + "_off", std::to_string(d.shareOff));
+    EXPECT_LE(d.meanPerChannel, kMaxMeanPerChannel) << what << " (" << gl->description() << ")";
+    EXPECT_LE(d.shareOff, kMaxShareOff) << what << " (" << gl->description() << ")";
+    std::cout << what << ": mean difference " << d.meanPerChannel << " per channel, " << d.shareOff * 100
+              << " % of pixels off\n";
+  }
+
+  std::unique_ptr<GlTarget> gl;
+  std::unique_ptr<OffscreenTarget> soft;
+  std::unique_ptr<Launcher> launcher;
+  std::unique_ptr<HeadlessLoop> loop;
+};
+
+TEST_F(RenderAgreementTest, StageUnderWayAndResultScreen) {
+  Launch(false);
+  RunUntil([] { return SceneManager::GetActiveScene().name == "GameScene" && !Application::isPaused(); }, 40);
+  launcher->SetAutopilot(true);
+  loop->Run(150);
+  ExpectAgreement("stage");
+  RunUntil(
+      [] {
+        const GameObject* ending = Engine::Get().FindIncludingInactive("EngindUI");
+        return ending && ending->activeInHierarchy();
+      },
+      60);
+  loop->Run(90);  // the screen's own entrance settles
+  ExpectAgreement("result");
+}
+
+TEST_F(RenderAgreementTest, ConsentFormOverTheLoadingScene) {
+  Launch(true);
+  loop->Run(120);
+  ExpectAgreement("consent");
+}
+
+}  // namespace
+}  // namespace cr::test
