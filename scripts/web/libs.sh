@@ -118,11 +118,11 @@ emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp sqlite3/amal/sqlite3.h "$prefix/include/"
 say "sqlite ${version[sqlite3]}: $((SECONDS - t0)) s"
 
-# ---- SDL2: its own emscripten configuration header, without OpenGL (the game draws in software) ----
+# ---- SDL2: its own emscripten configuration header, with the WebGL context (through emscripten's
+# EGL) that the game's GL device draws on, without SDL's own GL renderer (the game has its own) ----
 t0=$SECONDS
 cfg=libsdl2/include/SDL_config_emscripten.h
-sed -i -e 's|^#define SDL_VIDEO_RENDER_OGL_ES2 1|/* no GL renderer */|' \
-  -e 's|^#define SDL_VIDEO_OPENGL_ES2 1|/* no GLES2 */|' -e 's|^#define SDL_VIDEO_OPENGL_EGL 1|/* no EGL */|' \
+sed -i -e 's|^#define SDL_VIDEO_RENDER_OGL_ES2 1|/* no SDL GL renderer */|' \
   -e 's|^#define SDL_LOADSO_DLOPEN 1|#define SDL_LOADSO_DISABLED 1|' "$cfg"
 mapfile -t sdl_files < <(cd libsdl2 && while read -r pattern; do
   case "$pattern" in ''|'#'*) continue ;; esac

@@ -131,6 +131,59 @@ async function comparePictures(page, a, b) {
   }, a.toString('base64'), b.toString('base64'));
 }
 
+// ---- the GL renderer (WebGL 2) against the software one, at the same frame and seed ----
+// A browser of its own, with chromium's software WebGL (SwiftShader) switched on: each renderer's
+// page saves its picture of frame 480 (autopilot, fixed 1/60 s steps) through the game's own
+// --screenshot, read back from the page's file system, and says on start which renderer runs.
+async function glAgreesWithSoftware(puppeteer, base) {
+  const profile = mkdtempSync(join(tmpdir(), 'cardrunner-gl-'));
+  const args = ['--mute-audio', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-webgl',
+    '--ignore-gpu-blocklist', '--window-size=720,1280'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    defaultViewport: { width: 720, height: 1280, deviceScaleFactor: 1 },
+  });
+  try {
+    const pictures = {};
+    for (const renderer of ['gl', 'soft']) {
+      const page = await browser.newPage();
+      const said = [];
+      page.on('console', (m) => { said.push(m.text()); if (process.env.CR_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
+      page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+      await page.bringToFront();
+      const file = `/shot-${renderer}.png`;
+      await page.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay` +
+        `&renderer=${renderer}&screenshot=${file}&at=480f`, { waitUntil: 'load' });
+      let b64 = null;
+      for (const end = Date.now() + 120000; !b64 && Date.now() < end; await sleep(100)) {
+        b64 = await page.evaluate((f) => {
+          if (!window.FS || !FS.analyzePath(f).exists) return null;
+          let s = '';
+          for (const b of FS.readFile(f)) s += String.fromCharCode(b);
+          return btoa(s);
+        }, file).catch(() => null);
+      }
+      const line = said.find((t) => /renderer (gl|software)/.test(t)) || 'nothing said';
+      check(`the page with ?renderer=${renderer} says so on start`, line.includes(renderer === 'gl' ? 'renderer gl' : 'renderer software'), line);
+      if (b64) pictures[renderer] = Buffer.from(b64, 'base64');
+      else check(`the ${renderer} page saved its picture`, false, 'no picture in 120 s');
+      if (renderer === 'gl' && b64) writeFileSync(join(buildDir, 'page-gl.png'), pictures.gl);
+      await page.close();
+    }
+    if (pictures.gl && pictures.soft) {
+      const page = await browser.newPage();
+      const d = await comparePictures(page, pictures.gl, pictures.soft);
+      check('the page\'s GL picture matches its software picture', d.sameSize && d.mean < 2 && d.offShare < 0.02,
+        `mean difference ${d.mean?.toFixed(3)} per channel, ${(100 * (d.offShare || 0)).toFixed(3)}% of pixels off`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   if (!existsSync(join(buildDir, 'index.html'))) throw new Error(`no web build in ${buildDir} (scripts/web.sh build)`);
   const puppeteer = loadPuppeteer();
@@ -144,6 +197,8 @@ async function main() {
     defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true },
   });
   try {
+    await glAgreesWithSoftware(puppeteer, base);
+    if (process.env.CR_WEB_ONLY === 'gl') return;  // only the renderers' part
     // ---- a fresh store: load, the stage, steering by drag ----
     const query = '?reset&ads=appopen:nofill&ads=interstitial:nofill&seed=7&size=540x960';
     const { page, loadMs, firstFrameMs } = await readyPage(browser, base + query);
