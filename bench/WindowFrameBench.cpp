@@ -163,6 +163,7 @@ void BM_WindowFrameResult(benchmark::State& state) {
   for (auto _ : state) target.Render();
   Counters(state, target);
   state.counters["uiGraphics"] = target.frame().ui().drawn();
+  state.counters["uiMerged"] = target.frame().ui().merged();
 }
 BENCHMARK(BM_WindowFrameResult)->Name("WindowFrame/ResultScreen")->Unit(benchmark::kMillisecond);
 

@@ -21,11 +21,15 @@ namespace cr {
 
 namespace {
 
-SDL_Color Bytes(Color c) { return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)}; }
+SDL_Color Bytes(Color c) {
+  return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)};
+}
 
 // An opaque picture drawn at full alpha needs no blending, which is most of the software renderer's
 // cost per pixel.
-Blend BlendFor(Color c, bool opaqueTexture) { return opaqueTexture && math::ToByte(c.a) == 255 ? Blend::None : Blend::Alpha; }
+Blend BlendFor(Color c, bool opaqueTexture) {
+  return opaqueTexture && math::ToByte(c.a) == 255 ? Blend::None : Blend::Alpha;
+}
 
 // A button whose animator holds its "Push" flag (pressed by the game, not by a finger) looks pressed.
 bool Pushed(const GameObject& go) {
@@ -46,6 +50,8 @@ void UiRenderer::Draw(int width, int height) {
   (void)width;
   height_ = height;
   drawn_ = 0;
+  merged_ = 0;
+  dim_.count = 0;
   for (const Graphic* g : UiDrawList()) {
     const GameObject& go = g->gameObject();
     const Rect r = ScreenRectOf(go);
@@ -71,12 +77,39 @@ void UiRenderer::Draw(int width, int height) {
       DrawText(*text, dst, tint);
     }
   }
+  Flushed();
+}
+
+DrawDevice& UiRenderer::Flushed() {
+  if (dim_.count > 0) {
+    const float a = dim_.alpha;
+    device_.FillRect(dim_.rect, Bytes(Color{dim_.r / a, dim_.g / a, dim_.b / a, a}), Blend::Alpha);
+    dim_.count = 0;
+  }
+  return device_;
 }
 
 void UiRenderer::FillRect(SDL_FRect dst, Color tint) {
   const SDL_Color c = Bytes(tint);
   if (c.a == 0) return;
-  device_.FillRect(dst, c, c.a == 255 ? Blend::None : Blend::Alpha);
+  if (c.a == 255) {
+    Flushed().FillRect(dst, c, Blend::None);
+    return;
+  }
+  // Translucent layers over the same rectangle (a result screen's dims stacked on the stage's) are
+  // one layer of their combined colour: each pixel is blended once.
+  const float a = math::Clamp01(tint.a);
+  if (dim_.count > 0 && dst.x == dim_.rect.x && dst.y == dim_.rect.y && dst.w == dim_.rect.w && dst.h == dim_.rect.h) {
+    dim_.r = tint.r * a + dim_.r * (1 - a);
+    dim_.g = tint.g * a + dim_.g * (1 - a);
+    dim_.b = tint.b * a + dim_.b * (1 - a);
+    dim_.alpha = a + dim_.alpha * (1 - a);
+    ++dim_.count;
+    ++merged_;
+    return;
+  }
+  Flushed();
+  dim_ = Dim{dst, tint.r * a, tint.g * a, tint.b * a, a, 1};
 }
 
 void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
@@ -139,7 +172,7 @@ void UiRenderer::DrawImage(const Image& image, SDL_FRect dst, Color tint) {
   const SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                       std::max(1, static_cast<int>(std::lround(src.w))),
                       std::max(1, static_cast<int>(std::lround(src.h)))};
-  device_.Copy(tex, &isrc, dst, Bytes(tint), BlendFor(tint, textures_.IsOpaque(tex)));
+  Flushed().Copy(tex, &isrc, dst, Bytes(tint), BlendFor(tint, textures_.IsOpaque(tex)));
 }
 
 void UiRenderer::DrawRadial(DeviceTexture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint) {
@@ -166,7 +199,7 @@ void UiRenderer::DrawRadial(DeviceTexture* tex, SDL_FRect dst, SDL_FRect uv, flo
     }
     prev = v;
   }
-  device_.Triangles(tex, Blend::Alpha, fan_.data(), static_cast<int>(fan_.size()));
+  Flushed().Triangles(tex, Blend::Alpha, fan_.data(), static_cast<int>(fan_.size()));
 }
 
 void UiRenderer::DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint) {
@@ -179,13 +212,13 @@ void UiRenderer::DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint) 
   const Rect uv = image.uvRect;
   const float w = static_cast<float>(image.texture->width), h = static_cast<float>(image.texture->height);
   if (uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1) {
-    device_.Copy(tex, nullptr, dst, Bytes(tint), blend);
+    Flushed().Copy(tex, nullptr, dst, Bytes(tint), blend);
     return;
   }
   const SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround((1 - uv.y - uv.height) * h)),
                      std::max(1, static_cast<int>(std::lround(uv.width * w))),
                      std::max(1, static_cast<int>(std::lround(uv.height * h)))};
-  device_.Copy(tex, &src, dst, Bytes(tint), blend);
+  Flushed().Copy(tex, &src, dst, Bytes(tint), blend);
 }
 
 void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
@@ -200,7 +233,7 @@ void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
   if (!t.texture) return;
   const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
   const SDL_FRect out{std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), w, h};
-  device_.Copy(t.texture, nullptr, out, SDL_Color{255, 255, 255, math::ToByte(tint.a)}, Blend::Alpha);
+  Flushed().Copy(t.texture, nullptr, out, SDL_Color{255, 255, 255, math::ToByte(tint.a)}, Blend::Alpha);
 }
 
 }  // namespace cr

@@ -17,7 +17,9 @@
 //                            a choice's of the service dialog up now ("ConsentForm/Consent")
 //                            -> {"x","y","w","h","active"} or {"error":"..."}
 //   cr_web_autopilot(on)     the autopilot on or off
-//   cr_web_stats()           frames, mean and worst tick work in ms, store syncs and failures
+//   cr_web_stats()           frames, mean and worst tick work in ms, store syncs and failures, and
+//                            since the last cr_web_stats_reset(): frames, frame intervals over 33 ms
+//                            (outside scene loads), mean work and interval, the scene loads' ms
 #include <emscripten.h>
 
 #include <cstdio>
@@ -42,6 +44,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "services/network/Reachability.h"
 
@@ -49,6 +52,15 @@ namespace cr {
 namespace {
 
 constexpr const char* kSaveFolder = "/save";
+
+// The page's frames as a player feels them, for measuring (cr_web_stats).
+struct PageFrames {
+  double lastStart = 0;  // emscripten_get_now() at the last frame's start
+  bool lastLoaded = false;
+  long long frames = 0, intervals = 0, over33 = 0;
+  double workMs = 0, intervalMs = 0;
+  std::vector<std::pair<std::string, double>> loads;  // scene, ms of the tick that loaded it
+};
 
 struct Page {
   LaunchOptions options;
@@ -58,17 +70,34 @@ struct Page {
   WebStoreSync sync{std::string(kSaveFolder) + "/save.db"};
   bool firstFrameSaid = false;
   std::string reply;  // the last exported call's answer (kept alive for JS to read)
+  PageFrames measured;
 };
 
 Page* page = nullptr;
 
 void Frame() {
   GameWindow& w = *page->window;
+  PageFrames& m = page->measured;
+  const double start = emscripten_get_now();
+  const std::string scene = SceneManager::GetActiveScene().name;
   if (!w.Step(page->fixedStep ? 1.0 / 60.0 : -1)) {
     emscripten_cancel_main_loop();
     w.Finish();
     return;
   }
+  const double work = emscripten_get_now() - start;
+  const bool loaded = SceneManager::GetActiveScene().name != scene;
+  if (loaded) m.loads.emplace_back(SceneManager::GetActiveScene().name, work);
+  if (m.lastStart > 0) {
+    const double interval = start - m.lastStart;
+    ++m.intervals;
+    m.intervalMs += interval;
+    if (interval > 33.4 && !m.lastLoaded) ++m.over33;  // the interval after a load is the load's
+  }
+  ++m.frames;
+  m.workMs += work;
+  m.lastStart = start;
+  m.lastLoaded = loaded;
   page->sync.Poll();
   w.SetStoreNotice(page->sync.failure());
   if (!page->firstFrameSaid) {
@@ -184,9 +213,19 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_stats() {
     out["width"] = Screen::width;
     out["height"] = Screen::height;
   }
+  const PageFrames& m = page->measured;
+  nlohmann::json loads = nlohmann::json::array();
+  for (const auto& [scene, ms] : m.loads) loads.push_back({{"scene", scene}, {"ms", ms}});
+  out["measured"] = {{"frames", m.frames},
+                     {"over33", m.over33},
+                     {"meanWorkMs", m.frames ? m.workMs / static_cast<double>(m.frames) : 0.0},
+                     {"meanIntervalMs", m.intervals ? m.intervalMs / static_cast<double>(m.intervals) : 0.0},
+                     {"loads", loads}};
   page->reply = out.dump();
   return page->reply.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE void cr_web_stats_reset() { page->measured = PageFrames{}; }
 
 }  // extern "C"
 

@@ -291,7 +291,8 @@ async function main() {
       const frames = 480;  // eight seconds: the stage is on, the autopilot steering
       const fixed = await browser.newPage();
       await fixed.bringToFront();  // a tab in the background gets no animation frames
-      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay`, { waitUntil: 'load' });
+      // (the software renderer: its canvas keeps the picture for toDataURL, a WebGL one clears it)
+      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay&renderer=soft`, { waitUntil: 'load' });
       // Polled from here, not by a timer in the page (a page's timers may be throttled); the loop
       // is stopped in the same call that sees the frame, and the canvas read as it was drawn.
       let png = null;

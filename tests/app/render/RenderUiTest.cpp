@@ -180,6 +180,19 @@ TEST_F(RenderUiTest, TranslucentFillsBlendedDirectlyMatchSdlsOwn) {
   SDL_FreeSurface(plain);
 }
 
+TEST_F(RenderUiTest, StackedDimsOverTheSameRectangleAreBlendedOnceAsTheirSum) {
+  Panel("Base", {0, 0, 720, 1280}, {0.8f, 0.4f, 1, 1});
+  Panel("Dim", {0, 0, 720, 1280}, {0, 0, 0, 0.5f});
+  Panel("Tint", {0, 0, 720, 1280}, {1, 0, 0, 0.25f});
+  Panel("Elsewhere", {0, 0, 360, 640}, {0, 0, 1, 0.5f});
+  target->Render();
+  EXPECT_EQ(target->frame().ui().merged(), 1);
+  // One layer after the other: base * 0.5, then a quarter red over that.
+  const Color once{0.4f * 0.75f + 0.25f, 0.2f * 0.75f, 0.5f * 0.75f, 1};
+  EXPECT_LT(ColorDistance(target->Pixel(600, 1200), once), 0.02f);
+  EXPECT_LT(ColorDistance(target->Pixel(100, 100), Color{once.r * 0.5f, once.g * 0.5f, once.b * 0.5f + 0.5f, 1}), 0.02f);
+}
+
 TEST_F(RenderUiTest, FullScreenAdCoversTheGameWithItsCountdownAndCloseButton) {
   Panel("Game", {0, 0, 720, 1280}, {1, 0, 0, 1});
   auto net = std::make_shared<SimulatedAdNetwork>();
