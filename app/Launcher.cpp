@@ -333,10 +333,10 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     if (option->count() > 1)
       return UsageError(fmt::format("{} is given {} times; give it once", option->get_name(), option->count()));
   }
-  for (auto [option, value] : {std::pair{script, &out.script}, std::pair{save, &out.savePath},
-                               std::pair{seedOption, &seed}, std::pair{stagesOption, &stages},
-                               std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
-                               std::pair{rendererOption, &renderer}}) {
+  for (auto [option, value] :
+       {std::pair{script, &out.script}, std::pair{save, &out.savePath}, std::pair{seedOption, &seed},
+        std::pair{stagesOption, &stages}, std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
+        std::pair{rendererOption, &renderer}}) {
     if (*option && LooksLikeOption(*value))
       return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
   }

@@ -5,9 +5,9 @@
 // its countdown and close button). The same code serves the window, screenshots and tests, so a
 // picture taken in CI is what a player sees.
 //
-// Owns the texture and text caches of its device (which the caller owns and keeps alive longer). Reads the engine's state and changes
-// nothing in it. Main thread only; the target should be Screen::width x Screen::height pixels, which
-// is what the UI layout and the camera's projection use.
+// Owns the texture and text caches of its device (which the caller owns and keeps alive longer).
+// Reads the engine's state and changes nothing in it. Main thread only; the target should be
+// Screen::width x Screen::height pixels, which is what the UI layout and the camera's projection use.
 #include <functional>
 #include <vector>
 

@@ -48,7 +48,8 @@ OverlayRenderer::OverlayRenderer(DrawDevice& device, TextCache& text) : device_(
 void OverlayRenderer::Fill(SDL_FRect r, Color c) {
   const Uint8 a = math::ToByte(c.a);
   if (a == 0) return;
-  device_.FillRect(r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a}, a == 255 ? Blend::None : Blend::Alpha);
+  device_.FillRect(r, SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), a},
+                   a == 255 ? Blend::None : Blend::Alpha);
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {

@@ -73,8 +73,7 @@ TextCache::TextCache(DrawDevice& device) : device_(device) {
 }
 
 TextCache::~TextCache() {
-  for (auto& [k, e] : entries_)
-    device_.DestroyTexture(e.tex.texture);
+  for (auto& [k, e] : entries_) device_.DestroyTexture(e.tex.texture);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (--TtfUsers() == 0) TTF_Quit();

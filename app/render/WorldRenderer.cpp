@@ -349,8 +349,8 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
   }
 }
 
-void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey,
-                             int depth, bool textured) {
+void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group,
+                             float fixedKey, int depth, bool textured) {
   // Out when every corner is beyond the same side of the view.
   unsigned all = 0x3f;
   float zmin = c[0].p.z, zmax = c[0].p.z;
@@ -464,7 +464,8 @@ void WorldRenderer::Submit() {
   // Opaque runs skip blending, which is most of the software renderer's cost per pixel.
   auto flush = [&] {
     if (batch_.empty()) return;
-    device_.Triangles(current, currentOpaque ? Blend::None : Blend::Alpha, batch_.data(), static_cast<int>(batch_.size()));
+    device_.Triangles(current, currentOpaque ? Blend::None : Blend::Alpha, batch_.data(),
+                      static_cast<int>(batch_.size()));
     ++stats_.drawCalls;
     batch_.clear();
   };

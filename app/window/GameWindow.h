@@ -15,12 +15,12 @@
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
 // reachability stays overridden from then on), F12 saves a screenshot into the current folder.
-// Minimising the window (or hiding the page's tab) pauses the game until it is shown again. While a service dialog (consent form,
-// review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close
-// button); not to the game. A web address the game opens (the store page) is handed to the desktop's
-// browser with SDL_OpenURL, no shell in between, and only when it is https. Options: --autoplay (the autopilot plays while you
-// watch), --mute (no sound device is opened), --fps (frame times printed once a second and shown in
-// the title), --screenshot FILE --at DURATION (a picture of the window after that much time).
+// Minimising the window (or hiding the page's tab) pauses the game until it is shown again. While a service dialog
+// (consent form, review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close button);
+// not to the game. A web address the game opens (the store page) is handed to the desktop's browser with SDL_OpenURL,
+// no shell in between, and only when it is https. Options: --autoplay (the autopilot plays while you watch), --mute (no
+// sound device is opened), --fps (frame times printed once a second and shown in the title), --screenshot FILE --at
+// DURATION (a picture of the window after that much time).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -127,7 +127,7 @@ class GameWindow {
   TickTimes lastParts_;
   double lastWork_ = 0;
   SDL_Window* window_ = nullptr;
-  std::unique_ptr<GlContext> gl_;              // GL: its context, device and frame renderer
+  std::unique_ptr<GlContext> gl_;  // GL: its context, device and frame renderer
   std::unique_ptr<GlDevice> glDevice_;
   std::unique_ptr<FrameRenderer> frame_;
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window

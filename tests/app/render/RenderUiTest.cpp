@@ -190,7 +190,8 @@ TEST_F(RenderUiTest, StackedDimsOverTheSameRectangleAreBlendedOnceAsTheirSum) {
   // One layer after the other: base * 0.5, then a quarter red over that.
   const Color once{0.4f * 0.75f + 0.25f, 0.2f * 0.75f, 0.5f * 0.75f, 1};
   EXPECT_LT(ColorDistance(target->Pixel(600, 1200), once), 0.02f);
-  EXPECT_LT(ColorDistance(target->Pixel(100, 100), Color{once.r * 0.5f, once.g * 0.5f, once.b * 0.5f + 0.5f, 1}), 0.02f);
+  EXPECT_LT(ColorDistance(target->Pixel(100, 100), Color{once.r * 0.5f, once.g * 0.5f, once.b * 0.5f + 0.5f, 1}),
+            0.02f);
 }
 
 TEST_F(RenderUiTest, FullScreenAdCoversTheGameWithItsCountdownAndCloseButton) {
