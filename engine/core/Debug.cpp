@@ -240,7 +240,8 @@ bool Debug::OpenFile(const std::string& path, int keep, std::string& error, bool
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  const int n = std::fprintf(r.file, moved ? "log opened %s\n" : "log opened %s (after the last run's, which could not be moved)\n", stamp);
+  const int n = std::fprintf(
+      r.file, moved ? "log opened %s\n" : "log opened %s (after the last run's, which could not be moved)\n", stamp);
   if (n > 0) r.fileBytes += static_cast<std::uintmax_t>(n);
   // What this run said before the file was open (the save store's opening) goes first.
   if (withEarlier) {

@@ -134,7 +134,8 @@ const std::string& SimulatedAnalytics::token() {
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
       if ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0600) != 0)
-        Debug::LogWarning(fmt::format("Analytics: {} can be read by others and could not be made owner-only", tokenPath_));
+        Debug::LogWarning(
+            fmt::format("Analytics: {} can be read by others and could not be made owner-only", tokenPath_));
       char buf[80] = {};
       const ssize_t n = ::read(fd, buf, sizeof buf);
       std::string saved(buf, n > 0 ? static_cast<std::size_t>(n) : 0);

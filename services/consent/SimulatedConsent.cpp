@@ -85,8 +85,8 @@ void SimulatedConsent::Load() {
     status_ = ConsentStatus::Unknown;
     options_ = PrivacyOptionsRequirementStatus::Unknown;
     consented_ = false;
-    Debug::LogWarning(fmt::format("save key \"{}\" {}; using the default; {}", kStoreKey, odd,
-                                  store_->KeepAside(kStoreKey, odd)));
+    Debug::LogWarning(
+        fmt::format("save key \"{}\" {}; using the default; {}", kStoreKey, odd, store_->KeepAside(kStoreKey, odd)));
   }
 }
 

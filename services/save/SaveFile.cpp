@@ -128,7 +128,8 @@ std::string Holder(int fd) {
 
 std::string Busy(const std::string& holder) {
   return fmt::format(
-      "another game is using it ({}); one game a save: close that one, or give this one another file with --save", holder);
+      "another game is using it ({}); one game a save: close that one, or give this one another file with --save",
+      holder);
 }
 
 }  // namespace
@@ -221,11 +222,12 @@ std::unique_ptr<SaveFile> SaveFile::Claim(const std::string& path, std::string& 
     return nullptr;
   }
   if (f->readOnly_) {
-    f->notice_ = !f->folderWritable_
-                     ? fmt::format("the folder {} is read-only: your progress is shown, but nothing new will be kept",
-                                   f->folder_)
-                     : fmt::format("the save file {} is read-only: your progress is shown, but nothing new will be kept",
-                                   f->file_);
+    f->notice_ =
+        !f->folderWritable_
+            ? fmt::format("the folder {} is read-only: your progress is shown, but nothing new will be kept",
+                          f->folder_)
+            : fmt::format("the save file {} is read-only: your progress is shown, but nothing new will be kept",
+                          f->file_);
   }
   return f;
 }
@@ -275,7 +277,8 @@ bool SaveFile::Open(const Opener& open, std::string& error) {
     return true;
   }
   if (a.outcome != Outcome::NotReadable) {
-    error = readOnly_ && !folderWritable_ ? fmt::format("{} (the folder {} is read-only)", a.reason, folder_) : a.reason;
+    error =
+        readOnly_ && !folderWritable_ ? fmt::format("{} (the folder {} is read-only)", a.reason, folder_) : a.reason;
     return false;
   }
   if (!folderWritable_) {
@@ -288,8 +291,8 @@ bool SaveFile::Open(const Opener& open, std::string& error) {
     error = fmt::format("it is not readable ({}) and could not be moved aside ({})", a.reason, why);
     return false;
   }
-  Debug::LogError(
-      fmt::format("save store {} is not readable ({}); moved aside to {}; starting a fresh store", path_, a.reason, aside));
+  Debug::LogError(fmt::format("save store {} is not readable ({}); moved aside to {}; starting a fresh store", path_,
+                              a.reason, aside));
   // The fresh file is a new one, writable whatever the old one was.
   readOnly_ = false;
   notice_ = fmt::format("the save file was not readable and was moved aside to {}", aside);

@@ -45,7 +45,8 @@ T InRange(const SaveKey<T>& key, T value, bool saving = false) {
     Debug::LogWarning(fmt::format("\"{}\" would be saved as {}, outside {} to {}: saved as {}", key.name, value, key.lo,
                                   key.hi, bound));
   } else {
-    Debug::LogWarning(fmt::format("Saved \"{}\" was {}, outside {} to {}: read as {}", key.name, value, key.lo, key.hi, bound));
+    Debug::LogWarning(
+        fmt::format("Saved \"{}\" was {}, outside {} to {}: read as {}", key.name, value, key.lo, key.hi, bound));
   }
   return bound;
 }

@@ -188,9 +188,10 @@ bool Upgrade(sqlite3* db, int from, bool hasKv, std::string& reason) {
 }
 
 std::string NewerWords(long long version) {
-  return fmt::format("the save file was written by a newer version of the game (save format {}; this game reads "
-                     "formats up to {})",
-                     version, kFormatVersion);
+  return fmt::format(
+      "the save file was written by a newer version of the game (save format {}; this game reads "
+      "formats up to {})",
+      version, kFormatVersion);
 }
 
 // SQLite's multi-line messages (an integrity report) as one line of the log.
@@ -256,7 +257,8 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
   // commits in it needs SQLite's own reading, which replays it.
   std::error_code ec;
   const bool walLeft = file != kMemory && std::filesystem::file_size(file + "-wal", ec) > 0 && !ec;
-  int rc = readOnly && file != kMemory && !walLeft ? SQLITE_CANTOPEN : sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  int rc =
+      readOnly && file != kMemory && !walLeft ? SQLITE_CANTOPEN : sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   const int primary = (rc == SQLITE_OK && readOnly && file != kMemory &&
                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
                           ? sqlite3_extended_errcode(db) & 0xff
@@ -336,7 +338,8 @@ std::unique_ptr<SaveStore> SaveStore::TryOpen(const std::string& file, bool read
     std::vector<std::string> tables;
     rc = Collect(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'", tables, reason);
     if (rc != SQLITE_OK) return failed(rc);
-    if (!tables.empty()) return notOurs(fmt::format("it is another database: no kv table, but {}", fmt::join(tables, ", ")));
+    if (!tables.empty())
+      return notOurs(fmt::format("it is another database: no kv table, but {}", fmt::join(tables, ", ")));
     if (readOnly || newer) return store;  // an empty read-only file: nothing saved, nothing to keep
   } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
     return notOurs(fmt::format("its kv table has the columns {}", fmt::join(rows, ", ")));
@@ -505,8 +508,10 @@ bool SaveStore::ReadsAs(const Row& stored, const std::string& type) {
     const auto v = Integral(stored.storage, stored.integer, stored.real, stored.text);
     return v && *v >= INT_MIN && *v <= INT_MAX;
   }
-  if (type == kBool) return stored.type == kBool && stored.storage == SQLITE_INTEGER && (stored.integer == 0 || stored.integer == 1);
-  if (type == kFloat) return stored.type == kFloat && (stored.storage == SQLITE_FLOAT || stored.storage == SQLITE_INTEGER);
+  if (type == kBool)
+    return stored.type == kBool && stored.storage == SQLITE_INTEGER && (stored.integer == 0 || stored.integer == 1);
+  if (type == kFloat)
+    return stored.type == kFloat && (stored.storage == SQLITE_FLOAT || stored.storage == SQLITE_INTEGER);
   if (type == kJson) return stored.type == kJson && stored.storage == SQLITE_TEXT;
   return true;
 }
@@ -516,8 +521,9 @@ void SaveStore::KeepBeforeWriting(const std::string& key, const std::string& typ
   // first (a key written without being read, or read only when another says so).
   const Row* stored = Find(key);
   if (!stored || rejected_.count(key) || ReadsAs(*stored, type)) return;
-  const std::string why = stored->type == type ? fmt::format("held an unreadable {} value", type)
-                                               : fmt::format("was stored as {} and is now written as {}", stored->type, type);
+  const std::string why = stored->type == type
+                              ? fmt::format("held an unreadable {} value", type)
+                              : fmt::format("was stored as {} and is now written as {}", stored->type, type);
   const std::string where = KeepAside(key, why);
   Debug::LogWarning(fmt::format("save key \"{}\" {}; {}", key, why, where));
 }

@@ -88,7 +88,6 @@ TEST(LauncherTest, EachLaunchHasItsAdNetworkWithEverySettingAndItsClockRunsWhile
   Services::Reset();
 }
 
-
 // The log beside the store is the game's that holds the store: a second game, refused it, leaves a
 // running game's logs as they are, and a script on a throw-away store keeps out of the player's
 // data folder.

@@ -59,7 +59,8 @@ bool Logged(std::uint64_t since, LogLevel level, const std::string& part) {
 // A store whose integrity check answers over two lines: the kv table's root page points nowhere.
 void TwoLineIntegrityFailure(const fs::path& p) {
   std::string sql = "PRAGMA page_size=512; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
-  for (int i = 1; i <= 60; ++i) sql += "INSERT INTO kv VALUES('key" + std::to_string(i) + "','int'," + std::to_string(i) + ");";
+  for (int i = 1; i <= 60; ++i)
+    sql += "INSERT INTO kv VALUES('key" + std::to_string(i) + "','int'," + std::to_string(i) + ");";
   Exec(p, sql);
   std::string bytes = ReadBytes(p);
   bytes[512 + 8] = static_cast<char>(bytes[512 + 8] ^ 0xff);
@@ -93,7 +94,8 @@ const std::vector<HostileCase>& Cases() {
          fs::permissions(d / "push-token", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                                fs::perms::others_read);
          std::string out;
-         if (SimulatedAnalytics("", (d / "push-token").string()).token() != token) out += "the kept token was not used; ";
+         if (SimulatedAnalytics("", (d / "push-token").string()).token() != token)
+           out += "the kept token was not used; ";
          if (Mode(d / "push-token") != 0600) out += "still readable by others; ";
          return out;
        }},
@@ -120,8 +122,9 @@ const std::vector<HostileCase>& Cases() {
          ::mkfifo((d / "settings.json").c_str(), 0644);
          std::string error;
          Settings::Load((d / "settings.json").string(), error);
-         return Settings::LoadError() == (d / "settings.json").string() + ": is not a file" ? ""
-                                                                                           : "said: " + Settings::LoadError();
+         return Settings::LoadError() == (d / "settings.json").string() + ": is not a file"
+                    ? ""
+                    : "said: " + Settings::LoadError();
        }},
       {"settings that link to an endless device",
        [](const fs::path& d, std::uint64_t) {
@@ -167,8 +170,9 @@ const std::vector<HostileCase>& Cases() {
       {"a flag written over an odd value it never read",
        [](const fs::path& d, std::uint64_t since) {
          const fs::path db = d / "save.db";
-         Exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                  "INSERT INTO kv VALUES('isReviewed','int',7), ('isReview','bool',5)");
+         Exec(db,
+              "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+              "INSERT INTO kv VALUES('isReviewed','int',7), ('isReview','bool',5)");
          {
            auto store = SaveStore::Open(db.string());
            Save(*store, SaveKey<bool>{"isReviewed", false}, false);
@@ -187,8 +191,9 @@ const std::vector<HostileCase>& Cases() {
       {"a fraction saved as no number",
        [](const fs::path& d, std::uint64_t since) {
          const fs::path db = d / "save.db";
-         Exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                  "INSERT INTO kv VALUES('Percentage','float',NULL)");
+         Exec(db,
+              "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+              "INSERT INTO kv VALUES('Percentage','float',NULL)");
          const SaveKey<float> percentage{"Percentage", 0.0f, 0, 1};
          {
            auto store = SaveStore::Open(db.string());
@@ -231,8 +236,8 @@ const std::vector<HostileCase>& Cases() {
 TEST(HostileFilesTest, EachTrapInTheDataFolderIsRefusedOrKeptAsideAndSaid) {
   Debug::SetEcho(false);
   static std::atomic<int> counter{0};
-  const fs::path root = fs::temp_directory_path() / ("cr-hostile-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(counter++));
+  const fs::path root =
+      fs::temp_directory_path() / ("cr-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   int n = 0;
   for (const HostileCase& c : Cases()) {
     SCOPED_TRACE(c.name);

@@ -90,7 +90,6 @@ TEST_F(DebugTest, TheLogFileKeepsAFewRuns) {
   EXPECT_TRUE(Debug::Contains("still logged without a file"));
 }
 
-
 TEST_F(DebugTest, ALongRunsLogKeepsItsNewestLinesUnderTheCap) {
   const fs::path file = dir / "game.log";
   std::string error;

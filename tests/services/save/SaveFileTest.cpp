@@ -65,7 +65,12 @@ const std::vector<PathCase>& PathCases() {
   using P = fs::path;
   static const std::vector<PathCase> cases = {
       {"a new file", [](const P& d, auto&) { return d / "save.db"; }, Want::Writable, ""},
-      {"a saved store", [](const P& d, auto&) { Saved(d / "save.db"); return d / "save.db"; }, Want::Writable, ""},
+      {"a saved store",
+       [](const P& d, auto&) {
+         Saved(d / "save.db");
+         return d / "save.db";
+       },
+       Want::Writable, ""},
       {"a read-only file",
        [](const P& d, auto&) {
          Saved(d / "save.db");
@@ -248,7 +253,11 @@ TEST_F(SaveFileTest, TheDatabaseFindingTheFileReadOnlyOrFailingIsSaidAndNothingI
   const std::vector<Case> cases = {
       {"read-only after all", SaveFile::Outcome::ReadOnly, false, true, {false, true}, "is read-only: your progress"},
       {"a failure", SaveFile::Outcome::Failed, false, false, {false}, "the disk reported an error"},
-      {"not readable in a read-only folder", SaveFile::Outcome::NotReadable, true, false, {true},
+      {"not readable in a read-only folder",
+       SaveFile::Outcome::NotReadable,
+       true,
+       false,
+       {true},
        "its read-only folder keeps it from being moved aside"},
   };
   for (const Case& c : cases) {

@@ -476,7 +476,6 @@ TEST_F(SaveStoreTest, DefaultPathUsesXdgDataHomeThenHome) {
   EXPECT_EQ(SaveStore::DefaultPath("somegame"), "somegame/save.db");
 }
 
-
 // ---- the file's format ----
 
 std::string UserVersion(const fs::path& p) {
@@ -484,7 +483,8 @@ std::string UserVersion(const fs::path& p) {
   std::string out = "none";
   if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       out = std::to_string(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
   }
