@@ -53,12 +53,12 @@ void BeginWait(Routine::Handle h, WaitKind kind, double until, std::function<boo
   RoutineState* s = h.promise().state;
   if (!s) return;
   s->wait = kind;
-  waitsBegun |= WaitBit(kind);
   s->until = until;
   s->predicate = std::move(pred);
   s->frameStamp = Time::frameCount;
   s->fixedStamp = Time::fixedStepCount;
   s->running = false;
+  if (s->listener) s->listener->WaitBegan(*s);
 }
 
 double ScaledNow() { return Time::time; }

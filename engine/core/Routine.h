@@ -22,8 +22,22 @@ namespace cr {
 
 class Object;
 struct Life;
+struct RoutineState;
 
 enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, FixedUpdate, EndOfFrame, Until, Routine };
+
+// Told each time a routine begins a wait (other than for another routine): the scheduler files it
+// for the point of the frame where that wait can end.
+class WaitListener {
+ public:
+  virtual void WaitBegan(RoutineState& s) = 0;
+
+ protected:
+  WaitListener() = default;
+  WaitListener(const WaitListener&) = default;
+  WaitListener& operator=(const WaitListener&) = default;
+  ~WaitListener() = default;
+};
 
 struct RoutineState {
   coroutine_handle<> handle;
@@ -34,6 +48,8 @@ struct RoutineState {
   std::function<bool()> predicate;
   std::shared_ptr<RoutineState> continuation;  // a routine waiting for this one
   std::weak_ptr<RoutineState> self;
+  WaitListener* listener = nullptr;            // the scheduler that runs it
+  unsigned long long seq = 0;                  // when it was started, among the scheduler's routines
   long long frameStamp = 0;                    // frame in which the wait began
   long long fixedStamp = 0;                    // fixed step count when the wait began
   bool running = false;
@@ -99,13 +115,8 @@ class Coroutine {
 };
 
 namespace detail {
-// Records the wait on the suspending routine's state.
+// Records the wait on the suspending routine's state and tells its scheduler.
 void BeginWait(Routine::Handle h, WaitKind kind, double until = 0, std::function<bool()> pred = {});
-// One bit a WaitKind, set by each wait of that kind: the scheduler clears a kind's bit when it finds
-// no routine left waiting that way, and need not look through the routines for that kind again
-// until the bit is set anew.
-inline unsigned waitsBegun = 0;
-constexpr unsigned WaitBit(WaitKind kind) { return 1u << static_cast<unsigned>(kind); }
 double ScaledNow();
 double RealNow();
 }  // namespace detail

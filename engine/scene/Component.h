@@ -107,6 +107,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool receivesUpdates_ = false;

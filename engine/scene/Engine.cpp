@@ -15,13 +15,11 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/FrameModules.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace cr {
 
 namespace {
-// Real-time and scaled waits compare sums of frame times; a hair of tolerance keeps a 0.1 s wait
-// at 60 frames a second to six frames instead of seven when the sum rounds just below.
-constexpr double kTimeEpsilon = 1e-5;
 // Runs `f`; what it throws comes back as text (nothing when it returned normally).
 template <typename F>
 std::optional<std::string> Caught(F&& f) {
@@ -61,13 +59,7 @@ void RegisterFrameModule(const FrameModule& module) {
   Modules().push_back(module);
 }
 
-struct Engine::Routines {
-  std::vector<std::shared_ptr<RoutineState>> list;
-  std::vector<RoutineState*> ready;  // ResumeWaiting's buffer, kept between calls
-  bool mayHaveEnded = false;         // a step was resumed or a routine stopped since the last Sweep
-};
-
-Engine::Engine() : routines_(std::make_unique<Routines>()) {
+Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()) {
   detail::SetRefCandidateFinder(&RefCandidatesByName);
   kept_ = &NewScene("DontDestroyOnLoad", -1, true);
   templates_ = &NewScene("Templates", -1, false);
@@ -100,12 +92,7 @@ void Engine::Reset() {
 
 void Engine::Teardown() {
   // Routine frames go first: their locals may refer to objects that are about to be freed.
-  for (auto& s : routines_->list) {
-    if (s->handle) s->handle.destroy();
-    s->handle = {};
-    s->continuation.reset();
-  }
-  routines_->list.clear();
+  routines_->Clear();
   for (Tickers& t : tickers_) t = {};
   startQueue_.clear();
   destroyQueue_.clear();
@@ -714,134 +701,11 @@ void Engine::ApplySceneLoad() {
 // ---- routines --------------------------------------------------------------------------------
 
 Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  if (!owner.alive() || owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
-    Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
-                                owner.gameObject_ ? owner.gameObject_->name : std::string("?")));
-    h.destroy();
-    auto s = std::make_shared<RoutineState>();
-    s->done = true;
-    return Coroutine(s);
-  }
-  owner.startedRoutines_ = true;
-  auto s = std::make_shared<RoutineState>();
-  s->handle = h;
-  s->owner = &owner;
-  s->ownerLife = owner.life();
-  s->self = s;
-  h.promise().state = s.get();
-  routines_->list.push_back(s);
-  ResumeOne(*s);
-  return Coroutine(s);
+  return routines_->Start(owner, std::move(routine));
 }
-
-void Engine::ResumeOne(RoutineState& s) {
-  routines_->mayHaveEnded = true;  // this step, or one it leads to, may end or stop a routine
-  s.wait = WaitKind::None;
-  s.predicate = nullptr;
-  s.running = true;
-  s.handle.resume();
-}
-
-void Engine::StopRoutines(const Component* owner) {
-  // Called for every component that is deactivated or destroyed; most never started a routine.
-  if (owner && !owner->startedRoutines_) return;
-  for (auto& s : routines_->list)
-    if (s->owner == owner && !s->done) {
-      s->stopped = true;
-      routines_->mayHaveEnded = true;
-    }
-}
-
-void Engine::StopRoutine(const Coroutine& c) {
-  if (c.state() && !c.state()->done) {
-    c.state()->stopped = true;
-    routines_->mayHaveEnded = true;
-  }
-}
-
-std::size_t Engine::runningRoutines() const {
-  std::size_t n = 0;
-  for (const auto& s : routines_->list) n += (!s->done && !s->stopped) ? 1 : 0;
-  return n;
-}
-
-void Engine::ResumeWaiting(WaitKind kind) {
-  // Raw pointers are enough: the list keeps every state alive until the Sweep below, and routines
-  // started by a resumed step are appended to the list, not to this buffer.
-  std::vector<RoutineState*>& ready = routines_->ready;
-  // Waits for a fixed step or for the end of the frame are rare: while none has begun since a look
-  // found none left, there is nothing to look for.
-  const bool tracked = kind == WaitKind::FixedUpdate || kind == WaitKind::EndOfFrame;
-  const unsigned bit = detail::WaitBit(kind);
-  if (tracked) {
-    if (!(detail::waitsBegun & bit)) {
-      if (routines_->mayHaveEnded) Sweep();
-      return;
-    }
-    detail::waitsBegun &= ~bit;  // set again below for each routine still waiting, and by each new wait
-  }
-  ready.clear();
-  for (const auto& sp : routines_->list) {
-    RoutineState& s = *sp;
-    if (s.done || s.stopped || s.running) {
-      if (tracked && !s.done && !s.stopped && s.wait == kind) detail::waitsBegun |= bit;
-      continue;
-    }
-    bool go = false;
-    switch (kind) {
-      case WaitKind::FixedUpdate: go = s.wait == WaitKind::FixedUpdate && s.fixedStamp < Time::fixedStepCount; break;
-      case WaitKind::EndOfFrame: go = s.wait == WaitKind::EndOfFrame; break;
-      default:
-        if (s.frameStamp >= Time::frameCount) break;
-        switch (s.wait) {
-          case WaitKind::NextFrame: go = true; break;
-          case WaitKind::Seconds: go = Time::time + kTimeEpsilon >= s.until; break;
-          case WaitKind::SecondsRealtime: go = Time::realtimeSinceStartup + kTimeEpsilon >= s.until; break;
-          case WaitKind::Until:
-            if (auto error = Caught([&] { go = s.predicate && s.predicate(); })) {
-              Debug::LogError(fmt::format("{} on '{}': a wait condition threw: {}", s.owner->TypeName(),
-                                          s.owner->ObjectName(), *error));
-              s.stopped = true;
-              routines_->mayHaveEnded = true;
-            }
-            break;
-          default: break;
-        }
-    }
-    if (go) {
-      ready.push_back(sp.get());
-    } else if (tracked && s.wait == kind) {
-      detail::waitsBegun |= bit;
-    }
-  }
-  for (RoutineState* sp : ready) {
-    if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) {
-      ResumeOne(*sp);
-    } else if (tracked) {
-      detail::waitsBegun |= bit;
-    }
-  }
-  // A routine ends or stops only in a step the engine resumed or through a stop: with neither since
-  // the last sweep there is nothing to free.
-  if (routines_->mayHaveEnded) Sweep();
-}
-
-void Engine::Sweep() {
-  routines_->mayHaveEnded = false;
-  auto& list = routines_->list;
-  bool any = false;
-  for (auto& s : list) {
-    if ((s->done || s->stopped) && !s->running) {
-      if (s->handle) s->handle.destroy();
-      s->handle = {};
-      s->continuation.reset();
-      any = true;
-    }
-  }
-  if (any) std::erase_if(list, [](const auto& s) { return !s->handle; });
-}
+void Engine::StopRoutines(const Component* owner) { routines_->StopOwnedBy(owner); }
+void Engine::StopRoutine(const Coroutine& c) { routines_->Stop(c); }
+std::size_t Engine::runningRoutines() const { return routines_->running(); }
 
 // ---- frame -----------------------------------------------------------------------------------
 
@@ -932,7 +796,7 @@ void Engine::FixedStep() {
   for (const FrameModule& m : Modules())
     if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
-  ResumeWaiting(WaitKind::FixedUpdate);
+  routines_->Resume(RoutineScheduler::kFixedStep);
   Time::deltaTime = frameDelta;
   Time::time = frameTime;
   Time::inFixedTimeStep = false;
@@ -995,11 +859,11 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
   for (const FrameModule& m : Modules())
     if (m.beforeUpdate) m.beforeUpdate();
   WalkTickers<&Component::Update, kUpdaters>("Update");
-  ResumeWaiting(WaitKind::NextFrame);
+  routines_->Resume(RoutineScheduler::kFrame);
   WalkTickers<&Component::LateUpdate, kLateUpdaters>("LateUpdate");
 
   if (render) render();
-  ResumeWaiting(WaitKind::EndOfFrame);
+  routines_->Resume(RoutineScheduler::kEndOfFrame);
 
   ApplyDestroys();
   ApplySceneLoad();

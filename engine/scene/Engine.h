@@ -27,6 +27,7 @@
 namespace cr {
 
 class Collider;
+class RoutineScheduler;
 
 class Engine {
  public:
@@ -128,7 +129,6 @@ class Engine {
  private:
   Engine();
   static Engine& Make();
-  struct Routines;
   static inline Engine* current_ = nullptr;  // the one Get() hands out, owned by a slot in Engine.cpp
 
   // The components that tick, in the order they joined: all of them (pause events), and one list a
@@ -151,9 +151,6 @@ class Engine {
   void FixedStep();
   template <void (Component::*Hook)(), TickList List>
   void WalkTickers(const char* name);
-  void ResumeWaiting(WaitKind kind);
-  void ResumeOne(RoutineState& s);
-  void Sweep();
   void ApplyDestroys();
   bool HasPendingDestroys() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
   void ApplySceneLoad();
@@ -206,7 +203,7 @@ class Engine {
   int nextActionId_ = 1;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
-  std::unique_ptr<Routines> routines_;
+  std::unique_ptr<RoutineScheduler> routines_;
 };
 
 // Unity-style free functions over Engine::Get().
