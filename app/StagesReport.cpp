@@ -21,7 +21,7 @@
 namespace cr {
 namespace {
 
-bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+bool OnScreen(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
 std::string LineName(int line) {
   const auto& lines = Catalogue::Get().playerLines;
@@ -84,8 +84,8 @@ void StagesReport::Observe() {
   if (reported_) return;
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  const bool top = Shown(ui->EngindUI);
-  if (!top && !Shown(ui->EndingUITwo)) return;
+  const bool top = OnScreen(ui->EngindUI);
+  if (!top && !OnScreen(ui->EndingUITwo)) return;
 
   reported_ = true;
   Stage s;
@@ -144,12 +144,12 @@ bool StagesReport::ObserveTrade(double now) {
   trade_.playerScam = tm->isPlayerScam;
   trade_.rivalScam = static_cast<bool>(tm->EnemyScamCard);
   // A completed trade has the last word, even after a Deny on a crowded table.
-  if (Shown(tm->EndingUI)) {
+  if (OnScreen(tm->EndingUI)) {
     trade_.ended = "a deal";
     trade_.won = static_cast<int>(tm->OpponentTradingCard.size());
     trade_.wonValue = 0;
     for (const TradingCard& c : tm->OpponentTradingCard) trade_.wonValue += c.cost;
-  } else if (UIManager* ui = UIManager::Instance(); trade_.ended.empty() && ui && Shown(ui->tradeEndingUI)) {
+  } else if (UIManager* ui = UIManager::Instance(); trade_.ended.empty() && ui && OnScreen(ui->tradeEndingUI)) {
     trade_.ended = tm->enemyState == TradeState::Deny ? "denied by the rival" : "denied by the player";
   }
   trade_.at = now;
