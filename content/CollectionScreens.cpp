@@ -386,6 +386,9 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
     cover.AddComponent<RectTransform>().Stretch();
     cover.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
     Picture("Padlock", cover, art.padlockSprite, kCentre, {0, 30}, {56, 64});
+    // Whose epic card it is, locked or not.
+    Caption("Text", cover, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24},
+            {card.x + 40, 36}, 26, kAlbumSoft, true);
     GameObject& name = GameObject::Create("Name", entry);  // ShowThree::kEpicOwnedChild
     name.AddComponent<RectTransform>().Stretch();
     Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24},
