@@ -214,6 +214,7 @@ void GameWindow::TogglePause() {
   // On a stage Esc is its pause button. Elsewhere the window stops stepping the game until the next
   // Esc. Neither is the app going away, so neither tells the game the app paused: no app-open ad
   // follows, which belongs to coming back from another window or a minimised one.
+  if (Application::isPaused()) return;  // a full-screen ad is up, or the app is in the background
   if (StagePause::Toggle()) return;
   userPaused_ = !userPaused_;
 }
