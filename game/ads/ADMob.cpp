@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "game/RunEvents.h"
 #include "services/PlatformServices.h"
 #include "services/ads/Ads.h"
 #include "services/consent/ConsentService.h"
@@ -367,6 +368,7 @@ void ADMob::ShowHeld(const FormatSlot& slot) {
   isADShowing = true;
   if (slot.texts.showing) Debug::Log(slot.texts.showing);
   FullScreenAd& ad = *(this->*slot.held);
+  if (RunObserver* o = RunEvents::observer()) o->AdShown(slot.format);
   if (!slot.invoke) {
     ad.Show();
     return;
@@ -435,6 +437,7 @@ void ADMob::ResetTimedInterstitial() {
 void ADMob::ShowBanner() {
   if (!_bannerView) return;
   Debug::Log(Slot(AdFormat::Banner).texts.showing);
+  if (RunObserver* o = RunEvents::observer()) o->AdShown(AdFormat::Banner);
   _bannerView->Show();
 }
 
@@ -639,6 +642,7 @@ void ADMob::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& ad) {
   events.fullScreenContentClosed = [life, &slot] {
     OnMain(life, [&slot](ADMob& m) {
       Debug::Log(slot.texts.closed);
+      if (RunObserver* o = RunEvents::observer()) o->AdClosed(slot.format);
       m.Load(slot);
     });
   };

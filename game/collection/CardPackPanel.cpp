@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/RunEvents.h"
 #include "game/SaveKeys.h"
 #include "game/collection/SlotParts.h"
 #include "game/collection/StageEnd.h"
@@ -41,6 +42,7 @@ Routine CardPackPanel::PercentageSequence() {
     // 1.5 s in whole steps rather than one step more.
   } while (timer < kSeconds - Time::fixedDeltaTime / 2);
   percentage = target;
+  if (RunObserver* o = RunEvents::observer()) o->PackProgress(percentage > kFull ? 0.0f : percentage);
 
   const bool full = percentage > kFull;
   const float saved = full ? 0.0f : percentage;

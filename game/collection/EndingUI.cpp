@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
+#include "game/RunEvents.h"
 #include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardManager.h"
@@ -71,7 +72,10 @@ void EndingUI::OnEnable() {
   // stage wrapped by the number of lines, so a replay past the last line stays inside the records.
   CardDB& earned = LineOf(*gm, gm->imageNum);
   const int reached = std::clamp(earned.currentCardLevel, 0, static_cast<int>(earned.currentCardAmount.size()) - 1);
-  for (int k = 0; k <= earned.currentCardLevel; ++k) earned.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
+  for (int k = 0; k <= earned.currentCardLevel; ++k) {
+    earned.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
+    if (RunObserver* o = RunEvents::observer()) o->CopyPaid(gm->imageNum, k);
+  }
 
   // The card the run reached, in the frame of its level (a level-0 card has none).
   const CardManager& cards = *gm->cardManager;
@@ -148,6 +152,7 @@ void EndingUI::RequestEpicCardAction() {
   for (int k = reached + 1; k <= kTopOrdinaryLevel; ++k) {
     Debug::Log("////" + std::to_string(k));
     line.currentCardAmount.at(static_cast<std::size_t>(k)) += 1;
+    if (RunObserver* o = RunEvents::observer()) o->CopyPaid(gm->imageNum, k);
   }
   line.currentCardLevel = 0;
   SaveStore& store = Services::save();

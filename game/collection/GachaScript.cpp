@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "game/RunEvents.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardRecords.h"
 #include "game/collection/EndingUI.h"
@@ -82,6 +83,7 @@ void GachaScript::ShuffleCard() {
       }
     }
     cm.cardDBs.at(li).currentCardAmount.at(lv) += 1;
+    if (RunObserver* o = RunEvents::observer()) o->PackCard(line, level);
   }
   // A pack after a run is part of the stage's end: its cards land with the stage step, together
   // with the run's copies, which the records in memory already hold. A pack of the card-pack

@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RawImage.h"
+#include "game/RunEvents.h"
 #include "game/SaveKeys.h"
 #include "game/ads/ADMob.h"
 #include "game/cards/CardFace.h"
@@ -90,6 +91,7 @@ void GameManager::FixedUpdate() {
   if (gemCount >= kGemsPerLevel && line.currentCardLevel < kTopOrdinaryLevel) {
     gemCount -= kGemsPerLevel;
     line.currentCardLevel += 1;
+    if (RunObserver* o = RunEvents::observer()) o->LevelChanged(line.currentCardLevel - 1, line.currentCardLevel);
     UpdateCardDisplay();
     StartCoroutine(EvoEffect());
     return;
@@ -97,6 +99,7 @@ void GameManager::FixedUpdate() {
   if (gemCount < 0 && line.currentCardLevel > 0) {
     gemCount += kGemsPerLevel;
     line.currentCardLevel -= 1;
+    if (RunObserver* o = RunEvents::observer()) o->LevelChanged(line.currentCardLevel + 1, line.currentCardLevel);
     UpdateCardDisplay();
     StartCoroutine(BadEffect());
   }
@@ -112,6 +115,7 @@ void GameManager::ShowActualImage(Transform& cardHolder) {
 void GameManager::ShowResultScreen(bool reachedTop) {
   UIManager* ui = GetComponent<UIManager>();
   if (!ui) return;
+  if (RunObserver* o = RunEvents::observer()) o->StageFinished(CarriedLine().currentCardLevel, gemCount);
   (reachedTop ? ui->EngindUI : ui->EndingUITwo)->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "game/RunEvents.h"
 #include "game/ads/ADMob.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
@@ -71,9 +72,11 @@ void Gate::OnTriggerEnter(Collider& other) {
 
   if (isPositive) {
     stage->AddGems(textPoint);
+    if (RunObserver* o = RunEvents::observer()) o->GatePassed(textPoint);
     StartCoroutine(GoodEffect(body));
   } else {
     stage->AddGems(-textPoint);
+    if (RunObserver* o = RunEvents::observer()) o->GatePassed(-textPoint);
     StartCoroutine(BadEffect(body));
   }
 }
@@ -83,6 +86,7 @@ void Gate::ActualImage(GameObject& body) {
   if (!stage) return;
   CardDB& line = stage->CarriedLine();
   line.currentCardLevel = static_cast<int>(line.currentCardAmount.size()) - 1;
+  if (RunObserver* o = RunEvents::observer()) o->RewardGate();
   stage->ShowActualImage(ChildAt(body.transform(), Player::kCardHolderChild));
   StartCoroutine(GoodEffect(Ref<GameObject>(&body)));
 }

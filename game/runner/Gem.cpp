@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
+#include "game/RunEvents.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunStage.h"
@@ -15,6 +16,7 @@ void Gem::OnTriggerEnter(Collider& other) {
   if (!stage) return;
   taken_ = true;
   stage->AddGems(kValue);
+  if (RunObserver* o = RunEvents::observer()) o->GemTaken(kValue);
   StartCoroutine(GoodEffect(Ref<GameObject>(&other.gameObject())));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
+#include "game/RunEvents.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunStage.h"
@@ -13,6 +14,7 @@ void Trap::OnTriggerEnter(Collider& other) {
   RunStage* stage = RunStage::Current();
   if (!stage) return;
   stage->AddGems(-kPenalty);
+  if (RunObserver* o = RunEvents::observer()) o->TrapHit(kPenalty);
   StartCoroutine(BadEffect(Ref<GameObject>(&other.gameObject())));
 }
 

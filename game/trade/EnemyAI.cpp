@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/RunEvents.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
 #include "game/trade/CardCaption.h"
@@ -157,6 +158,7 @@ void EnemyAI::Press(int button) {
 Routine EnemyAI::PlayDeny() {
   Debug::Log("Deny");
   tradeManager->enemyState = TradeState::Deny;
+  if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Deny);
   tradeManager->EndWith(TradeEnd::RivalDeny);
   Say("RIVAL: NO DEAL");
   Press(kDenyButton);
@@ -167,6 +169,7 @@ Routine EnemyAI::PlayDeny() {
 Routine EnemyAI::PlayNego() {
   Debug::Log("Nego");
   tradeManager->enemyState = TradeState::Negotiate;
+  if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Nego);
   Say("RIVAL: MORE!");
   Press(kNegoButton);
   co_await WaitForSecondsRealtime{1};
@@ -179,6 +182,7 @@ Routine EnemyAI::PlayDeal() {
   co_await WaitForSecondsRealtime{1};
   TradeManager& tm = *tradeManager;
   tm.enemyState = TradeState::Deal;
+  if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Deal);
   if (tm.playerState == TradeState::Deal) {
     tm.EndWith(TradeEnd::RivalDeal);
     StartCoroutine(tm.EndOfTrade());

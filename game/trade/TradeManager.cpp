@@ -12,6 +12,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/RunEvents.h"
 #include "game/SaveKeys.h"
 #include "game/cards/CardRecords.h"
 #include "game/flow/UIManager.h"
@@ -111,12 +112,35 @@ void TradeManager::ReleaseLock() {
 }
 
 void TradeManager::EndWith(TradeEnd how) {
-  if (tradeEnd == TradeEnd::None) tradeEnd = how;
+  if (tradeEnd != TradeEnd::None) return;
+  tradeEnd = how;
+  if (RunObserver* o = RunEvents::observer()) TellEnd(*o);
+}
+
+void TradeManager::TellEnd(RunObserver& o) const {
+  std::vector<RunCard> player, rival;
+  for (std::size_t i = 0; i < PlayerTradingCard.size(); ++i) {
+    const TradingCard& c = PlayerTradingCard[i];
+    player.push_back({c.isSpecial, c.id, c.star, c.cost, IsPlayerScamEntry(i)});
+  }
+  int rivalCards = 0;
+  for (const TradingCard& c : OpponentTradingCard) {
+    rival.push_back({c.isSpecial, c.id, c.star, c.cost, false});
+    rivalCards += c.cost;
+  }
+  // The rival's scam card is on the table and in its sum, not among the cards it would hand over.
+  if (EnemyScamCard) rival.push_back({true, 0, kTopOrdinaryLevel, EnemyCost - rivalCards, true});
+  RunTradeEnd end = RunTradeEnd::Deal;
+  if (tradeEnd == TradeEnd::PlayerDeny) end = RunTradeEnd::PlayerDeny;
+  if (tradeEnd == TradeEnd::RivalDeny) end = RunTradeEnd::RivalDeny;
+  if (tradeEnd == TradeEnd::FullTable) end = RunTradeEnd::FullTable;
+  o.TradeEnded(end, player, rival);
 }
 
 void TradeManager::Deny(Animator& deny) {
   if (!isPlayingAnim) {
     playerState = TradeState::Deny;
+    if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Player, RunAnswer::Deny);
     EndWith(TradeEnd::PlayerDeny);
     if (animationManager) animationManager->PlayerButtonPush(deny);
     StartCoroutine(StartDeny());
@@ -134,6 +158,7 @@ void TradeManager::Nego(Animator& nego) {
   if (!isPlayingAnim) {
     isPlayingAnim = true;
     playerState = TradeState::Negotiate;
+    if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Player, RunAnswer::Nego);
     if (animationManager) animationManager->PlayerButtonPush(nego);
     StartEnemyTurn();
   }
@@ -145,6 +170,7 @@ void TradeManager::Deal(Animator& deal) {
   if (!isPlayingAnim) {
     isPlayingAnim = true;
     playerState = TradeState::Deal;
+    if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Player, RunAnswer::Deal);
     if (animationManager) animationManager->PlayerButtonPush(deal);
     if (enemyState == TradeState::Deal) {
       // The button's reset one second from now starts the end of the trade.

@@ -43,6 +43,7 @@ namespace cr {
 
 class AnimManager;
 class EnemyAI;
+class RunObserver;
 class TradeUIManager;
 class ValueSlider;
 
@@ -143,6 +144,7 @@ class TradeManager : public MonoBehaviour {
   void StartEnemyTurn();
   bool endOfTradeStarted_ = false;
   std::size_t playerScamEntry_ = static_cast<std::size_t>(-1);
+  void TellEnd(RunObserver& o) const;
 };
 
 // Throws a card object from `from` toward `to`: it is placed at `from` and its rigid body gets the
