@@ -50,6 +50,7 @@ Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   ads_ = options_.ads;
   platform_ = options_.platform;
   autopilot_ = options_.autoplay;
+  bot_.Configure(options_.bot);
 }
 
 Launcher::~Launcher() { Shutdown(); }
@@ -246,7 +247,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "cardrunner: a one-finger card runner. With no arguments: a window when a display is there, "
       "otherwise a headless autopilot run of a few stages.",
       "cardrunner"};
-  std::string seed, stages, at;
+  std::string seed, stages, at, bot, tradeEvery, adsTaken;
   std::vector<std::string> ads;
   bool version = false;
   app.add_flag("--headless", out.headless, "run without a window (frames of 1/60 s that never wait)");
@@ -265,6 +266,20 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   auto* stagesOption =
       app.add_option("--stages", stages, "headless: the autopilot plays N stages (default 3), one line each and a summary")
           ->type_name("N");
+  auto* botOption =
+      app.add_option("--bot", bot, "how the autopilot plays: idle (never steers), casual (as a person), best (default)")
+          ->type_name("PROFILE");
+  auto* tradeOption =
+      app.add_option("--trade-every", tradeEvery,
+                     "the autopilot taps TRADE at the start of every K-th stage (default 3; 0: only the game's own trade)")
+          ->type_name("K");
+  auto* adsTakenOption = app.add_option("--ads-taken", adsTaken,
+                                        "which optional rewarded offers the autopilot takes: none, some (default), all")
+                             ->type_name("CHOICE");
+  auto* reportOption =
+      app.add_option("--report", out.reportDir,
+                     "headless: write the balance report (stages.csv, trades.csv, album.csv, summary.json) into DIR")
+          ->type_name("DIR");
   app.add_option("--ads", ads,
                                    "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
                         ->type_name("SETTING")
@@ -315,7 +330,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "folder beside the save store and says where.");
   // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
   // required but received 2").
-  const std::vector<CLI::Option*> once{script, save, seedOption, stagesOption, shot, atOption, rendererOption};
+  const std::vector<CLI::Option*> once{script,    save,        seedOption,     stagesOption, shot,
+                                       atOption,  rendererOption, botOption, tradeOption, adsTakenOption,
+                                       reportOption};
   for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);
@@ -336,7 +353,8 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   for (auto [option, value] :
        {std::pair{script, &out.script}, std::pair{save, &out.savePath}, std::pair{seedOption, &seed},
         std::pair{stagesOption, &stages}, std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
-        std::pair{rendererOption, &renderer}}) {
+        std::pair{rendererOption, &renderer}, std::pair{botOption, &bot}, std::pair{tradeOption, &tradeEvery},
+        std::pair{adsTakenOption, &adsTaken}, std::pair{reportOption, &out.reportDir}}) {
     if (*option && LooksLikeOption(*value))
       return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
   }
@@ -370,6 +388,25 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
     if (ec == std::errc::result_out_of_range || n < 1 || n > kMaxStages)
       return UsageError(fmt::format("--stages: {} is out of range (1 to {})", stages, kMaxStages));
     out.stages = static_cast<int>(n);
+  }
+  {
+    std::string error;
+    if (*botOption) {
+      auto p = BotSetting::ParseProfile(bot, error);
+      if (!p) return UsageError("--bot: " + error);
+      out.bot.profile = *p;
+    }
+    if (*tradeOption) {
+      auto k = BotSetting::ParseTradeEvery(tradeEvery, error);
+      if (!k) return UsageError("--trade-every: " + error);
+      out.bot.tradeEvery = *k;
+    }
+    if (*adsTakenOption) {
+      auto a = BotSetting::ParseAdsTaken(adsTaken, error);
+      if (!a) return UsageError("--ads-taken: " + error);
+      out.bot.adsTaken = *a;
+    }
+    if (*reportOption && out.reportDir.empty()) return UsageError("--report: the folder's name is empty");
   }
   for (const std::string& a : ads) {
     std::string error;

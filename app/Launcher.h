@@ -31,6 +31,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/options/AdsSetting.h"
+#include "app/options/BotSetting.h"
 #include "app/options/PlatformSetting.h"
 
 namespace cr {
@@ -58,6 +59,8 @@ struct LaunchOptions {
   // machine they run on); --offline pins it off.
   std::optional<bool> network;
   bool autoplay = false;
+  BotSetting bot;         // --bot, --trade-every, --ads-taken: how the autopilot plays
+  std::string reportDir;  // --report DIR: the headless run writes its balance report there
   int stages = 3;               // stages the plain headless autopilot run plays
   std::vector<AdsSetting> ads;  // --ads, checked
   std::vector<PlatformSetting> platform;  // --consent, --review, --analytics, --social, checked
@@ -129,6 +132,9 @@ class Launcher {
   bool AddPlatform(const PlatformSetting& setting, std::string& error);
   void SetAutopilot(bool on);
   bool autopilot() const { return autopilot_; }
+  // How the autopilot plays from now on (the options' --bot, --trade-every, --ads-taken at first).
+  void SetBot(const BotSetting& setting) { bot_.Configure(setting); }
+  const BotSetting& bot() const { return bot_.setting(); }
   // Stages the autopilot finished since it was switched on.
   int autopilotStagesDone() const { return bot_.stagesDone(); }
   // The plain headless run's report (StagesReport): one line per stage to `out` until `stages`

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/ServiceDialogs.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
@@ -28,6 +29,9 @@ constexpr int kTapTicks = 30;
 constexpr int kRewardPatienceTicks = 240;
 // A stage start: the scene's first frames have run and the stage's buttons are set.
 constexpr int kBrowseAtTick = 20;
+// How long the look's first button may stay covered (by a panel the bot does not answer) before the
+// look is called off.
+constexpr int kBrowsePatienceTicks = 300;
 // The paths looked at every tick, made once.
 const std::string& PlayerPath() {
   static const std::string path = "Player";
@@ -94,8 +98,13 @@ void Autopilot::AddScreenRule(std::string screenPath, std::vector<std::string> b
   rules_.push_back({std::move(screenPath), std::move(buttonPaths), answersStage, {}, std::vector<Lookup>(buttons)});
 }
 
+void Autopilot::Configure(const BotSetting& setting) { setting_ = setting; }
+
 void Autopilot::SetOn(bool on) {
-  if (on && !on_) stagesDone_ = stagesSeen_ = browses_ = rewardPanels_ = 0;
+  if (on && !on_) {
+    stagesDone_ = stagesSeen_ = browses_ = rewardPanels_ = 0;
+    tradedStage_ = replayedStage_ = 0;
+  }
   if (!on) Lift();
   // Each launch has a new engine: the loads are watched on the current one.
   sceneLoadWatch_.Reset();
@@ -128,8 +137,13 @@ void Autopilot::Reset() {
   sceneTicks_ = 0;
   browsePlanned_ = false;
   browse_.clear();
+  browseWait_ = 0;
   rewardPanel_.Reset();
   rewardWait_ = -1;
+  reactIn_ = 0;
+  plannedPx_ = 0;
+  offerScreen_.Reset();
+  offerWait_ = -1;
 }
 
 void Autopilot::Lift() {
@@ -145,7 +159,7 @@ void Autopilot::Tick() {
     answerPending_ = false;
     ++stagesDone_;
   }
-  if (trade_.Tick(kTapFinger, sceneLoads_)) {
+  if (trade_.Tick(kTapFinger, sceneLoads_, setting_.adsTaken != AdsTaken::None)) {
     Lift();
     return;
   }
@@ -164,10 +178,18 @@ void Autopilot::Tick() {
   }
   if (runner) ++sceneTicks_;
   if (AnswerDialog()) return;
-  if (runner && Browse()) return;
+  // A look under way goes first: it opens the collection's screens, which the table below closes.
+  if (runner && !browse_.empty() && Browse()) return;
   if (AnswerScreens()) return;
   if (!runner) {
     Lift();
+    return;
+  }
+  // Nothing covers the stage: its start is the time to trade and to look around.
+  if (StageStart()) return;
+  if (setting_.profile == BotProfile::Idle) {
+    TrackStage(*runner);
+    if (ran_ < 1 && !stageCounted_) TapToStart();
     return;
   }
   if (!collected_) {
@@ -254,6 +276,7 @@ bool Autopilot::AnswerScreens() {
     GameObject* screen = Found(rule.screenLookup, rule.screen);
     if (!screen || !screen->activeInHierarchy()) continue;
     Lift();
+    if (rule.answersStage && setting_.adsTaken == AdsTaken::All && TakeResultOffer(*screen)) return true;
     if (tapCooldown_ > 0) return true;
     for (std::size_t b = 0; b < rule.buttons.size(); ++b) {
       GameObject* button = Found(rule.buttonLookups[b], rule.buttons[b]);
@@ -271,11 +294,41 @@ bool Autopilot::AnswerScreens() {
   return false;
 }
 
+bool Autopilot::TakeResultOffer(GameObject& screen) {
+  if (offerScreen_.get() != &screen) {
+    if (tapCooldown_ > 0) return true;
+    offerScreen_ = &screen;
+    offerWait_ = -1;
+    // A stage below the top level is replayed once for an ad; any other is completed for one.
+    const int stage = ShownStage();
+    const bool replay = screen.name == "EndingUITwo" && stage != replayedStage_;
+    GameObject* offer = Engine::Get().FindIncludingInactive(screen.name + (replay ? "/restart" : "/RequestEpicCard"));
+    if (!offer || !Tappable(*offer)) return false;
+    if (replay) replayedStage_ = stage;
+    offerAdvances_ = !replay;
+    Tap(*offer);
+    offerWait_ = 0;
+    if (offerAdvances_) {
+      answered_ = &screen;  // its reward moves the stage on as Continue would
+      answerPending_ = true;
+    }
+    return true;
+  }
+  if (offerWait_ < 0) return false;
+  // The ad pauses the game; its reward comes a frame after it closes and loads the next scene.
+  if (!Application::isPaused()) ++offerWait_;
+  if (offerWait_ < kRewardPatienceTicks) return true;
+  offerWait_ = -1;  // no ad came: Continue as ever
+  return false;
+}
+
 bool Autopilot::AnswerRewardPanel(GameObject& panel) {
   if (rewardPanel_.get() != &panel) {
     rewardPanel_ = &panel;
     rewardWait_ = -1;
-    askSecondPack_ = rewardPanels_++ % 2 == 0;
+    askSecondPack_ = setting_.adsTaken == AdsTaken::All ||
+                     (setting_.adsTaken == AdsTaken::Some && rewardPanels_ % 2 == 0);
+    ++rewardPanels_;
   }
   // The advertisement of the second pack pauses the game; only time the player waits counts.
   if (rewardWait_ >= 0 && !Application::isPaused()) ++rewardWait_;
@@ -302,23 +355,66 @@ void Autopilot::PlanBrowse() {
     browse_ = {"CollectionButton", "CollectionTest/NextPage", "CollectionTest/PrePage", "@albumCard",
                "CollectionTest/ShowCurrentCard/Back", "CollectionTest/Lines", "@line", "ShowThree/Back",
                "Collection/NextPage", "Collection/PrePage", "Collection/Close"};
+    // Every ad taken: a locked card of the album's first page too, for its advertisement.
+    if (setting_.adsTaken == AdsTaken::All) browse_.insert(browse_.begin() + 5, "@lockedCard");
     if (browses_++ % 2 == 1)
       for (const char* step : {"EpicCollectionButton", "@epic", "EpicGallery/ShowCurrentCard/Back", "EpicGallery/Close"})
         browse_.emplace_back(step);
-  } else if (stagesSeen_ % 4 == 0) {
-    browse_ = {"CardPackButton"};
+  } else if (stagesSeen_ % 4 == 0 && setting_.adsTaken != AdsTaken::None) {
+    browse_ = {"CardPackButton"};  // its pack costs an advertisement
   }
 }
 
-bool Autopilot::Browse() {
-  if (!browsePlanned_) {
-    if (sceneTicks_ < kBrowseAtTick || Application::isPaused()) return false;
-    PlanBrowse();
-    // The look starts only when its first button is really there to press (a panel over the
-    // stage, or a stage without the button, calls it off).
-    GameObject* first = browse_.empty() ? nullptr : Engine::Get().FindIncludingInactive(browse_.front());
-    if (!first || !Tappable(*first)) browse_.clear();
+int Autopilot::ShownStage() {
+  GameObject* label = Found(stageTextLookup_, "StageText", true);
+  const std::string* text = label ? Inspect::Label(*label) : nullptr;
+  if (!text || text->rfind("Stage ", 0) != 0) return 0;
+  return std::atoi(text->c_str() + 6);
+}
+
+void Autopilot::TapToStart() {
+  if (tapCooldown_ > 0) return;
+  // The press a runner waits for, and nothing more: down and up where a thumb rests.
+  const Vector2 home{static_cast<float>(Screen::width) / 2, static_cast<float>(Screen::height) * 0.3f};
+  Input::PointerDown(kSteerFinger, home);
+  Input::PointerUp(kSteerFinger, home);
+  tapCooldown_ = kTapTicks;
+}
+
+bool Autopilot::StageStart() {
+  if (sceneTicks_ < kBrowseAtTick || Application::isPaused()) return false;
+  if (setting_.tradeEvery > 0) {
+    const int stage = ShownStage();
+    if (stage > 0 && stage != tradedStage_ && stage % setting_.tradeEvery == 0) {
+      Lift();
+      if (tapCooldown_ > 0) return true;
+      tradedStage_ = stage;  // once a stage: the trade brings the same stage back
+      if (GameObject* trade = Found(tradeButtonLookup_, "TradeButton", true); trade && Tappable(*trade)) {
+        Tap(*trade);
+        return true;
+      }
+    }
   }
+  if (browsePlanned_ || setting_.profile == BotProfile::Idle) return false;
+  PlanBrowse();
+  if (browse_.empty()) return false;
+  // The look starts when its first button is there to press. A stage without the button calls it
+  // off; one that something still covers waits for it, a while.
+  GameObject* first = Engine::Get().FindIncludingInactive(browse_.front());
+  if (first && first->activeInHierarchy() && !Tappable(*first) && ++browseWait_ < kBrowsePatienceTicks) {
+    browsePlanned_ = false;
+    browse_.clear();
+    Lift();
+    return true;
+  }
+  if (!first || !Tappable(*first)) {
+    browse_.clear();
+    return false;
+  }
+  return Browse();
+}
+
+bool Autopilot::Browse() {
   if (browse_.empty()) return false;
   Lift();
   if (tapCooldown_ > 0 || Application::isPaused()) return true;
@@ -332,6 +428,10 @@ bool Autopilot::Browse() {
     if (step == "@albumCard") {
       for (int i = 0; i < 12 && !target; ++i)
         if (GameObject* g = engine.FindIncludingInactive(fmt::format("CollectionTest/Slot{}/Card", i)); g && Tappable(*g))
+          target = g;
+    } else if (step == "@lockedCard") {
+      for (int i = 0; i < 12 && !target; ++i)
+        if (GameObject* g = engine.FindIncludingInactive(fmt::format("CollectionTest/Slot{}/Reward", i)); g && Tappable(*g))
           target = g;
     } else if (step == "@line") {
       for (int i = 0; i < 6 && !target; ++i)
@@ -377,6 +477,8 @@ void Autopilot::Steer(GameObject& runner) {
   const Vector3 pos = t.position();
   const Vector3 forward = t.forward();
   const Vector3 right = t.right();
+  const bool casual = setting_.profile == BotProfile::Casual;
+  const float lookAhead = casual ? kCasualLookAhead : kLookAhead;
   seen_.clear();
   bool passedSome = false;
   for (Thing& thing : things_) {
@@ -390,11 +492,14 @@ void Autopilot::Steer(GameObject& runner) {
     const float ahead = glm::dot(d, forward);
     // Well behind the runner: the track does not bring it back, so it is not looked at again.
     if (ahead < kPassedBehind) thing.passed = passedSome = true;
-    if (ahead < kMinAhead || ahead > kLookAhead) continue;
+    if (ahead < kMinAhead || ahead > lookAhead) continue;
     // What a thing is worth does not change once it can be read (a gate's label is written when it
     // starts): judged once.
-    if (!thing.judged) thing.judged = Judge(*go, thing.value, thing.halfWidth);
-    if (!thing.judged) continue;
+    if (!thing.judged) {
+      thing.judged = Judge(*go, thing.value, thing.halfWidth);
+      if (thing.judged && casual) thing.overlooked = Random::value() < kCasualOverlooked;
+    }
+    if (!thing.judged || thing.overlooked) continue;
     seen_.push_back(Seen{glm::dot(d, right), ahead, thing.value, thing.halfWidth});
   }
   if (passedSome) std::erase_if(things_, [](const Thing& thing) { return thing.passed; });  // order kept
@@ -406,8 +511,19 @@ void Autopilot::Steer(GameObject& runner) {
     fingerDown_ = true;
     return;
   }
-  const float move = lastMove_.BestMove(seen_);
-  const float px = math::Clamp(move * kPixelsPerUnit, -kMaxPixelsPerTick, kMaxPixelsPerTick);
+  float px = 0;
+  if (casual) {
+    // A person reacts to what they saw a moment ago and drags about as far as they meant to.
+    if (--reactIn_ <= 0) {
+      reactIn_ = kCasualReactTicks;
+      plannedPx_ = (BestMove(seen_) + Random::Range(-kCasualSlack, kCasualSlack)) * kPixelsPerUnit;
+    }
+    px = math::Clamp(plannedPx_, -kCasualMaxPixelsPerTick, kCasualMaxPixelsPerTick);
+    plannedPx_ -= px;
+  } else {
+    const float move = lastMove_.BestMove(seen_);
+    px = math::Clamp(move * kPixelsPerUnit, -kMaxPixelsPerTick, kMaxPixelsPerTick);
+  }
   if (std::abs(px) < 0.5f) return;
   const float margin = 40;
   if (finger_.x + px < margin || finger_.x + px > static_cast<float>(Screen::width) - margin) {

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/autopilot/TradeBot.h"
+#include "app/options/BotSetting.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -57,6 +58,10 @@ class Autopilot {
   // what it saw (a relaunch switches it on again while on: the old world is gone).
   void SetOn(bool on);
   bool on() const { return on_; }
+  // How it plays (BotSetting): the profile, the trades it asks for, the ads it takes. The default is
+  // the best profile.
+  void Configure(const BotSetting& setting);
+  const BotSetting& setting() const { return setting_; }
   void Tick();
   int stagesDone() const { return stagesDone_; }
 
@@ -73,6 +78,14 @@ class Autopilot {
   static constexpr float kMinAhead = 1.5f;
   // How far behind the runner a thing is dropped from view for the rest of the stage.
   static constexpr float kPassedBehind = -40;
+  // The casual profile: it looks again every quarter of a second, this far ahead, drags by what it
+  // chose give or take kCasualSlack world units and no faster than kCasualMaxPixelsPerTick, and
+  // overlooks one thing in kCasualOverlooked.
+  static constexpr int kCasualReactTicks = 15;
+  static constexpr float kCasualLookAhead = 60;
+  static constexpr float kCasualSlack = 2;
+  static constexpr float kCasualMaxPixelsPerTick = 16;
+  static constexpr float kCasualOverlooked = 0.2f;
 
   // Best sideways move (world units, + is the runner's right) for things at (lateral, ahead) with
   // their pull (+) or push (-) and half widths. Public for tests; the search is in MoveSearch.cpp.
@@ -114,6 +127,7 @@ class Autopilot {
     Ref<GameObject> object;
     bool judged = false;  // value and halfWidth read from it
     bool passed = false;  // gone, or left far behind
+    bool overlooked = false;  // the casual player never noticed it
     float value = 0;
     float halfWidth = 0;
   };
@@ -129,6 +143,15 @@ class Autopilot {
   // has something to do this tick.
   bool Browse();
   void PlanBrowse();
+  // At a stage's start with the screen clear: the trade of every K-th stage, then the look through
+  // the collection. True while it has something to do this tick.
+  bool StageStart();
+  // The stage number its label shows ("Stage 3": 3), 0 when none is shown.
+  int ShownStage();
+  // On a result screen, with every ad taken: the screen's rewarded offer, once. True while it waits
+  // for the offer's ad to be over.
+  bool TakeResultOffer(GameObject& screen);
+  void TapToStart();
   void Tap(const GameObject& button);
   // Shown, and the topmost thing under its centre is it or a part of it: a finger would hit it.
   static bool Tappable(const GameObject& go);
@@ -138,6 +161,7 @@ class Autopilot {
   void Lift();
 
   bool on_ = false;
+  BotSetting setting_;
   int stagesDone_ = 0;
   TradeBot trade_;
   std::vector<ScreenRule> rules_;
@@ -173,6 +197,15 @@ class Autopilot {
   Ref<GameObject> rewardPanel_;  // the reward panel being answered
   int rewardWait_ = -1;          // running ticks since GetReward was tapped, -1 when it was not
   bool askSecondPack_ = false;   // this reward panel is answered with GetReward first
+  Lookup stageTextLookup_, tradeButtonLookup_;
+  int tradedStage_ = 0;     // the stage whose start last tapped TRADE (or found no button)
+  int browseWait_ = 0;      // ticks the look's first button has been covered
+  int reactIn_ = 0;         // casual: ticks until it looks again
+  float plannedPx_ = 0;     // casual: pixels of the last choice still to drag
+  Ref<GameObject> offerScreen_;  // the result screen whose offer was tapped
+  int offerWait_ = -1;           // running ticks since then, -1 when none was tapped
+  bool offerAdvances_ = false;   // the offer tapped moves the stage on (completing the card)
+  int replayedStage_ = 0;        // the stage last replayed for an ad
 };
 
 }  // namespace cr

@@ -154,7 +154,7 @@ bool TradeBot::ThrowCard(int finger) {
   return Tap(view_.tabs[(shown + 1) % static_cast<int>(kLists.size())].get(), finger);
 }
 
-bool TradeBot::Tick(int finger, int sceneLoad) {
+bool TradeBot::Tick(int finger, int sceneLoad, bool takeScam) {
   // A trade table is on screen: its table and the player's answer buttons.
   // Looked for once per scene load.
   GameObject* table = table_.get();
@@ -185,7 +185,7 @@ bool TradeBot::Tick(int finger, int sceneLoad) {
     acted = Tap(view_.answers[2].get(), finger);
   } else if (ThrowCard(finger)) {
     acted = true;
-  } else if (!scamTried_ && Shown(view_.scam.get())) {
+  } else if (takeScam && !scamTried_ && Shown(view_.scam.get())) {
     scamTried_ = true;
     acted = Tap(view_.scam.get(), finger);
   } else if (negos_ < 2) {

@@ -6,7 +6,7 @@
 //   - the rival pressed Deal since its last move, or the balance is under the rival's limit: Deal;
 //   - otherwise it throws a card from the lowest tier that has a pile of them (a count badge: it keeps
 //     one card of every kind it owns), a few a trade at most;
-//   - out of cards: the scam button once (an ad), then Nego twice, then Deny.
+//   - out of cards: the scam button once (an ad; unless it takes no ads), then Nego twice, then Deny.
 // It leaves through the end screen that comes up ("TradingEndingUI/GoRun", "tradeEndingUI/GoRun").
 // Trades are not stages: nothing here counts toward --stages.
 #include <string>
@@ -29,9 +29,9 @@ class TradeBot {
   static constexpr float kRivalAccepts = 5;
 
   // Once a tick while the autopilot is on; `sceneLoad` counts the scene loads so far (a new count is
-  // a new scene to look at). True when a trade table is on screen (the bot handled the tick); false
-  // elsewhere.
-  bool Tick(int finger, int sceneLoad);
+  // a new scene to look at); `takeScam`: whether it throws the scam card (an advertisement). True
+  // when a trade table is on screen (the bot handled the tick); false elsewhere.
+  bool Tick(int finger, int sceneLoad, bool takeScam = true);
   void Reset();
 
  private:

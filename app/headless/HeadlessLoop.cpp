@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <ostream>
 
 #include <fmt/format.h>
 
 #include "app/Launcher.h"
 #include "app/StagesReport.h"
+#include "app/headless/BalanceReport.h"
 #include "app/render/Screenshot.h"
 #include "content/Catalogue.h"
 #include "engine/core/Debug.h"
@@ -89,6 +91,10 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   out << fmt::format("cardrunner headless: {} stage{}, seed {}, save {}\n", options.stages,
                      options.stages == 1 ? "" : "s", launcher.seed(), Services::save().Path());
 
+  // --report: the balance report hears the run from its first frame.
+  std::unique_ptr<BalanceReport> balance;
+  if (!options.reportDir.empty())
+    balance = std::make_unique<BalanceReport>(BalanceReport::Settings{launcher.seed(), options.bot, options.stages});
   launcher.Launch();
   // --verbose: scenes as they load, until the last stage is reported (the Continue after it loads
   // one more).
@@ -123,6 +129,7 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     tickWall += took;
     worstTick = std::max(worstTick, took);
     if (paused) pausedSeconds += kFrameSeconds;
+    if (balance) balance->Tick(loop.seconds(), paused);
     maybeShot();
   };
 
@@ -139,6 +146,14 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
     out << fmt::format("  {:7.1f}s  no screenshot {}: the run ended before --at\n", loop.seconds(), options.screenshot);
   if (!shotTaken || shotFailed) exitCode = 1;
   report.Finish(pausedSeconds);
+  if (balance) {
+    std::string why;
+    if (!balance->Write(options.reportDir, loop.seconds(), why)) {
+      std::cerr << "cardrunner: --report: " << why << "\n";
+      if (&out != &std::cout) out << "cardrunner: --report: " << why << "\n";
+      exitCode = 1;
+    }
+  }
   if (options.fps && loop.ticks() > 0) {
     out << fmt::format("  ticks: {} in {:.3f}s, {:.1f} us a tick on average, {:.1f} us the slowest: {:.0f} ticks a second\n",
                        loop.ticks(), tickWall, tickWall / static_cast<double>(loop.ticks()) * 1e6, worstTick * 1e6,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options/AdsSetting.h"
+#include "app/options/BotSetting.h"
 #include "app/options/Duration.h"
 #include "app/options/PlatformSetting.h"
 #include "app/scenario/Condition.h"
@@ -33,6 +34,7 @@ struct ScenarioCommand {
     Resume,
     Relaunch,
     Autopilot,
+    Bot,
     Set,
     Mark,
     Expect,
@@ -49,7 +51,7 @@ struct ScenarioCommand {
   std::vector<double> values;  // random
   SaveType saveType = SaveType::Int;
   std::string key;        // save-set: the key; set: the field path; tap: the object; screenshot: the
-                          // file; dump: save, log or tree
+                          // file; dump: save, log or tree; bot: its words
   nlohmann::json value;   // save-set, set
   AdsSetting ads;         // ads
   PlatformSetting platform;  // consent, review, analytics, social

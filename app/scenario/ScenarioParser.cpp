@@ -205,6 +205,22 @@ bool OnOffCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
   return OnOff(l.args, l.tokens[0].text.c_str(), c.on, error);
 }
 
+// bot WORD...: a profile (idle, casual, best), trade-every=K, ads-taken=none|some|all. The words
+// name what changes; the rest stays as the launch set it.
+bool BotCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (l.args.empty()) {
+    error = "bot needs a setting: idle|casual|best, trade-every=K, ads-taken=none|some|all";
+    return false;
+  }
+  c.key.clear();
+  BotSetting checked;
+  for (const ScriptToken& t : l.args) {
+    if (!checked.Apply(t.text, error)) return false;
+    c.key += (c.key.empty() ? "" : " ") + t.text;
+  }
+  return true;
+}
+
 bool RunCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
   if (!Args(l.args, 1, "run DURATION", error)) return false;
   return ParseDuration(l.args[0], c.duration, error);
@@ -314,6 +330,7 @@ const std::map<std::string, CommandEntry, std::less<>>& Commands() {
       {"resume", {Kind::Resume, NoArguments}},
       {"relaunch", {Kind::Relaunch, NoArguments}},
       {"autopilot", {Kind::Autopilot, OnOffCommand}},
+      {"bot", {Kind::Bot, BotCommand}},
       {"set", {Kind::Set, SetCommand}},
       {"mark", {Kind::Mark, NoArguments}},
       {"expect", {Kind::Expect, ConditionCommand}},

@@ -19,6 +19,7 @@
 //   pause | resume                     application pause and resume
 //   relaunch                           quit and launch again on the same store
 //   autopilot on | off                 the bot plays
+//   bot WORD ...                       how it plays: idle|casual|best, trade-every=K, ads-taken=none|some|all
 //   set PATH = VALUE                   write a field through the field registry
 //   mark                               start a new window for log conditions
 //   expect CONDITION                   fail this line unless it holds now

@@ -282,6 +282,17 @@ struct ScenarioRunner::State {
         break;
       case Kind::Relaunch: Launch(); break;
       case Kind::Autopilot: launcher.SetAutopilot(c.on); break;
+      case Kind::Bot: {
+        BotSetting bot = launcher.bot();
+        std::size_t start = 0;
+        while (start < c.key.size()) {
+          const std::size_t end = std::min(c.key.find(' ', start), c.key.size());
+          bot.Apply(std::string_view(c.key).substr(start, end - start), error);  // checked when parsed
+          start = end + 1;
+        }
+        launcher.SetBot(bot);
+        break;
+      }
       case Kind::Set:
         EnsureLaunched();
         if (!Registry::Write(c.key, c.value, error)) Fail(c, error);

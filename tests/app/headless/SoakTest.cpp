@@ -72,6 +72,11 @@ TEST(SoakTest, ManyStagesWithRandomAdsDropsPausesAndRelaunches) {
   std::string error;
   ASSERT_TRUE(launcher.OpenStore(error)) << error;
   launcher.SetAutopilot(true);
+  // Only the game's own trade: the trade table lists the cards the player owns, so its object
+  // count at load grows with the collection and would read as a leak.
+  BotSetting bot;
+  bot.tradeEvery = 0;
+  launcher.SetBot(bot);
   std::mt19937 rng(2024);
   auto randomAds = [&] {
     for (const char* format : {"rewarded", "interstitial", "appopen"}) {
