@@ -173,7 +173,7 @@ void CaptionBlock(GameObject& card, ChildSlot slot) {
   GameObject& stars = CreateChild(block, CardCaptionLayout::kStarsChild);
   ui::Place(stars, {0.5f, 0}, {0, 12}, {kCaptionBlock.x, 22});
   Text& st = stars.AddComponent<Text>(LevelName(0));
-  st.fontSize = 14;
+  st.fontSize = 16;
   st.bold = true;
   st.color = kStars;
   st.alignment = TextAnchor::MiddleCenter;
