@@ -20,12 +20,15 @@
 #include "app/render/GlDevice.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/window/DisplayLoss.h"
+#include "app/window/PicturePath.h"
 #include "content/StagePause.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "services/ads/Ads.h"
+#include "services/Services.h"
 #include "services/ads/SimulatedAdNetwork.h"
 
 namespace cr {
@@ -37,15 +40,6 @@ constexpr double kLongestTick = 0.25;  // a stall (dragging the window, a debugg
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-std::string PictureName() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[64];
-  std::strftime(buf, sizeof buf, "cardrunner-%Y%m%d-%H%M%S.png", &tm);
-  return buf;
 }
 
 }  // namespace
@@ -94,6 +88,13 @@ bool GameWindow::Open(std::string& error) {
     return false;
   }
   videoInit_ = true;
+  // A display that dies under the game ends it here, in order, not in Xlib's exit() mid-frame.
+  DisplayLoss::Watch([] {
+    std::string unsaved;
+    if (!Launcher::FinishSaves(unsaved)) std::cerr << "cardrunner: " << unsaved << "\n";
+    Services::Reset();  // the store closed: its last save on disk, its lock let go
+    Debug::CloseFile();
+  });
 
   // Portrait at the reference size, or smaller so that it fits the desktop.
   int w = kReferenceW, h = kReferenceH;
@@ -173,6 +174,7 @@ void GameWindow::Close() {
   gl_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  DisplayLoss::Unwatch();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoInit_ = false;
 }
@@ -278,7 +280,13 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
   if ((e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION) && Ads::simulated() && Ads::simulated()->showing())
     return;
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      if (!displayLost_ && DisplayLoss::Lost(window_)) {
+        displayLost_ = true;
+        Debug::LogError(DisplayLoss::kLogLine);
+      }
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE) TogglePause();
@@ -448,6 +456,7 @@ bool GameWindow::Start() {
       "cardrunner: seed {}; drag to steer, the wheel zooms a card, Esc pauses, F8 switches the network, F12 saves a "
       "picture\n",
       launcher.seed());
+  std::cout.flush();  // a terminal or a pipe sees it now, not when the game ends
 
   launcher.Launch();
   shotTaken_ = options_.screenshot.empty();
@@ -505,9 +514,9 @@ bool GameWindow::Step(double seconds) {
     OpenRequestedUrls();
     if (screenshotWanted_) {
       screenshotWanted_ = false;
-      const std::string file = PictureName();
-      if (SaveWindowPicture(file, error))
-        std::cout << "cardrunner: saved " << file << std::endl;
+      const std::string file = NewPicturePath(Services::save().Path(), std::time(nullptr), error);
+      if (!file.empty() && SaveWindowPicture(file, error))
+        std::cout << "cardrunner: saved the picture " << file << std::endl;
       else
         std::cerr << "cardrunner: screenshot failed: " << error << std::endl;
     }
@@ -540,6 +549,7 @@ int GameWindow::Finish() {
   std::string unsaved;
   const bool saved = Launcher::FinishSaves(unsaved);
   if (!saved) std::cerr << "cardrunner: " << unsaved << "\n";
+  if (displayLost_) return DisplayLoss::kExitCode;
   // As in a headless run: a picture that was asked for and not written is a failed run.
   if (!shotWritten_) {
     if (!shotTaken_) std::cerr << "cardrunner: the window closed before --at; no screenshot was written\n";

@@ -14,7 +14,9 @@
 //
 // Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
 // a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
-// reachability stays overridden from then on), F12 saves a screenshot into the current folder.
+// reachability stays overridden from then on), F12 saves a screenshot into the pictures folder of
+// the game's data folder (PicturePath.h) and says its whole path. A display that goes away under
+// the game ends it with exit code 3 (DisplayLoss.h).
 // Minimising the window (or hiding the page's tab) pauses the game until it is shown again. While a service dialog
 // (consent form, review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close button);
 // not to the game. A web address the game opens (the store page) is handed to the desktop's browser with SDL_OpenURL,
@@ -135,6 +137,7 @@ class GameWindow {
   std::unique_ptr<AudioMixer> mixer_;
   bool videoInit_ = false;
   bool quit_ = false;
+  bool displayLost_ = false;  // the quit came from a display that went away (Wayland)
   bool userPaused_ = false;
   bool minimisedPaused_ = false;
   bool minimised_ = false;
