@@ -229,7 +229,7 @@ TEST_F(ADMobLoadTest, UnitIdsComeFromTheSettingsAndTheTestSwitchActsAtTheNextLoa
 // The parameter: the front-end drains the dispatcher at each frame start too.
 class ADMobDrainTest : public ADMobLoadTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ADMobDrainTest, TheDispatcherIsDrainedOncePerFrameWithOrWithoutTheFrontEndsDrain) {
+TEST_P(ADMobDrainTest, DispatcherDrainsOnceAFrameWhateverTheFrontEndDoes) {
   if (!GetParam()) Engine::Get().RemoveFrameStartAction(drainAction);
   LaunchAndLoad();
   EXPECT_TRUE(ads->IsRewardedAdLoaded()) << "the loads went through the dispatcher";

@@ -88,7 +88,7 @@ void PrintTo(const WrapCase& c, std::ostream* os) { *os << "stage " << c.stage <
 
 class EndingUIWrapTest : public EndingUITest, public ::testing::WithParamInterface<WrapCase> {};
 
-TEST_P(EndingUIWrapTest, StagesPastTheLastLineAndReplaysEarnOnTheWrappedLine) {
+TEST_P(EndingUIWrapTest, PastTheLastLineStagesEarnOnTheWrappedLine) {
   const WrapCase& c = GetParam();
   SavedAt(c.stage, c.tmp);
   Start();

@@ -105,7 +105,7 @@ void PrintTo(const TakeOverCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadingTakeOverTest : public LoadingManagerTest, public ::testing::WithParamInterface<TakeOverCase> {};
 
-TEST_P(LoadingTakeOverTest, TheNextSceneTakesOverWhenTheBarIsFullAndAnAppOpenAdIsReadyOrAfterFiveSeconds) {
+TEST_P(LoadingTakeOverTest, FullBarAndAReadyAdOrFiveSecondsTakeOver) {
   const TakeOverCase& c = GetParam();
   Configure("appopen", c.appopen);
   ConsentOnRecord();
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     AppOpenAd, LoadingTakeOverTest,
     ::testing::Values(TakeOverCase{"ReadyLongBeforeTheBarIsFull", {"fill", "latency=0.1"}, 1.0, 1.05, true},
                       TakeOverCase{"ReadyWhileTheBarStandsFull", {"fill", "latency=3"}, 2.5, 3.2, true},
-                      TakeOverCase{"NeverReadySoTheFiveSecondLimit", {"nofill"}, 5.0, 5.05, false}),
+                      TakeOverCase{"NeverReadySoFiveSecondsPass", {"nofill"}, 5.0, 5.05, false}),
     [](const ::testing::TestParamInfo<TakeOverCase>& p) { return p.param.name; });
 
 // A first start: no ad of any format is asked for before the privacy answer allows ads, and the

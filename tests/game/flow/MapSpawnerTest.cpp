@@ -11,7 +11,7 @@ using MapSpawnerTest = StageFixture;
 
 class MapSpawnerStageTest : public StageFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(MapSpawnerStageTest, StagesRunThroughTheMapsAndReuseMapZeroWithTheSecondRewardGate) {
+TEST_P(MapSpawnerStageTest, StagesCycleTheMapsMapZeroReturnsWithItsSecondGate) {
   const int stage = GetParam();
   Save(store(), kStageNum, stage);
   Save(store(), kCardDB, ToJson(catalogue));

@@ -92,7 +92,7 @@ void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage " << c.stage 
 
 class UIManagerStageTest : public UIManagerTest, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_P(UIManagerStageTest, EachStageShowsItsButtonsTutorialsAndReviewPanel) {
+TEST_P(UIManagerStageTest, EachStageShowsItsButtonsAndPanels) {
   const StageCase& c = GetParam();
   SavedStage(c.stage, c.isTradeUI);
   LaunchAndStart();
@@ -101,7 +101,7 @@ TEST_P(UIManagerStageTest, EachStageShowsItsButtonsTutorialsAndReviewPanel) {
 INSTANTIATE_TEST_SUITE_P(StagesAndTradeTutorial, UIManagerStageTest, ::testing::ValuesIn(kStageCases),
                          [](const ::testing::TestParamInfo<StageCase>& p) {
                            return "Stage" + std::to_string(p.param.stage) +
-                                  (p.param.isTradeUI ? "AfterTheTradeTutorial" : "");
+                                  (p.param.isTradeUI ? "PastTradeTutorial" : "");
                          });
 
 TEST_F(UIManagerTest, StageZeroLabelReadsStageOne) {

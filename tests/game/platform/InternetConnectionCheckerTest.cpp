@@ -34,7 +34,7 @@ struct InternetConnectionCheckerTest : PlatformFixture {
   static bool AlertShown() { return Engine::Get().FindIncludingInactive("connectionAlert")->activeSelf(); }
 };
 
-TEST_F(InternetConnectionCheckerTest, LosingTheNetworkMidRunHoldsTheRunnerAndRegainingItLetsGoInTheSameFrame) {
+TEST_F(InternetConnectionCheckerTest, LosingTheNetworkHoldsTheRunnerRegainingItLetsGoAtOnce) {
   Launch("GameScene");
   Runner().StartTouch();
   Tick();

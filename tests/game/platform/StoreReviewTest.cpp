@@ -36,7 +36,7 @@ struct ReviewCase {
 
 struct StoreReviewOutcomeTest : StoreReviewTest, ::testing::WithParamInterface<ReviewCase> {};
 
-TEST_P(StoreReviewOutcomeTest, EveryWayTheFlowCannotStartEndsInTheStorePageAndIsReviewIsSetFirst) {
+TEST_P(StoreReviewOutcomeTest, AFlowThatCannotStartOpensTheStorePageAfterIsReview) {
   const ReviewCase& c = GetParam();
   std::string error;
   ASSERT_TRUE(review->ApplyAll({c.outcome}, error)) << error;
