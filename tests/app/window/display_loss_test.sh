@@ -3,9 +3,10 @@
 # its own terms — exit code 3, "the display went away" in the log beside the save, the store closed
 # (no write-ahead log left, the lock let go: a headless run opens it at once) — and no crash or
 # sanitizer report on the way out. Skipped (77) where there is no Xvfb.
-# Usage: display_loss_test.sh CARDRUNNER
+# Usage: display_loss_test.sh CARDRUNNER [OPTIONS...] (options for the window's run, e.g. --renderer gl)
 set -u
 game=$1
+shift
 command -v Xvfb >/dev/null 2>&1 || { echo "no Xvfb: skipped"; exit 77; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/cr-display-loss.XXXXXX")
 xvfb_pid=
@@ -26,7 +27,7 @@ for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 display=:$(cat "$dir/display")
 
 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY="$display" SDL_AUDIODRIVER=dummy \
-  "$game" --save "$dir/save.db" --mute >"$dir/out.txt" 2>"$dir/err.txt" &
+  "$game" --save "$dir/save.db" --mute "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
 game_pid=$!
 for _ in $(seq 300); do grep -q "seed" "$dir/out.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q "seed" "$dir/out.txt" || fail "the window did not open"
