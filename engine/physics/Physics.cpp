@@ -32,7 +32,7 @@ struct Pair {
   bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
 };
 
-struct World {
+struct PhysicsWorld {
   std::vector<Collider*> colliders;  // registered; index = physicsSlot_
   std::vector<Rigidbody*> bodies;    // registered; index = physicsSlot_
   std::uint64_t nextSerial = 1;
@@ -68,10 +68,10 @@ struct World {
 };
 
 // The world, made at first use; making it puts the physics step into the frame loop.
-World& TheWorld() {
-  static World w = [] {
+PhysicsWorld& ThePhysicsWorld() {
+  static PhysicsWorld w = [] {
     RegisterFrameModule({.name = "physics", .reset = &Physics::Reset, .fixedStep = &Physics::Step});
-    return World{};
+    return PhysicsWorld{};
   }();
   return w;
 }
@@ -111,18 +111,18 @@ std::size_t LowerBoundFrom(const std::vector<StaticEntry>& s, float v, std::size
 
 // The world's helpers, friends of Collider and Rigidbody.
 struct PhysicsInternals {
-  static void BuildSorted(World& w);
-  static void Classify(World& w);
-  static bool RefreshStatics(World& w);
-  static Collider* ResolveSolids(World& w, Rigidbody& rb, const Bounds& before, Vector3& p, const Vector3& old);
-  static void Integrate(World& w, float dt);
-  static void AddPair(World& w, Collider* x, Collider* y);
-  static void Detect(World& w);
+  static void BuildSorted(PhysicsWorld& w);
+  static void Classify(PhysicsWorld& w);
+  static bool RefreshStatics(PhysicsWorld& w);
+  static Collider* ResolveSolids(PhysicsWorld& w, Rigidbody& rb, const Bounds& before, Vector3& p, const Vector3& old);
+  static void Integrate(PhysicsWorld& w, float dt);
+  static void AddPair(PhysicsWorld& w, Collider* x, Collider* y);
+  static void Detect(PhysicsWorld& w);
   static void SendSide(const Ref<Collider>& receiver, const Ref<Collider>& other);
 };
 
 // Full rebuild of the sorted static list: axis of greatest extent, outsized entries set apart.
-void PhysicsInternals::BuildSorted(World& w) {
+void PhysicsInternals::BuildSorted(PhysicsWorld& w) {
   w.sorted.clear();
   w.big.clear();
   if (w.statics.empty()) return;
@@ -160,7 +160,7 @@ void PhysicsInternals::BuildSorted(World& w) {
   std::sort(w.sorted.begin(), w.sorted.end(), [](const StaticEntry& a, const StaticEntry& b) { return a.lo < b.lo; });
 }
 
-void PhysicsInternals::Classify(World& w) {
+void PhysicsInternals::Classify(PhysicsWorld& w) {
   w.dynamics.clear();
   w.dynamicBodies.clear();
   w.dynamicTriggers.clear();
@@ -193,7 +193,7 @@ void PhysicsInternals::Classify(World& w) {
 
 // Notices static colliders that moved or changed shape (and ones that now belong to a body).
 // Returns false when the classification must be redone.
-bool PhysicsInternals::RefreshStatics(World& w) {
+bool PhysicsInternals::RefreshStatics(PhysicsWorld& w) {
   const std::size_t n = w.statics.size();
   Collider* const* statics = w.statics.data();
   const Vector3* shape = w.staticShape.data();
@@ -249,7 +249,7 @@ bool PhysicsInternals::RefreshStatics(World& w) {
 // The face it came through decides the push (a body that fell onto a box lands on its top); a body
 // that was already inside (a box that grew or moved onto it) leaves by the shallowest face. Velocity
 // into a face is cancelled. Returns the collider the body now rests on (its top), or nullptr.
-Collider* PhysicsInternals::ResolveSolids(World& w, Rigidbody& rb, const Bounds& before, Vector3& p,
+Collider* PhysicsInternals::ResolveSolids(PhysicsWorld& w, Rigidbody& rb, const Bounds& before, Vector3& p,
                                           const Vector3& old) {
   constexpr float kTouch = 1e-3f;  // a face within this of the box counts as the one it came through
   const Vector3 move = p - old;
@@ -306,7 +306,7 @@ Collider* PhysicsInternals::ResolveSolids(World& w, Rigidbody& rb, const Bounds&
   return support;
 }
 
-void PhysicsInternals::Integrate(World& w, float dt) {
+void PhysicsInternals::Integrate(PhysicsWorld& w, float dt) {
   for (std::size_t slot = 0; slot < w.bodies.size(); ++slot) {
     Rigidbody& rb = *w.bodies[slot];
     Transform& t = rb.gameObject().transform();
@@ -382,14 +382,14 @@ void PhysicsInternals::Integrate(World& w, float dt) {
   }
 }
 
-void PhysicsInternals::AddPair(World& w, Collider* x, Collider* y) {
+void PhysicsInternals::AddPair(PhysicsWorld& w, Collider* x, Collider* y) {
   if (x->serial_ < y->serial_)
     w.found.push_back({x->serial_, y->serial_, x, y});
   else
     w.found.push_back({y->serial_, x->serial_, y, x});
 }
 
-void PhysicsInternals::Detect(World& w) {
+void PhysicsInternals::Detect(PhysicsWorld& w) {
   w.found.clear();
   const std::size_t nd = w.dynamics.size();
   bool triggersChanged = false;
@@ -451,7 +451,7 @@ void PhysicsInternals::SendSide(const Ref<Collider>& receiver, const Ref<Collide
 }
 
 void Physics::Step(float dt) {
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   using I = PhysicsInternals;
   if (w.structureDirty) I::Classify(w);
   // Statics moved by the game since the last step (a table turning) are where bodies meet them now;
@@ -477,28 +477,28 @@ void Physics::Step(float dt) {
 }
 
 void Physics::Reset() {
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   for (Collider* c : w.colliders) c->physicsSlot_ = -1;
   for (Rigidbody* b : w.bodies) b->physicsSlot_ = -1;
-  w = World{};
+  w = PhysicsWorld{};
   gravity = Vector3(0, -9.81f, 0);
   groundFriction = 0.6f;
 }
 
 void Physics::SetGround(bool enabled, float y) {
-  TheWorld().ground = enabled;
-  TheWorld().groundY = y;
+  ThePhysicsWorld().ground = enabled;
+  ThePhysicsWorld().groundY = y;
 }
-bool Physics::groundEnabled() { return TheWorld().ground; }
-float Physics::groundY() { return TheWorld().groundY; }
-std::uint64_t Physics::triggerEnterCount() { return TheWorld().enters; }
-std::size_t Physics::colliderCount() { return TheWorld().colliders.size(); }
-std::size_t Physics::bodyCount() { return TheWorld().bodies.size(); }
-std::uint64_t Physics::bodyGeneration() { return TheWorld().bodyGeneration; }
+bool Physics::groundEnabled() { return ThePhysicsWorld().ground; }
+float Physics::groundY() { return ThePhysicsWorld().groundY; }
+std::uint64_t Physics::triggerEnterCount() { return ThePhysicsWorld().enters; }
+std::size_t Physics::colliderCount() { return ThePhysicsWorld().colliders.size(); }
+std::size_t Physics::bodyCount() { return ThePhysicsWorld().bodies.size(); }
+std::uint64_t Physics::bodyGeneration() { return ThePhysicsWorld().bodyGeneration; }
 
 void Physics::Register(Collider& c) {
   if (c.physicsSlot_ >= 0) return;
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   if (c.serial_ == 0) c.serial_ = w.nextSerial++;
   c.physicsSlot_ = static_cast<int>(w.colliders.size());
   w.colliders.push_back(&c);
@@ -507,7 +507,7 @@ void Physics::Register(Collider& c) {
 
 void Physics::Unregister(Collider& c) {
   if (c.physicsSlot_ < 0) return;
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   const auto slot = static_cast<std::size_t>(c.physicsSlot_);
   w.colliders[slot] = w.colliders.back();
   w.colliders[slot]->physicsSlot_ = static_cast<int>(slot);
@@ -520,7 +520,7 @@ void Physics::Unregister(Collider& c) {
 
 void Physics::Register(Rigidbody& b) {
   if (b.physicsSlot_ >= 0) return;
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   b.physicsSlot_ = static_cast<int>(w.bodies.size());
   w.bodies.push_back(&b);
   ++w.bodyGeneration;
@@ -529,7 +529,7 @@ void Physics::Register(Rigidbody& b) {
 
 void Physics::Unregister(Rigidbody& b) {
   if (b.physicsSlot_ < 0) return;
-  World& w = TheWorld();
+  PhysicsWorld& w = ThePhysicsWorld();
   const auto slot = static_cast<std::size_t>(b.physicsSlot_);
   w.bodies[slot] = w.bodies.back();
   w.bodies[slot]->physicsSlot_ = static_cast<int>(slot);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/World.h"
 
 namespace cr {
 namespace {
@@ -42,7 +42,7 @@ void Application::Resume() { SetPaused(false); }
 void Application::SetPaused(bool paused) {
   if (State().paused == paused) return;
   State().paused = paused;
-  Engine::Get().SendApplicationPause(paused);
+  World::Get().SendApplicationPause(paused);
 }
 
 void Application::Quit() { State().quit = true; }

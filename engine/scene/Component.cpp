@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace cr {
 
@@ -16,19 +17,36 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (enabled) Engine::Get().OnComponentEnabled();
+  if (enabled) World::Get().OnComponentEnabled();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
-  Engine::CallScope scope;
-  Engine& e = Engine::Get();
+  World::CallScope scope;
+  World& w = World::Get();
   if (enabled) {
-    e.CallEnable(*this);
+    w.CallEnable(*this);
   } else {
-    e.CallDisable(*this);
+    w.CallDisable(*this);
   }
 }
 
-Coroutine Component::StartCoroutine(Routine routine) { return Engine::Get().StartRoutine(*this, std::move(routine)); }
-void Component::StopCoroutine(const Coroutine& c) { Engine::Get().StopRoutine(c); }
-void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this); }
+Coroutine Component::StartCoroutine(Routine routine) { return World::Get().StartRoutine(*this, std::move(routine)); }
+void Component::StopCoroutine(const Coroutine& c) { World::Get().StopRoutine(c); }
+void Component::StopAllCoroutines() { World::Get().StopRoutines(this); }
+
+// The parts of GameObject that need the whole Component.
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  World::CallScope scope;
+  c->gameObject_ = this;
+  c->kinds_ = c->ClassKinds();
+  Component& ref = *c;
+  // Room for the few components an object has, in one allocation.
+  if (components_.capacity() == 0) components_.reserve(4);
+  components_.push_back(std::move(c));
+  World::Get().OnComponentAdded(ref);
+}
+
+bool GameObject::IsDestroyed(const Component& c) { return c.destroyed_; }
 
 }  // namespace cr

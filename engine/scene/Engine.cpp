@@ -68,17 +68,28 @@ Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()) {
 Engine::~Engine() {
   Teardown();
   if (current_ == this) current_ = nullptr;
+  if (World::current_ == this) World::current_ = nullptr;
 }
+
+// Objects made before anything asked for the engine by name make it through World::Get().
+const bool Engine::worldRegistered_ = (World::make_ = &Engine::MakeWorld, true);
 
 Engine& Engine::Make() {
   auto& slot = Slot();
   if (!slot) slot.reset(new Engine());
   current_ = slot.get();
+  World::current_ = current_;
   return *slot;
 }
 
+void Engine::LeaveCall() {
+  if (--callDepth_ == 0 && !inFrame_ && HasPendingDestroys()) ApplyDestroys();
+}
+
 void Engine::Reset() {
-  current_ = nullptr;  // what runs while the old one is torn down sees no engine, as the slot shows none
+  // What runs while the old one is torn down sees no engine, as the slot shows none.
+  current_ = nullptr;
+  World::current_ = nullptr;
   Slot().reset();
   Time::Reset();
   Application::Reset();
@@ -155,10 +166,6 @@ GameObject& Engine::CreateTemplate(const std::string& name) {
   return go;
 }
 
-GameObject& GameObject::Create(const std::string& name, Transform* parent) {
-  return Engine::Get().CreateObject(name, parent);
-}
-
 void Engine::OnComponentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   // Templates never tick: leaving them out keeps every frame's walks to the objects of the scenes.
@@ -232,6 +239,31 @@ void Engine::OnLeftTemplates(GameObject& go) {
     for (auto& c : g->components_) AddTicker(*c);
     for (Transform* t : g->transform_.children_) stack.push_back(&t->gameObject());
   }
+}
+
+void Engine::OnParentChanged(GameObject& go) {
+  Transform* p = go.transform_.parent();
+  Scene* newScene = p ? p->gameObject().scene_ : go.scene_;
+  if (go.scene_) {
+    auto& roots = go.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+  }
+  const bool leftTemplates = newScene != go.scene_ && IsTemplateScene(go.scene_);
+  if (newScene != go.scene_) {
+    std::vector<GameObject*> stack{&go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->scene_ = newScene;
+      for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
+    }
+  }
+  if (!p && go.scene_) go.scene_->roots_.push_back(&go);
+  if (leftTemplates) OnLeftTemplates(go);
+
+  if (!go.scene_ || !go.scene_->live_ || lifecycleSuppressed() || go.pendingDestroy_) return;
+  const bool should = go.activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
+  if (should != go.activeInHierarchy_) PropagateActive(go, should);
 }
 
 void Engine::CallEnable(Component& c) {

@@ -23,13 +23,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace cr {
 
 class Collider;
 class RoutineScheduler;
 
-class Engine {
+class Engine final : public World {
  public:
   ~Engine();
   static Engine& Get() { return current_ ? *current_ : Make(); }
@@ -40,7 +41,7 @@ class Engine {
   bool inFrame() const { return inFrame_; }
 
   // Objects.
-  GameObject& CreateObject(const std::string& name, Transform* parent);
+  GameObject& CreateObject(const std::string& name, Transform* parent) override;
   GameObject& CreateTemplate(const std::string& name);
   // Deep copy of `templ` (a template or a live object) under `parent`; references that pointed into
   // the template point at the matching part of the copy, references outside it are kept.
@@ -71,14 +72,14 @@ class Engine {
   Event<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
 
   // Routines.
-  Coroutine StartRoutine(Component& owner, Routine routine);
-  void StopRoutines(const Component* owner);
-  void StopRoutine(const Coroutine& c);
+  Coroutine StartRoutine(Component& owner, Routine routine) override;
+  void StopRoutines(const Component* owner) override;
+  void StopRoutine(const Coroutine& c) override;
   std::size_t runningRoutines() const;
 
   // Called by physics when a trigger overlap begins: OnTriggerEnter on `receiver`'s components.
   void SendTriggerEnter(GameObject& receiver, Collider& other);
-  void SendApplicationPause(bool paused);
+  void SendApplicationPause(bool paused) override;
 
   // Actions run at step 1 of every frame, in registration order. An action may add actions (they run
   // in the same frame) or remove any, itself included, without the others being skipped.
@@ -86,32 +87,19 @@ class Engine {
   void RemoveFrameStartAction(int id);
 
   // Lifecycle plumbing used by GameObject and Component.
-  bool lifecycleSuppressed() const { return suppressLifecycle_ > 0; }
+  bool lifecycleSuppressed() const override { return suppressLifecycle_ > 0; }
 
-  // Outside a frame, Destroy takes effect when the outermost engine call in progress returns (at
-  // once when there is none), so a hook that destroys its own object never pulls it from under
-  // the caller. Public entry points that run hooks open one of these.
-  class CallScope {
-   public:
-    CallScope() : e_(Engine::Get()) { ++e_.callDepth_; }
-    ~CallScope() {
-      if (--e_.callDepth_ == 0 && !e_.inFrame_ && e_.HasPendingDestroys()) e_.ApplyDestroys();
-    }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-
-   private:
-    Engine& e_;
-  };
-  void OnComponentAdded(Component& c);
+  using CallScope = World::CallScope;
+  void OnComponentAdded(Component& c) override;
   bool IsTemplateScene(const Scene* s) const { return s == templates_; }
   // A template object (and its subtree) moved into a scene: its components start ticking.
   void OnLeftTemplates(GameObject& go);
-  void PropagateActive(GameObject& go, bool active);
-  void CallEnable(Component& c);
+  void OnParentChanged(GameObject& go) override;
+  void PropagateActive(GameObject& go, bool active) override;
+  void CallEnable(Component& c) override;
   // A component was switched on: if it still waits for its Start, the next frame looks again.
-  void OnComponentEnabled() { startsPending_ = true; }
-  void CallDisable(Component& c);
+  void OnComponentEnabled() override { startsPending_ = true; }
+  void CallDisable(Component& c) override;
 
   // Runs a hook, logging anything it throws with the component and hook name.
   template <typename F>
@@ -129,6 +117,10 @@ class Engine {
  private:
   Engine();
   static Engine& Make();
+  void EnterCall() override { ++callDepth_; }
+  void LeaveCall() override;
+  static World& MakeWorld() { return Get(); }
+  static const bool worldRegistered_;
   static inline Engine* current_ = nullptr;  // the one Get() hands out, owned by a slot in Engine.cpp
 
   // The components that tick, in the order they joined: all of them (pause events), and one list a

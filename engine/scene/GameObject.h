@@ -25,7 +25,7 @@ class GameObject : public Object {
 
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
-  ~GameObject() override;
+  ~GameObject() override;  // (in Component.cpp, with the components it frees)
 
   std::string name;
   std::string tag = "Untagged";
@@ -88,8 +88,8 @@ class GameObject : public Object {
   friend class Transform;
   friend class Scene;
   GameObject(std::string n, Scene* scene);
+  // Defined with Component (Component.cpp), which they need whole.
   void Attach(std::unique_ptr<Component> c);
-  void OnParentChanged();
   static bool IsDestroyed(const Component& c);
 
   Transform transform_;

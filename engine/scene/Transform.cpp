@@ -8,11 +8,11 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace cr {
 
-std::string Transform::ObjectName() const { return gameObject_->name; }
+std::string Transform::ObjectName() const { return owner_->ObjectName(); }
 
 namespace {
 std::uint64_t NextVersion() {
@@ -23,7 +23,7 @@ std::uint64_t NextVersion() {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount())
-    throw std::out_of_range(fmt::format("'{}' has no child {} (it has {})", gameObject_->name, index, childCount()));
+    throw std::out_of_range(fmt::format("'{}' has no child {} (it has {})", owner_->ObjectName(), index, childCount()));
   return *children_[static_cast<std::size_t>(index)];
 }
 
@@ -35,7 +35,7 @@ int Transform::GetSiblingIndex() const {
 
 Transform* Transform::Find(const std::string& childName) const {
   for (Transform* c : children_)
-    if (c->gameObject_->name == childName) return c;
+    if (c->owner_->ObjectName() == childName) return c;
   return nullptr;
 }
 
@@ -62,7 +62,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
-  gameObject_->OnParentChanged();
+  World::Get().OnParentChanged(*gameObject_);
   if (worldPositionStays) {
     if (newParent) {
       localPosition_ = newParent->InverseTransformPoint(wp);

@@ -13,7 +13,8 @@ class GameObject;
 
 class Transform : public Object {
  public:
-  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+  // `ownerObject` is `owner` itself, as the Object it is (for its name).
+  Transform(GameObject& owner, const Object& ownerObject) : gameObject_(&owner), owner_(&ownerObject) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -91,6 +92,7 @@ class Transform : public Object {
   void DetachFromParent();
 
   GameObject* gameObject_;
+  const Object* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};

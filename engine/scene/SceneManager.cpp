@@ -1,3 +1,4 @@
+// The scene manager (declared in Scene.h) over the engine's scenes.
 #include "engine/scene/Scene.h"
 
 #include <fmt/format.h>
