@@ -34,7 +34,7 @@ int FormatIndex(AdFormat f) {
   return 0;
 }
 
-std::string LineName(int line) {
+std::string PlayerLineName(int line) {
   const auto& lines = Catalogue::Get().playerLines;
   return line >= 0 && line < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line)].name : "?";
 }
@@ -50,7 +50,7 @@ std::string Field(const std::string& s) {
 std::string Seconds(double s) { return fmt::format("{:.3f}", s); }
 
 template <typename T>
-int Sum(const T& v) {
+int Total(const T& v) {
   return std::accumulate(v.begin(), v.end(), 0);
 }
 
@@ -128,7 +128,7 @@ void BalanceReport::ReadDetails(const GameManager& gm, Stage& s) {
       s.map = gm.StageNum % static_cast<int>(ms->Maps.size()) + 1;
   }
   if (gm.CurrentMap) s.mapName = gm.CurrentMap->name;
-  s.line = LineName(gm.imageNum);
+  s.line = PlayerLineName(gm.imageNum);
   const auto& lines = gm.cardManager->cardDBs;
   if (gm.imageNum >= 0 && gm.imageNum < static_cast<int>(lines.size()))
     s.levelStart = lines[static_cast<std::size_t>(gm.imageNum)].currentCardLevel;
@@ -210,7 +210,7 @@ std::string BalanceReport::StagesCsv() const {
                        s.rewardGate ? 1 : 0);
     for (int c : s.copies) out += fmt::format(",{}", c);
     out += s.packBar < 0 ? std::string(",") : fmt::format(",{:.3f}", s.packBar);
-    out += fmt::format(",{}", Sum(s.packCards));
+    out += fmt::format(",{}", Total(s.packCards));
     for (int c : s.packCards) out += fmt::format(",{}", c);
     for (int a : s.ads) out += fmt::format(",{}", a);
     out += fmt::format(",{},{},{},{}\n", Seconds(s.startS), Seconds(s.playS), Seconds(s.adsS), Seconds(s.tradeS));
@@ -289,7 +289,7 @@ std::string BalanceReport::SummaryJson() const {
                  {"play_s", play},
                  {"ads_s", ads},
                  {"trade_s", trade},
-                 {"ads_per_10_min", play + ads > 0 ? Sum(shown) * 600.0 / (play + ads) : 0.0},
+                 {"ads_per_10_min", play + ads > 0 ? Total(shown) * 600.0 / (play + ads) : 0.0},
                  {"ads_share_of_time", play + ads > 0 ? ads / (play + ads) : 0.0},
                  {"ads_shown", byFormat},
                  {"gems", gems},
