@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need (OpenGL headers, and Mesa's
 # software GL under Xvfb for the test that compares the GL and software pictures).
-# Only missing packages are installed; sudo is used when not running as root.
+# Only missing packages are installed; sudo is used when not running as root. Packages named as
+# arguments are installed too (scripts/balance.sh: python3-matplotlib python3-pandas).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libfmt-dev libcli11-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libgles-dev libgl1-mesa-dri xvfb xauth
+  "$@"
 )
 
 missing=()
