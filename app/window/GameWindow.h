@@ -12,12 +12,15 @@
 // benchmarks) copied onto the window's plain (not GL-backed) surface each frame. Which one runs is
 // said on stdout at the start. Between ticks the window sleeps until the next is due.
 //
-// Keys: Esc pauses and resumes (Application::Pause/Resume; a pause the window did not make, such as
-// a full-screen ad, is left alone), F8 switches the network off and on (as a phone's flight mode;
-// reachability stays overridden from then on), F12 saves a screenshot into the pictures folder of
-// the game's data folder (PicturePath.h) and says its whole path. A display that goes away under
-// the game ends it with exit code 3 (DisplayLoss.h).
-// Minimising the window (or hiding the page's tab) pauses the game until it is shown again. While a service dialog
+// Keys: Esc is the game's pause, not the app's: on a stage it opens and closes the stage's pause
+// panel (its PauseButton does the same), elsewhere the window stops stepping the game until the next
+// Esc; neither tells the game the app paused, so no app-open ad follows (Esc does nothing while a
+// full-screen ad is up). F8 switches the network off and on (as a phone's flight mode; reachability
+// stays overridden from then on), F12 saves a screenshot into the pictures folder of the game's data
+// folder (PicturePath.h) and says its whole path. A display that goes away under the game ends it
+// with exit code 3 (DisplayLoss.h). Minimising the window, hiding the page's tab or giving another
+// window the focus puts the app in the background (Application::Pause) until it comes back, which is
+// when the app-open ad shows. While a service dialog
 // (consent form, review dialog) is up, presses go to it; while a full-screen ad shows, to the ad (its close button);
 // not to the game. A web address the game opens (the store page) is handed to the desktop's browser with SDL_OpenURL,
 // no shell in between, and only when it is https. Options: --autoplay (the autopilot plays while you watch), --mute (no
