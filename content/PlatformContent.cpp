@@ -97,6 +97,7 @@ void BuildStagePlatform(UIManager& u, GameObject& root) {
                  [reviewRef, panelRef] {
                    if (reviewRef) reviewRef->LaunchReview();
                    if (panelRef) panelRef->SetActive(false);
+                   ServiceDialogHold::AwaitDialog();  // the run waits on until the review dialog is up
                  });
 
   GameObject& settings = ui::FullPanel("SettingsPanel", root, Color{0, 0, 0, 0.6f});
