@@ -252,7 +252,7 @@ void Autopilot::NoticeSceneChange() {
   if (lookupsAtLoad_ == sceneLoads_) return;
   // A scene load: what was looked up belonged to the old scene.
   lookupsAtLoad_ = sceneLoads_;
-  runnerLookup_ = rewardPanelLookup_ = {};
+  runnerLookup_ = rewardPanelLookup_ = stageTextLookup_ = tradeButtonLookup_ = {};
   for (ScreenRule& rule : rules_) {
     rule.screenLookup = {};
     for (Lookup& l : rule.buttonLookups) l = {};
