@@ -18,6 +18,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/cards/LevelName.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
 
@@ -35,7 +36,20 @@ void HeadlessLoop::Run(long long frames) {
 namespace {
 
 // The save store as a reader wants it: one line a key, record lists one record a line.
-void PrintSave(std::ostream& out) {
+// A card record as a player counts it: copies per level by the level's name, and the level the
+// runner last carried ("★ 1, ★★ 1, ★★★ 1, EPIC 0; carried at ★★★").
+std::string CardCounts(const nlohmann::json& record) {
+  std::string text;
+  const nlohmann::json amounts = record.value("currentCardAmount", nlohmann::json::array());
+  for (std::size_t level = 0; level < amounts.size(); ++level)
+    text += fmt::format("{}{} {}", text.empty() ? "" : ", ", LevelName(static_cast<int>(level)), SafeDump(amounts[level]));
+  if (const auto it = record.find("currentCardLevel"); it != record.end() && it->is_number_integer())
+    text += fmt::format("; carried at {}", LevelName(it->get<int>()));
+  return text;
+}
+
+// `detail` (--verbose): the records' fields as saved, values included.
+void PrintSave(std::ostream& out, bool detail) {
   const Catalogue& cat = Catalogue::Get();
   const std::string dump = Services::save().Dump();
   out << fmt::format("save store ({}):\n", Services::save().Path());
@@ -54,8 +68,17 @@ void PrintSave(std::ostream& out) {
       continue;
     }
     const auto& names = key == "OpponentCardDB" ? cat.specialLines : cat.playerLines;
-    out << fmt::format("    {}: {} record{}\n", key, j.size(), j.size() == 1 ? "" : "s");
+    if (detail)
+      out << fmt::format("    {}: {} record{}\n", key, j.size(), j.size() == 1 ? "" : "s");
+    else
+      out << fmt::format("    {} ({} cards), copies at each level:\n", key,
+                         key == "OpponentCardDB" ? "the rivals'" : "the player's");
     for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string name = i < names.size() ? names[i].name : fmt::format("[{}]", i);
+      if (!detail) {
+        out << fmt::format("      {:<12} {}\n", name, CardCounts(j[i]));
+        continue;
+      }
       std::string fields;
       for (auto it = j[i].begin(); it != j[i].end(); ++it) {
         std::string v;
@@ -66,7 +89,7 @@ void PrintSave(std::ostream& out) {
         }
         fields += fmt::format("{}{} {}", fields.empty() ? "" : ", ", it.key(), v);
       }
-      out << fmt::format("      {:<12} {}\n", i < names.size() ? names[i].name : fmt::format("[{}]", i), fields);
+      out << fmt::format("      {:<12} {}\n", name, fields);
     }
   }
 }
@@ -181,7 +204,7 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
                      warnings == 1 ? "" : "s", errors, errors == 1 ? "" : "s",
                      problems.empty() ? "" : " (the first distinct ones below)");
   for (const std::string& p : problems) out << p << "\n";
-  PrintSave(out);
+  PrintSave(out, options.verbose);
   launcher.Shutdown();
   return exitCode;
 }

@@ -61,15 +61,17 @@ TEST(HeadlessRunTest, TheReportSpeaksToAPersonAndVerboseKeepsTheDetail) {
     const std::size_t summary = text.find("summary: played 2 of 2 stages in ");
     ASSERT_NE(summary, std::string::npos) << text;
     EXPECT_NE(text.find("ticks: ", summary), std::string::npos) << text;
-    EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
     if (!verbose) {
-      for (const char* detail : {"map 1 of", "GameScene", "result screen", " ms, "})
+      EXPECT_NE(text.find("      Aria         \u2605 "), std::string::npos) << text;
+      EXPECT_NE(text.find(", EPIC 0; carried at "), std::string::npos) << text;
+      for (const char* detail : {"map 1 of", "GameScene", "result screen", " ms, ", "currentCard"})
         EXPECT_EQ(text.find(detail), std::string::npos) << detail << " without --verbose:\n" << text;
       continue;
     }
     EXPECT_NE(text.find("+3 copies: map 1 of 5 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
         << text;
     EXPECT_NE(text.find("  GameScene\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
     EXPECT_EQ(text.find("Scene", summary), std::string::npos) << "a scene line after the summary:\n" << text;
     // One clock: the summary's game time is the time of the last stage's line.
     const std::size_t last = text.rfind("Stage 2 cleared");
