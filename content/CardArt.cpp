@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -358,24 +357,57 @@ Color CardArt::Hsv(float h, float s, float v, float a) {
   }
 }
 
+namespace {
+
+// One card picture, painted a few rows at a time (Texture2D::PaintLater): the rows from the top,
+// then the name on its plate.
+struct CardPainter {
+  Motif motif;
+  Hair hair;
+  Palette palette;
+  int level;
+  bool special;
+  std::string name;
+  int row = 0;
+
+  bool operator()(Texture2D& tex, int rows) {
+    const int end = std::min(CardArt::kHeight, row + std::max(1, rows));
+    for (; row < end; ++row) {
+      const float y = (static_cast<float>(row) + 0.5f) * kDesignH / CardArt::kHeight;
+      for (int px = 0; px < CardArt::kWidth; ++px) {
+        const float x = (static_cast<float>(px) + 0.5f) * kDesignW / CardArt::kWidth;
+        Put(tex, px, row, PaintCard(motif, hair, palette, level, special, x, y));
+      }
+    }
+    if (row < CardArt::kHeight) return false;
+    // The name on its plate, large when it fits inside the widest level frame.
+    const int scale = PixelFont::Width(name, 2, 1) <= CardArt::kWidth - 26 ? 2 : 1;
+    const int textY = static_cast<int>(11.0f * CardArt::kHeight / kDesignH) - PixelFont::kGlyphHeight * scale / 2;
+    PixelFont::DrawCentred(tex, name, CardArt::kWidth / 2, textY, scale, palette.plateText, 1);
+    tex.MarkChanged();
+    return true;
+  }
+};
+
+CardPainter PainterOf(const CatalogueLine& line, int level, bool special, std::size_t index) {
+  return CardPainter{MotifOf(line.look.motif), HairOf(line.look.hair, index), PaletteOf(line.look.hue, level, special),
+                     level, special, line.name};
+}
+
+}  // namespace
+
 std::shared_ptr<Texture2D> CardArt::Card(const CatalogueLine& line, int level, bool special, const std::string& name,
                                          std::size_t index) {
   auto tex = Texture2D::Create(name, kWidth, kHeight);
-  const Motif motif = MotifOf(line.look.motif);
-  const Hair hair = HairOf(line.look.hair, index);
-  const Palette palette = PaletteOf(line.look.hue, level, special);
-  for (int py = 0; py < kHeight; ++py) {
-    const float y = (static_cast<float>(py) + 0.5f) * kDesignH / kHeight;
-    for (int px = 0; px < kWidth; ++px) {
-      const float x = (static_cast<float>(px) + 0.5f) * kDesignW / kWidth;
-      Put(*tex, px, py, PaintCard(motif, hair, palette, level, special, x, y));
-    }
-  }
-  // The name on its plate, large when it fits inside the widest level frame.
-  const int scale = PixelFont::Width(line.name, 2, 1) <= kWidth - 26 ? 2 : 1;
-  const int textY = static_cast<int>(11.0f * kHeight / kDesignH) - PixelFont::kGlyphHeight * scale / 2;
-  PixelFont::DrawCentred(*tex, line.name, kWidth / 2, textY, scale, palette.plateText, 1);
-  tex->MarkChanged();
+  CardPainter paint = PainterOf(line, level, special, index);
+  paint(*tex, kHeight);
+  return tex;
+}
+
+std::shared_ptr<Texture2D> CardArt::LaterCard(const CatalogueLine& line, int level, bool special,
+                                              const std::string& name, std::size_t index) {
+  auto tex = Texture2D::Create(name, kWidth, kHeight);
+  Texture2D::PaintLater(tex, PainterOf(line, level, special, index));
   return tex;
 }
 
@@ -415,27 +447,17 @@ const CardArtSet& CardArt::Get() {
     CardArtSet s;
     s.player.resize(cat.playerLines.size());
     s.special.resize(cat.specialLines.size());
-    // Each line's four pictures on a thread of its own: painting is pure arithmetic on the line's
-    // own pixels, and a process pays for it once (every scene load shares the result).
-    std::vector<std::thread> painters;
-    auto paint = [](const CatalogueLine& line, bool special, std::size_t index,
-                    std::vector<std::shared_ptr<Texture2D>>& out) {
+    // Painted later (Texture2D::PaintLater): a picture when it is first shown or read, the rest a
+    // few rows a frame, so no scene load waits for all of them.
+    for (std::size_t i = 0; i < cat.playerLines.size(); ++i)
       for (int lv = 0; lv < Catalogue::kLevels; ++lv)
-        out.push_back(
-            Card(line, lv, special, fmt::format("{}_{}_{}", special ? "special" : "card", line.name, lv), index));
-    };
-    // (A build without threads paints them one after another.)
-    auto start = [&](const CatalogueLine& line, bool special, std::size_t index,
-                     std::vector<std::shared_ptr<Texture2D>>& out) {
-      if constexpr (kThreads)
-        painters.emplace_back(paint, std::cref(line), special, index, std::ref(out));
-      else
-        paint(line, special, index, out);
-    };
-    for (std::size_t i = 0; i < cat.playerLines.size(); ++i) start(cat.playerLines[i], false, i, s.player[i]);
-    for (std::size_t k = 0; k < cat.specialLines.size(); ++k) start(cat.specialLines[k], true, k, s.special[k]);
+        s.player[i].push_back(LaterCard(cat.playerLines[i], lv, false,
+                                        fmt::format("card_{}_{}", cat.playerLines[i].name, lv), i));
+    for (std::size_t k = 0; k < cat.specialLines.size(); ++k)
+      for (int lv = 0; lv < Catalogue::kLevels; ++lv)
+        s.special[k].push_back(LaterCard(cat.specialLines[k], lv, true,
+                                         fmt::format("special_{}_{}", cat.specialLines[k].name, lv), k));
     for (int lv = 0; lv < Catalogue::kLevels; ++lv) s.frames.push_back(Frame(lv));
-    for (std::thread& t : painters) t.join();
     for (const auto& levels : s.player) s.epicSlides.push_back(Sprite::Create(levels.back()));
     return s;
   }();

@@ -6,8 +6,9 @@
 // a plain ground; level 1 the motif pattern and trimmed clothes; level 2 a halo, a ribbon and a
 // silver border; the epic level gold rays, sparkles, a tiara, a gold border with corner gems and a
 // holographic sheen. Stars in the corner count the level. Special lines (the rivals' cards) stand
-// against a starry night with glowing eyes and gold trim. Made once per process, on first use, on
-// one thread per line, and shared by every scene (textures are assets, not scene objects).
+// against a starry night with glowing eyes and gold trim. Made once per process, on first use, each
+// picture painted when it is first needed (or a few rows a frame before), and shared by every scene
+// (textures are assets, not scene objects).
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ class CardArt {
   // (the line's place in its list) picks a hair style for a line that names none.
   static std::shared_ptr<Texture2D> Card(const CatalogueLine& line, int level, bool special, const std::string& name,
                                          std::size_t index = 0);
+  // The same picture, painted later: when it is first shown or read, or a few rows a frame before
+  // (Texture2D::PaintLater).
+  static std::shared_ptr<Texture2D> LaterCard(const CatalogueLine& line, int level, bool special,
+                                              const std::string& name, std::size_t index = 0);
   static std::shared_ptr<Texture2D> Frame(int level);
   static Color Hsv(float hueDegrees, float s, float v, float a = 1);
 };

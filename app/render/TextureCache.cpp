@@ -11,6 +11,7 @@ TextureCache::~TextureCache() {
 
 DeviceTexture* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
+  texture->Realize();  // a picture painted later is painted before it is first shown
   const std::size_t bytes = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
   if (texture->pixels.size() < bytes) return nullptr;
 

@@ -25,6 +25,7 @@
 #include "content/StagePause.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "services/ads/Ads.h"
@@ -36,7 +37,8 @@ namespace cr {
 namespace {
 
 constexpr int kReferenceW = 720, kReferenceH = 1280;
-constexpr double kLongestTick = 0.25;  // a stall (dragging the window, a debugger) is not a time jump
+constexpr double kLongestTick = 0.25;
+constexpr int kPaintRowsPerFrame = 24;  // a stall (dragging the window, a debugger) is not a time jump
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -511,6 +513,9 @@ bool GameWindow::Step(double seconds) {
       parts.picture = Now() - mark;
     }
 
+    // A tenth of a card picture a frame that nobody has shown yet (the shown ones are painted when
+    // first drawn): about a third of a millisecond in the page.
+    Texture2D::PaintPending(kPaintRowsPerFrame);
     OpenRequestedUrls();
     if (screenshotWanted_) {
       screenshotWanted_ = false;

@@ -7,7 +7,49 @@ namespace cr {
 
 namespace {
 float ToFloat(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
+
+std::vector<std::weak_ptr<Texture2D>>& PaintQueue() {
+  static std::vector<std::weak_ptr<Texture2D>> queue;
+  return queue;
+}
 }  // namespace
+
+void Texture2D::PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter) {
+  if (!texture || !painter) return;
+  texture->painter_ = std::move(painter);
+  PaintQueue().push_back(texture);
+}
+
+void Texture2D::Realize() const {
+  if (!painter_) return;
+  Painter p = std::move(painter_);
+  painter_ = nullptr;
+  // The object was made non-const (Create); painting finishes what its owner started.
+  auto& self = const_cast<Texture2D&>(*this);
+  while (!p(self, 1 << 20)) {
+  }
+  ++self.revision_;
+}
+
+std::size_t Texture2D::PaintPending(int rows) {
+  auto& queue = PaintQueue();
+  std::size_t done = 0;
+  for (; done < queue.size() && rows > 0; ++done) {
+    const std::shared_ptr<Texture2D> t = queue[done].lock();
+    if (!t || !t->painter_) continue;
+    const int step = std::min(rows, t->height);
+    rows -= step;
+    Painter p = std::move(t->painter_);  // (a painter that reads its own pixels finds none to paint)
+    t->painter_ = nullptr;
+    if (!p(*t, step)) {
+      t->painter_ = std::move(p);  // more of this one next time
+      break;
+    }
+    ++t->revision_;
+  }
+  queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(done));
+  return queue.size();
+}
 
 std::shared_ptr<Texture2D> Texture2D::Create(const std::string& name, int width, int height, Color fill) {
   auto t = std::make_shared<Texture2D>();
@@ -20,6 +62,7 @@ std::shared_ptr<Texture2D> Texture2D::Create(const std::string& name, int width,
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  Realize();
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
     return Color{0, 0, 0, 0};
@@ -30,6 +73,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+  Realize();
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const std::size_t o = Offset(x, y);
   if (o + 4 > pixels.size()) return;
@@ -41,6 +85,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::Fill(Color c) {
+  painter_ = nullptr;  // the whole picture is this colour now
   const std::uint8_t px[4] = {math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)};
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
     std::copy(px, px + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));

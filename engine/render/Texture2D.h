@@ -7,6 +7,7 @@
 // Storage follows image files: `pixels` holds the top row first, 4 bytes per pixel (R, G, B, A),
 // so a renderer can hand it to an RGBA32 surface as it is. Writing `pixels` directly? Call MarkChanged().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ class Texture2D {
   // Colour at normalised coordinates (u, v in [0, 1], v up), blended from the four nearest pixels.
   Color GetPixelBilinear(float u, float v) const;
 
+  // A picture painted later, a few rows at a time: `painter(texture, rows)` paints up to `rows` more
+  // rows and says whether the picture is now whole. Until then the texture is in a queue that
+  // PaintPending works through; anything that reads or writes its pixels through this class, and
+  // the renderer before its first upload, calls Realize(), which paints the rest at once. A painter
+  // must paint the same pixels however its rows are split. Main thread only.
+  using Painter = std::function<bool(Texture2D&, int rows)>;
+  static void PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter);
+  void Realize() const;
+  bool pending() const { return static_cast<bool>(painter_); }
+  // Paints up to `rows` rows of the queued pictures, oldest first; the number of pictures still
+  // waiting. The front-ends call it once a frame with a small budget.
+  static std::size_t PaintPending(int rows);
+
   std::uint64_t revision() const { return revision_; }
   void MarkChanged() { ++revision_; }
   // Byte offset of pixel (x, y) (y up) in `pixels`; the caller keeps x, y inside.
@@ -44,6 +58,7 @@ class Texture2D {
 
  private:
   std::uint64_t revision_ = 1;
+  mutable Painter painter_;
 };
 
 }  // namespace cr

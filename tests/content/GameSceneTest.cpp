@@ -66,6 +66,7 @@ TEST(CardArtTest, EveryLineAndLevelHasItsOwnPicture) {
     for (const auto& levels : *set) {
       ASSERT_EQ(levels.size(), 4u);
       for (const auto& tex : levels) {
+        tex->Realize();  // painted when first needed: read here straight from `pixels`
         ASSERT_EQ(tex->width * tex->height * 4, static_cast<int>(tex->pixels.size()));
         distinct.insert(tex->pixels);
         ++count;
@@ -76,6 +77,23 @@ TEST(CardArtTest, EveryLineAndLevelHasItsOwnPicture) {
   // A frame leaves the card visible in its middle.
   EXPECT_EQ(art.frames[2]->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2).a, 0);
   EXPECT_EQ(art.frames[2]->GetPixel(0, 0).a, 1);
+}
+
+TEST(CardArtTest, PicturesPaintedLaterAreThoseThatArePaintedAtOnce) {
+  const CatalogueLine& line = Catalogue::Get().playerLines.at(0);
+  const auto atOnce = CardArt::Card(line, 2, false, "now", 0);
+  // A few rows a frame, in odd steps, until it is whole.
+  const auto bySteps = CardArt::LaterCard(line, 2, false, "steps", 0);
+  ASSERT_TRUE(bySteps->pending());
+  for (int frame = 0; frame < 10000 && bySteps->pending(); ++frame) Texture2D::PaintPending(7);
+  EXPECT_FALSE(bySteps->pending());
+  EXPECT_EQ(bySteps->pixels, atOnce->pixels);
+  // Read before any frame painted it: painted there and then.
+  const auto read = CardArt::LaterCard(line, 2, false, "read", 0);
+  const Color centre = read->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2);
+  EXPECT_FALSE(read->pending());
+  EXPECT_EQ(read->pixels, atOnce->pixels);
+  EXPECT_EQ(centre.a, atOnce->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2).a);
 }
 
 TEST(MapDataTest, FiveMapsTakeTwentyToThirtySecondsAndHoldEveryKindOfObject) {
