@@ -390,8 +390,12 @@ struct CardPainter {
 };
 
 CardPainter PainterOf(const CatalogueLine& line, int level, bool special, std::size_t index) {
-  return CardPainter{MotifOf(line.look.motif), HairOf(line.look.hair, index), PaletteOf(line.look.hue, level, special),
-                     level, special, line.name};
+  return CardPainter{MotifOf(line.look.motif),
+                     HairOf(line.look.hair, index),
+                     PaletteOf(line.look.hue, level, special),
+                     level,
+                     special,
+                     line.name};
 }
 
 }  // namespace
@@ -451,12 +455,12 @@ const CardArtSet& CardArt::Get() {
     // few rows a frame, so no scene load waits for all of them.
     for (std::size_t i = 0; i < cat.playerLines.size(); ++i)
       for (int lv = 0; lv < Catalogue::kLevels; ++lv)
-        s.player[i].push_back(LaterCard(cat.playerLines[i], lv, false,
-                                        fmt::format("card_{}_{}", cat.playerLines[i].name, lv), i));
+        s.player[i].push_back(
+            LaterCard(cat.playerLines[i], lv, false, fmt::format("card_{}_{}", cat.playerLines[i].name, lv), i));
     for (std::size_t k = 0; k < cat.specialLines.size(); ++k)
       for (int lv = 0; lv < Catalogue::kLevels; ++lv)
-        s.special[k].push_back(LaterCard(cat.specialLines[k], lv, true,
-                                         fmt::format("special_{}_{}", cat.specialLines[k].name, lv), k));
+        s.special[k].push_back(
+            LaterCard(cat.specialLines[k], lv, true, fmt::format("special_{}_{}", cat.specialLines[k].name, lv), k));
     for (int lv = 0; lv < Catalogue::kLevels; ++lv) s.frames.push_back(Frame(lv));
     for (const auto& levels : s.player) s.epicSlides.push_back(Sprite::Create(levels.back()));
     return s;
