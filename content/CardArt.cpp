@@ -411,7 +411,9 @@ std::shared_ptr<Texture2D> CardArt::Card(const CatalogueLine& line, int level, b
 std::shared_ptr<Texture2D> CardArt::LaterCard(const CatalogueLine& line, int level, bool special,
                                               const std::string& name, std::size_t index) {
   auto tex = Texture2D::Create(name, kWidth, kHeight);
-  Texture2D::PaintLater(tex, PainterOf(line, level, special, index));
+  // A line's levels are one group: the first shown brings the others forward.
+  const int group = static_cast<int>(index) * 2 + (special ? 1 : 0);
+  Texture2D::PaintLater(tex, PainterOf(line, level, special, index), group);
   return tex;
 }
 

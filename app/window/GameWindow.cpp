@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kReferenceW = 720, kReferenceH = 1280;
 constexpr double kLongestTick = 0.25;
-constexpr int kPaintRowsPerFrame = 24;  // a stall (dragging the window, a debugger) is not a time jump
+constexpr double kPaintMsPerFrame = 0.5;  // a stall (dragging the window, a debugger) is not a time jump
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -194,6 +194,11 @@ void GameWindow::SyncScreenSize() {
   pixelH_ = h;
   Screen::width = w;
   Screen::height = h;
+#ifndef __EMSCRIPTEN__  // (the page says how many of its CSS pixels the canvas covers)
+  int pointsW = 0, pointsH = 0;
+  SDL_GetWindowSize(window_, &pointsW, &pointsH);
+  Screen::pixelsPerPoint = pointsW > 0 ? static_cast<float>(w) / static_cast<float>(pointsW) : 1.0f;
+#endif
   if (!gl_ && (!software_ || software_->width() != w || software_->height() != h))
     software_ = std::make_unique<OffscreenTarget>(w, h);
 }
@@ -513,9 +518,15 @@ bool GameWindow::Step(double seconds) {
       parts.picture = Now() - mark;
     }
 
-    // A tenth of a card picture a frame that nobody has shown yet (the shown ones are painted when
-    // first drawn): about a third of a millisecond in the page.
-    Texture2D::PaintPending(kPaintRowsPerFrame);
+    // Card pictures nobody has shown yet (a shown one is painted when first drawn), a few rows a
+    // frame: as many as fit in about half a millisecond on this machine.
+    {
+      const double paintStart = Now();
+      if (Texture2D::PaintPending(paintRows_) > 0) {
+        const double ms = (Now() - paintStart) * 1000.0;
+        paintRows_ = std::clamp(ms > 0 ? static_cast<int>(paintRows_ * kPaintMsPerFrame / ms) : paintRows_ * 2, 2, 120);
+      }
+    }
     OpenRequestedUrls();
     if (screenshotWanted_) {
       screenshotWanted_ = false;

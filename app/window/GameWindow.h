@@ -137,6 +137,7 @@ class GameWindow {
   std::unique_ptr<FrameRenderer> frame_;
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window
   std::string rendererLine_;                   // which renderer runs, and why
+  int paintRows_ = 8;                          // rows of card pictures painted a frame
   std::unique_ptr<AudioMixer> mixer_;
   bool videoInit_ = false;
   bool quit_ = false;

@@ -20,9 +20,13 @@ namespace cr {
 struct Screen {
   static inline int width = 720;
   static inline int height = 1280;
+  // Screen pixels per point of the display (a CSS pixel in the page, whose picture may have more or
+  // fewer pixels than the page shows it at); the front-end sets it, 1 elsewhere.
+  static inline float pixelsPerPoint = 1;
   static void Reset() {
     width = 720;
     height = 1280;
+    pixelsPerPoint = 1;
   }
 };
 

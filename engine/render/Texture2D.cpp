@@ -14,9 +14,10 @@ std::vector<std::weak_ptr<Texture2D>>& PaintQueue() {
 }
 }  // namespace
 
-void Texture2D::PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter) {
+void Texture2D::PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter, int group) {
   if (!texture || !painter) return;
   texture->painter_ = std::move(painter);
+  texture->paintGroup_ = group;
   PaintQueue().push_back(texture);
 }
 
@@ -29,6 +30,13 @@ void Texture2D::Realize() const {
   while (!p(self, 1 << 20)) {
   }
   ++self.revision_;
+  if (paintGroup_ < 0) return;
+  // The rest of its group next.
+  auto& queue = PaintQueue();
+  std::stable_partition(queue.begin(), queue.end(), [group = paintGroup_](const std::weak_ptr<Texture2D>& w) {
+    const std::shared_ptr<Texture2D> t = w.lock();
+    return t && t->painter_ && t->paintGroup_ == group;
+  });
 }
 
 std::size_t Texture2D::PaintPending(int rows) {

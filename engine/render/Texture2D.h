@@ -40,8 +40,10 @@ class Texture2D {
   // PaintPending works through; anything that reads or writes its pixels through this class, and
   // the renderer before its first upload, calls Realize(), which paints the rest at once. A painter
   // must paint the same pixels however its rows are split. Main thread only.
+  // Pictures of one `group` (a card line's levels) are likely shown together: when one of them is
+  // realized, the others of its group go to the front of the queue.
   using Painter = std::function<bool(Texture2D&, int rows)>;
-  static void PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter);
+  static void PaintLater(const std::shared_ptr<Texture2D>& texture, Painter painter, int group = -1);
   void Realize() const;
   bool pending() const { return static_cast<bool>(painter_); }
   // Paints up to `rows` rows of the queued pictures, oldest first; the number of pictures still
@@ -59,6 +61,7 @@ class Texture2D {
  private:
   std::uint64_t revision_ = 1;
   mutable Painter painter_;
+  int paintGroup_ = -1;
 };
 
 }  // namespace cr

@@ -35,11 +35,18 @@ void Player::FixedUpdate() {
   }
   follower->followSpeed = IsStart && !IsStuck ? kRunSpeed : 0.0f;
 
-  if (!IsStart || Input::touchCount() == 0 || InputStop) return;
-  const Touch& touch = Input::GetTouch(0);
-  if (touch.phase != TouchPhase::Moved) return;
-
-  movePos = Vector3(-touch.deltaPosition.x, -touch.deltaPosition.y, 0) * Time::deltaTime * touchSpeed;
+  TakeFrameDrag();
+  if (!IsStart || Input::touchCount() == 0 || InputStop) {
+    drag_ = {0, 0};
+    return;
+  }
+  const TouchPhase phase = Input::GetTouch(0).phase;
+  if ((phase != TouchPhase::Moved && phase != TouchPhase::Stationary) || drag_ == Vector2(0, 0)) {
+    if (phase != TouchPhase::Moved && phase != TouchPhase::Stationary) drag_ = {0, 0};
+    return;
+  }
+  movePos = Vector3(-drag_.x, -drag_.y, 0) * Time::deltaTime * touchSpeed;
+  drag_ = {0, 0};
 
   Vector2 offset = follower->motion.offset;
   const float x = offset.x;
@@ -64,6 +71,24 @@ void Player::FixedUpdate() {
     Transform& cam = mainCamera->transform();
     const Vector3 e = cam.localEulerAngles();
     cam.SetLocalEulerAngles(Vector3(e.x, e.y, offset.x));
+  }
+}
+
+void Player::Update() { TakeFrameDrag(); }  // a frame without a fixed step keeps its movement
+
+void Player::TakeFrameDrag() {
+  if (dragFrame_ == Time::frameCount) return;
+  dragFrame_ = Time::frameCount;
+  if (Input::touchCount() == 0) {
+    drag_ = {0, 0};
+    return;
+  }
+  const Touch& touch = Input::GetTouch(0);
+  if (touch.phase == TouchPhase::Moved) {
+    const float perPoint = Screen::pixelsPerPoint > 0 ? Screen::pixelsPerPoint : 1.0f;
+    drag_ += touch.deltaPosition / perPoint;
+  } else if (touch.phase != TouchPhase::Stationary) {
+    drag_ = {0, 0};  // a new finger, or one that has gone
   }
 }
 

@@ -11,7 +11,10 @@
 //   child 2  "Flames": five flame objects, all inactive at the start (see ActiveFire).
 // The positions are the ChildSlots below; RunnerBuilder creates each part through them.
 //   mainCamera hangs somewhere below the runner until the finish detaches it.
-// Steering runs on fixed steps: every fixed step of a frame applies that frame's touch movement.
+// Steering runs on fixed steps and moves the runner by the finger's distance in points (CSS pixels
+// in the page: Screen::pixelsPerPoint), whatever the frame rate and the picture's size: a frame's
+// movement is steered by the first fixed step of that frame, or, when a frame has none, by the next
+// one's; further fixed steps of the same frame add nothing.
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -70,6 +73,7 @@ class Player : public MonoBehaviour {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void Update() override;
 
   void StartTouch();
   void Move_Start();
@@ -101,6 +105,11 @@ class Player : public MonoBehaviour {
     CR_FIELD(f, activeCount);
     CR_FIELD(f, isStartTouched);
   }
+ private:
+  // Adds this frame's movement of the first finger to the drag not steered yet (once a frame).
+  void TakeFrameDrag();
+  Vector2 drag_{0, 0};  // points not steered yet
+  long long dragFrame_ = -1;
 };
 
 }  // namespace cr

@@ -214,3 +214,48 @@ TEST_F(RenderStateTest, MainCameraIsTheTaggedOneAndProjectsItsAxisToTheScreenCen
 
 }  // namespace
 }  // namespace cr::test
+
+namespace cr::test {
+namespace {
+
+// A picture painted a row at a time, each row in the colour `shade`; counts the rows it painted.
+std::shared_ptr<Texture2D> Later(const std::string& name, float shade, int group, int& rowsPainted) {
+  auto t = Texture2D::Create(name, 4, 6);
+  auto row = std::make_shared<int>(0);
+  Texture2D::PaintLater(
+      t,
+      [row, shade, &rowsPainted](Texture2D& tex, int rows) {
+        for (; rows > 0 && *row < tex.height; --rows, ++*row, ++rowsPainted)
+          for (int x = 0; x < tex.width; ++x) tex.pixels[tex.Offset(x, *row) + 0] = math::ToByte(shade);
+        return *row == tex.height;
+      },
+      group);
+  return t;
+}
+
+TEST(PaintLaterTest, QueuedPicturesArePaintedInStepsOrWholeWhenReadAndALinesRestComesFirst) {
+  while (Texture2D::PaintPending(1 << 20) > 0) {
+  }
+  int painted = 0;
+  const auto a0 = Later("a0", 0.2f, 1, painted), b0 = Later("b0", 0.4f, 2, painted);
+  const auto a1 = Later("a1", 0.6f, 1, painted), b1 = Later("b1", 0.8f, 2, painted);
+  EXPECT_EQ(Texture2D::PaintPending(4), 4u);  // four rows of a0
+  EXPECT_TRUE(a0->pending());
+  EXPECT_EQ(painted, 4);
+  const std::uint64_t before = b1->revision();
+  // b1 is read: painted at once; its line's b0 goes before a0 in the queue.
+  EXPECT_NEAR(b1->GetPixel(0, 5).r, 0.8f, 0.01f);
+  EXPECT_FALSE(b1->pending());
+  EXPECT_GT(b1->revision(), before);
+  Texture2D::PaintPending(6);
+  EXPECT_FALSE(b0->pending());
+  EXPECT_TRUE(a0->pending());
+  while (Texture2D::PaintPending(5) > 0) {
+  }
+  for (const auto& t : {a0, a1, b0}) EXPECT_FALSE(t->pending()) << t->name;
+  EXPECT_EQ(painted, 4 * 6);  // every row once
+  EXPECT_NEAR(a1->GetPixel(3, 0).r, 0.6f, 0.01f);
+}
+
+}  // namespace
+}  // namespace cr::test

@@ -90,13 +90,30 @@ TEST_F(PlayerTest, OnlyAMovingFirstTouchSteers) {
   EXPECT_FLOAT_EQ(follower().motion.offset.x, 0);
 }
 
-TEST_F(PlayerTest, EveryFixedStepOfAFrameAppliesItsMovement) {
+TEST_F(PlayerTest, ADragMovesTheRunnerAsFarAtAnyFrameRate) {
+  // Two fixed steps a frame, one every other frame, and the window's and a slow phone's rates: a
+  // drag of 100 pixels in ten moves is 100 x 0.02 x 3 = 6 to the right every time.
+  for (const double dt : {0.02, 0.04, 0.01, 1.0 / 60, 0.05, 1.0 / 144}) {
+    SetOffset(0);
+    Input::PointerDown(0, kFinger);
+    Frame(dt);
+    for (int i = 1; i <= 10; ++i) {
+      Input::PointerMove(0, kFinger + Vector2(10.0f * static_cast<float>(i), 0));
+      Frame(dt);
+    }
+    Frames(3, dt);  // the finger rests: a movement still waiting for a fixed step is steered
+    EXPECT_NEAR(follower().motion.offset.x, 6, 1e-3) << "frames of " << dt << " s";
+    Input::PointerUp(0, kFinger);
+    Frames(2, dt);
+  }
+}
+
+TEST_F(PlayerTest, ADragIsMeasuredInPointsNotPixels) {
+  Screen::pixelsPerPoint = 2;  // a picture of twice as many pixels as the page shows it at
   SetOffset(0);
-  Input::PointerDown(0, kFinger);
-  Frame();
-  Input::PointerMove(0, kFinger + Vector2(10, 0));
-  Frame(0.04);  // two fixed steps: 2 x 0.6
-  EXPECT_NEAR(follower().motion.offset.x, 1.2f, 1e-4);
+  Drag(100);
+  Screen::pixelsPerPoint = 1;
+  EXPECT_FLOAT_EQ(follower().motion.offset.x, 3);
 }
 
 TEST_F(PlayerTest, StuckRunnerStandsButStillSteers) {
