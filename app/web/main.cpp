@@ -81,8 +81,10 @@ void Frame() {
   const double start = emscripten_get_now();
   const std::string scene = SceneManager::GetActiveScene().name;
   // Steering goes by the finger's distance in CSS pixels, however many canvas pixels they are.
-  Screen::pixelsPerPoint = static_cast<float>(
-      EM_ASM_DOUBLE({ var c = Module.canvas; return c && c.clientWidth > 0 ? c.width / c.clientWidth : 1; }));
+  Screen::pixelsPerPoint = static_cast<float>(EM_ASM_DOUBLE({
+    var c = Module.canvas;
+    return c && c.clientWidth > 0 ? c.width / c.clientWidth : 1;
+  }));
   if (!w.Step(page->fixedStep ? 1.0 / 60.0 : -1)) {
     emscripten_cancel_main_loop();
     w.Finish();

@@ -105,6 +105,7 @@ class Player : public MonoBehaviour {
     CR_FIELD(f, activeCount);
     CR_FIELD(f, isStartTouched);
   }
+
  private:
   // Adds this frame's movement of the first finger to the drag not steered yet (once a frame).
   void TakeFrameDrag();
