@@ -270,8 +270,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       app.add_option("--bot", bot, "how the autopilot plays: idle (never steers), casual (as a person), best (default)")
           ->type_name("PROFILE");
   auto* tradeOption =
-      app.add_option("--trade-every", tradeEvery,
-                     "the autopilot taps TRADE at the start of every K-th stage (default 3; 0: only the game's own trade)")
+      app.add_option(
+             "--trade-every", tradeEvery,
+             "the autopilot taps TRADE at the start of every K-th stage (default 3; 0: only the game's own trade)")
           ->type_name("K");
   auto* adsTakenOption = app.add_option("--ads-taken", adsTaken,
                                         "which optional rewarded offers the autopilot takes: none, some (default), all")
@@ -330,9 +331,8 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "folder beside the save store and says where.");
   // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
   // required but received 2").
-  const std::vector<CLI::Option*> once{script,    save,        seedOption,     stagesOption, shot,
-                                       atOption,  rendererOption, botOption, tradeOption, adsTakenOption,
-                                       reportOption};
+  const std::vector<CLI::Option*> once{script,         save,      seedOption,  stagesOption,   shot,        atOption,
+                                       rendererOption, botOption, tradeOption, adsTakenOption, reportOption};
   for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);

@@ -59,8 +59,8 @@ struct LaunchOptions {
   // machine they run on); --offline pins it off.
   std::optional<bool> network;
   bool autoplay = false;
-  BotSetting bot;         // --bot, --trade-every, --ads-taken: how the autopilot plays
-  std::string reportDir;  // --report DIR: the headless run writes its balance report there
+  BotSetting bot;               // --bot, --trade-every, --ads-taken: how the autopilot plays
+  std::string reportDir;        // --report DIR: the headless run writes its balance report there
   int stages = 3;               // stages the plain headless autopilot run plays
   std::vector<AdsSetting> ads;  // --ads, checked
   std::vector<PlatformSetting> platform;  // --consent, --review, --analytics, --social, checked

@@ -124,6 +124,8 @@ def plot_packs(stages, summaries, root):
     shares.columns = [f"level {i}" for i in range(len(levels))]
     (100 * shares).plot.bar(ax=ax, rot=0)
     ax.set(title="Pack contents against their designed shares", ylabel="% of pack cards")
+    ax.set_ylim(0, 100 * max(1e-9, float(shares.max().max())) * 1.3)  # room for the legend above the bars
+    ax.legend(loc="upper right", ncol=3)
     return save(fig, root, "packs.png")
 
 

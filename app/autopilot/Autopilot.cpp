@@ -326,8 +326,8 @@ bool Autopilot::AnswerRewardPanel(GameObject& panel) {
   if (rewardPanel_.get() != &panel) {
     rewardPanel_ = &panel;
     rewardWait_ = -1;
-    askSecondPack_ = setting_.adsTaken == AdsTaken::All ||
-                     (setting_.adsTaken == AdsTaken::Some && rewardPanels_ % 2 == 0);
+    askSecondPack_ =
+        setting_.adsTaken == AdsTaken::All || (setting_.adsTaken == AdsTaken::Some && rewardPanels_ % 2 == 0);
     ++rewardPanels_;
   }
   // The advertisement of the second pack pauses the game; only time the player waits counts.
@@ -431,7 +431,8 @@ bool Autopilot::Browse() {
           target = g;
     } else if (step == "@lockedCard") {
       for (int i = 0; i < 12 && !target; ++i)
-        if (GameObject* g = engine.FindIncludingInactive(fmt::format("CollectionTest/Slot{}/Reward", i)); g && Tappable(*g))
+        if (GameObject* g = engine.FindIncludingInactive(fmt::format("CollectionTest/Slot{}/Reward", i));
+            g && Tappable(*g))
           target = g;
     } else if (step == "@line") {
       for (int i = 0; i < 6 && !target; ++i)

@@ -198,10 +198,10 @@ class Autopilot {
   int rewardWait_ = -1;          // running ticks since GetReward was tapped, -1 when it was not
   bool askSecondPack_ = false;   // this reward panel is answered with GetReward first
   Lookup stageTextLookup_, tradeButtonLookup_;
-  int tradedStage_ = 0;     // the stage whose start last tapped TRADE (or found no button)
-  int browseWait_ = 0;      // ticks the look's first button has been covered
-  int reactIn_ = 0;         // casual: ticks until it looks again
-  float plannedPx_ = 0;     // casual: pixels of the last choice still to drag
+  int tradedStage_ = 0;          // the stage whose start last tapped TRADE (or found no button)
+  int browseWait_ = 0;           // ticks the look's first button has been covered
+  int reactIn_ = 0;              // casual: ticks until it looks again
+  float plannedPx_ = 0;          // casual: pixels of the last choice still to drag
   Ref<GameObject> offerScreen_;  // the result screen whose offer was tapped
   int offerWait_ = -1;           // running ticks since then, -1 when none was tapped
   bool offerAdvances_ = false;   // the offer tapped moves the stage on (completing the card)

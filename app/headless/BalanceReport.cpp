@@ -204,10 +204,10 @@ std::string BalanceReport::StagesCsv() const {
   for (const char* f : kFormatNames) out += fmt::format(",ads_{}", f);
   out += ",start_s,play_s,ads_s,trade_s\n";
   for (const Stage& s : stages_) {
-    out += fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}", s.stage, s.map, Field(s.mapName),
-                       Field(s.line), s.levelStart, s.levelEnd, s.finished ? 1 : 0, s.balanceEnd, s.gems, s.trapsHit,
-                       s.trapsDisarmed, s.gatesPlus, s.gatesMinus, s.gatesPlusSum, s.gatesMinusSum,
-                       s.rewardGate ? 1 : 0);
+    out +=
+        fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}", s.stage, s.map, Field(s.mapName), Field(s.line),
+                    s.levelStart, s.levelEnd, s.finished ? 1 : 0, s.balanceEnd, s.gems, s.trapsHit, s.trapsDisarmed,
+                    s.gatesPlus, s.gatesMinus, s.gatesPlusSum, s.gatesMinusSum, s.rewardGate ? 1 : 0);
     for (int c : s.copies) out += fmt::format(",{}", c);
     out += s.packBar < 0 ? std::string(",") : fmt::format(",{:.3f}", s.packBar);
     out += fmt::format(",{}", Total(s.packCards));
@@ -232,18 +232,18 @@ std::string BalanceReport::TradesCsv() const {
 std::string BalanceReport::AlbumCsv() const {
   std::string out = "stage,play_min,album_owned,album_cards,lines_complete,lines,gallery_owned,gallery_cards\n";
   for (const Album& a : album_)
-    out += fmt::format("{},{:.3f},{},{},{},{},{},{}\n", a.stage, a.playMin, a.albumOwned, a.albumCards,
-                       a.linesComplete, a.lines, a.galleryOwned, a.galleryCards);
+    out += fmt::format("{},{:.3f},{},{},{},{},{},{}\n", a.stage, a.playMin, a.albumOwned, a.albumCards, a.linesComplete,
+                       a.lines, a.galleryOwned, a.galleryCards);
   return out;
 }
 
 std::string BalanceReport::SummaryJson() const {
   using OJson = nlohmann::ordered_json;
   OJson settings = {{"seed", settings_.seed},
-                   {"bot", BotSetting::Name(settings_.bot.profile)},
-                   {"trade_every", settings_.bot.tradeEvery},
-                   {"ads_taken", BotSetting::Name(settings_.bot.adsTaken)},
-                   {"stages", settings_.stages}};
+                    {"bot", BotSetting::Name(settings_.bot.profile)},
+                    {"trade_every", settings_.bot.tradeEvery},
+                    {"ads_taken", BotSetting::Name(settings_.bot.adsTaken)},
+                    {"stages", settings_.stages}};
   int finished = 0, top = 0, epic = 0, gems = 0, traps = 0, gates = 0, rewardGates = 0;
   double play = 0, ads = 0, trade = 0;
   std::array<int, kLevels> copies{}, pack{};
@@ -283,30 +283,30 @@ std::string BalanceReport::SummaryJson() const {
   }
   const Album* last = album_.empty() ? nullptr : &album_.back();
   OJson totals = {{"stages", static_cast<int>(stages_.size())},
-                 {"stages_finished", finished},
-                 {"top_level_share", finished ? static_cast<double>(top) / finished : 0.0},
-                 {"epic_share", finished ? static_cast<double>(epic) / finished : 0.0},
-                 {"play_s", play},
-                 {"ads_s", ads},
-                 {"trade_s", trade},
-                 {"ads_per_10_min", play + ads > 0 ? Total(shown) * 600.0 / (play + ads) : 0.0},
-                 {"ads_share_of_time", play + ads > 0 ? ads / (play + ads) : 0.0},
-                 {"ads_shown", byFormat},
-                 {"gems", gems},
-                 {"traps_hit", traps},
-                 {"gates", gates},
-                 {"reward_gates", rewardGates},
-                 {"copies_by_level", copies},
-                 {"pack_cards_by_level", pack},
-                 {"pack_designed_shares", designed},
-                 {"trades", static_cast<int>(trades_.size())},
-                 {"trade_outcomes", outcomes},
-                 {"trade_net_value", net},
-                 {"album_owned", last ? last->albumOwned : 0},
-                 {"album_cards", last ? last->albumCards : 0},
-                 {"gallery_owned", last ? last->galleryOwned : 0},
-                 {"gallery_cards", last ? last->galleryCards : 0},
-                 {"album_complete", albumDone}};
+                  {"stages_finished", finished},
+                  {"top_level_share", finished ? static_cast<double>(top) / finished : 0.0},
+                  {"epic_share", finished ? static_cast<double>(epic) / finished : 0.0},
+                  {"play_s", play},
+                  {"ads_s", ads},
+                  {"trade_s", trade},
+                  {"ads_per_10_min", play + ads > 0 ? Total(shown) * 600.0 / (play + ads) : 0.0},
+                  {"ads_share_of_time", play + ads > 0 ? ads / (play + ads) : 0.0},
+                  {"ads_shown", byFormat},
+                  {"gems", gems},
+                  {"traps_hit", traps},
+                  {"gates", gates},
+                  {"reward_gates", rewardGates},
+                  {"copies_by_level", copies},
+                  {"pack_cards_by_level", pack},
+                  {"pack_designed_shares", designed},
+                  {"trades", static_cast<int>(trades_.size())},
+                  {"trade_outcomes", outcomes},
+                  {"trade_net_value", net},
+                  {"album_owned", last ? last->albumOwned : 0},
+                  {"album_cards", last ? last->albumCards : 0},
+                  {"gallery_owned", last ? last->galleryOwned : 0},
+                  {"gallery_cards", last ? last->galleryCards : 0},
+                  {"album_complete", albumDone}};
   return OJson{{"settings", settings}, {"totals", totals}}.dump(2) + "\n";
 }
 

@@ -52,7 +52,7 @@ class BalanceReport : public RunObserver {
     double startS = 0, playS = 0, adsS = 0, tradeS = 0;
   };
   struct Trade {
-    int stage = 0;  // the stage it leads to, as the screen shows it
+    int stage = 0;                       // the stage it leads to, as the screen shows it
     std::string outcome = "unfinished";  // deal, player_deny, rival_deny, full_table
     int playerTurns = 0, rivalTurns = 0;
     int playerCards = 0, playerValue = 0, rivalCards = 0, rivalValue = 0;
@@ -101,7 +101,8 @@ class BalanceReport : public RunObserver {
   void PackCard(int line, int level) override;
   void AdShown(AdFormat format) override;
   void TradeTurn(RunSide side, RunAnswer answer) override;
-  void TradeEnded(RunTradeEnd how, const std::vector<RunCard>& playerGave, const std::vector<RunCard>& rivalGave) override;
+  void TradeEnded(RunTradeEnd how, const std::vector<RunCard>& playerGave,
+                  const std::vector<RunCard>& rivalGave) override;
 
  private:
   Stage* current() { return stages_.empty() ? nullptr : &stages_.back(); }

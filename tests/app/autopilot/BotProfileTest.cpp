@@ -139,7 +139,8 @@ TEST(BotProfileTest, TheReportsFilesHaveTheirColumnsAndARowEachForATwoStageRun) 
     EXPECT_EQ(header, f.header) << f.file;
     std::size_t rows = 0, cells = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
     for (std::string line; std::getline(in, line); ++rows)
-      EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1, cells) << f.file << ": " << line;
+      EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1, cells)
+          << f.file << ": " << line;
     EXPECT_EQ(rows, f.rows) << f.file << "\n" << text;
   }
   EXPECT_EQ(Column(ReadFile(dir / "stages.csv"), "stage"), (std::vector<int>{1, 2}));
@@ -193,15 +194,12 @@ TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
   HeadlessLoop loop(launcher);
   while (launcher.autopilotStagesDone() < 1 && loop.ticks() < 60 * 60 * 3) loop.Tick();
   ASSERT_EQ(launcher.autopilotStagesDone(), 1);
-  const struct {
-    const char* event;
-    int atLeast, atMost;
-  } expected[] = {{"finish", 1, 1}, {"gem", 10, 60}, {"gate", 3, 12}, {"disarmed", 1, 4}, {"pack bar", 1, 1},
-                  {"app-open shown", 0, 1}, {"trade end", 0, 0}};
-  for (const auto& e : expected) {
-    EXPECT_GE(r.counts[e.event], e.atLeast) << e.event;
-    EXPECT_LE(r.counts[e.event], e.atMost) << e.event;
-  }
+  // Map0 as the bot takes it: 29 gems, 6 plus gates and 1 minus gate, 1 trap hit, 2 disarmed.
+  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 29},      {"gate", 7},
+                                               {"trap", 1},   {"disarmed", 2}, {"pack bar", 1}};
+  for (const auto& [event, times] : expected) EXPECT_EQ(r.counts[event], times) << event;
+  EXPECT_EQ(r.counts["trade end"], 0);
+  EXPECT_EQ(r.gates, 85 - 20);
   EXPECT_EQ(r.levels, (std::vector<std::string>{"0>1", "1>2"}));
   EXPECT_EQ(r.finishedLevel, 2);
   EXPECT_EQ(r.finishedBalance, r.gems + r.gates - 2 * 20);
