@@ -178,13 +178,15 @@ class Recorder : public RunObserver {
 };
 
 TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
-  // The first stage, played by the best bot on seed 5: Aria's card climbs 0 > 1 > 2 and is paid one
-  // copy of each level; the balance the finish reports is every gem, gate and trap summed, less the
-  // 20 each level took.
+  // The first stage run straight down the middle (the idle bot never steers, so the map alone decides
+  // what the runner meets): Aria's card ends at level 2 and is paid one copy of each level; the
+  // balance the finish reports is every gem, gate and trap summed, less the 20 each level up took
+  // and plus the 20 each level down gave back.
   Debug::SetEcho(false);
   Screen::Reset();
   Recorder r;
   LaunchOptions o = HeadlessOptions(5);
+  o.bot.profile = BotProfile::Idle;
   o.bot.tradeEvery = 0;
   Launcher launcher(o);
   std::string error;
@@ -194,13 +196,14 @@ TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
   HeadlessLoop loop(launcher);
   while (launcher.autopilotStagesDone() < 1 && loop.ticks() < 60 * 60 * 3) loop.Tick();
   ASSERT_EQ(launcher.autopilotStagesDone(), 1);
-  // Map0 as the bot takes it: 29 gems, 6 plus gates and 1 minus gate, 1 trap hit, 2 disarmed.
-  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 29},      {"gate", 7},
-                                               {"trap", 1},   {"disarmed", 2}, {"pack bar", 1}};
+  // Map0's middle lane: 13 gems, 5 plus gates (75) and 3 minus gates (-50), 2 traps, no trap button.
+  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 13},      {"gate", 8},
+                                               {"trap", 2},   {"disarmed", 0}, {"pack bar", 1}};
   for (const auto& [event, times] : expected) EXPECT_EQ(r.counts[event], times) << event;
   EXPECT_EQ(r.counts["trade end"], 0);
-  EXPECT_EQ(r.gates, 85 - 20);
-  EXPECT_EQ(r.levels, (std::vector<std::string>{"0>1", "1>2"}));
+  EXPECT_EQ(r.gates, 75 - 50);
+  // Down and up again twice: a minus gate, then the plus gates after it.
+  EXPECT_EQ(r.levels, (std::vector<std::string>{"0>1", "1>2", "2>1", "1>2", "2>1", "1>2"}));
   EXPECT_EQ(r.finishedLevel, 2);
   EXPECT_EQ(r.finishedBalance, r.gems + r.gates - 2 * 20);
   EXPECT_EQ(r.copies, (std::vector<int>{0, 1, 2}));  // line 0, levels 0, 1, 2
