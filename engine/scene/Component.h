@@ -108,6 +108,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;
+  friend class ObjectStore;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool receivesUpdates_ = false;

@@ -1,5 +1,7 @@
 #pragma once
-// The world: every object of the loaded scenes, the frame loop, routines, destroys and scene loads.
+// The frame, and the world it runs: it owns the object store (ObjectStore.h), the scene loader
+// (SceneLoader.h) and the routine scheduler (RoutineScheduler.h), and calls them at their points of
+// the frame; the calls of the rest of the engine and of the game reach them through here.
 // Single-threaded: everything here runs on the main thread (other threads hand work over through
 // an action registered with AddFrameStartAction, drained at the start of each frame).
 //
@@ -22,6 +24,8 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/ObjectStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -29,8 +33,9 @@ namespace cr {
 
 class Collider;
 class RoutineScheduler;
+class SceneLoader;
 
-class Engine final : public World {
+class Engine final : public World, private ObjectStore::Watcher {
  public:
   ~Engine();
   static Engine& Get() { return current_ ? *current_ : Make(); }
@@ -40,7 +45,12 @@ class Engine final : public World {
   void Frame(double realDeltaSeconds, const std::function<void()>& render = {});
   bool inFrame() const { return inFrame_; }
 
-  // Objects.
+  // The parts, for what works with one of them alone.
+  ObjectStore& objects() { return *store_; }
+  SceneLoader& scenes() { return *loader_; }
+  RoutineScheduler& routines() { return *routines_; }
+
+  // Objects (ObjectStore).
   GameObject& CreateObject(const std::string& name, Transform* parent) override;
   GameObject& CreateTemplate(const std::string& name);
   // Deep copy of `templ` (a template or a live object) under `parent`; references that pointed into
@@ -62,16 +72,16 @@ class Engine final : public World {
   // outside them (a template).
   std::vector<std::size_t> HierarchyPlace(const GameObject& go) const;
   Scene& activeScene();
-  Scene& keptScene() { return *kept_; }
+  Scene& keptScene();
 
-  // Scenes.
+  // Scenes (SceneLoader).
   void SetBuildList(std::vector<SceneEntry> scenes);
-  const std::vector<SceneEntry>& buildList() const { return buildList_; }
+  const std::vector<SceneEntry>& buildList() const;
   void RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
-  Event<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+  Event<Scene&, LoadSceneMode>& sceneLoaded();
 
-  // Routines.
+  // Routines (RoutineScheduler).
   Coroutine StartRoutine(Component& owner, Routine routine) override;
   void StopRoutines(const Component* owner) override;
   void StopRoutine(const Coroutine& c) override;
@@ -86,33 +96,21 @@ class Engine final : public World {
   int AddFrameStartAction(std::function<void()> action);
   void RemoveFrameStartAction(int id);
 
-  // Lifecycle plumbing used by GameObject and Component.
-  bool lifecycleSuppressed() const override { return suppressLifecycle_ > 0; }
-
+  // Lifecycle plumbing (World), handed on to the object store.
+  bool lifecycleSuppressed() const override;
   using CallScope = World::CallScope;
   void OnComponentAdded(Component& c) override;
-  bool IsTemplateScene(const Scene* s) const { return s == templates_; }
-  // A template object (and its subtree) moved into a scene: its components start ticking.
-  void OnLeftTemplates(GameObject& go);
   void OnParentChanged(GameObject& go) override;
   void PropagateActive(GameObject& go, bool active) override;
   void CallEnable(Component& c) override;
-  // A component was switched on: if it still waits for its Start, the next frame looks again.
   void OnComponentEnabled() override { startsPending_ = true; }
   void CallDisable(Component& c) override;
 
   // Runs a hook, logging anything it throws with the component and hook name.
   template <typename F>
   static void Guard(const Component& c, const char* hook, F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      LogHookError(c, hook, e.what());
-    } catch (...) {
-      LogHookError(c, hook, "unknown exception");
-    }
+    GuardHook(c, hook, std::forward<F>(f));
   }
-  static void LogHookError(const Component& c, const char* hook, const char* what);
 
  private:
   Engine();
@@ -122,6 +120,13 @@ class Engine final : public World {
   static World& MakeWorld() { return Get(); }
   static const bool worldRegistered_;
   static inline Engine* current_ = nullptr;  // the one Get() hands out, owned by a slot in Engine.cpp
+
+  // ObjectStore::Watcher: the store's word on which components may tick and which are gone.
+  void Joined(Component& c) override;
+  void Left(Component& c) override;
+  void MayStart() override { startsPending_ = true; }
+  void DestroysApplied() override;
+  bool HoldsDestroys() const override { return inFrame_ || callDepth_ > 0; }
 
   // The components that tick, in the order they joined: all of them (pause events), and one list a
   // per-frame hook holding those that have started and whose class overrides it, so a walk visits
@@ -133,9 +138,7 @@ class Engine final : public World {
     std::vector<Component*> members;  // nullptr where one left during a walk, until compacted
     bool dirty = false;
   };
-  void AddTicker(Component& c);
   void JoinHookLists(Component& c);
-  void RemoveTicker(Component& c);
   void LeaveTickList(Component& c, TickList list);
   void CompactTickLists();
   void RunFrameStartActions();
@@ -143,47 +146,18 @@ class Engine final : public World {
   void FixedStep();
   template <void (Component::*Hook)(), TickList List>
   void WalkTickers(const char* name);
-  void ApplyDestroys();
-  bool HasPendingDestroys() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
-  void ApplySceneLoad();
-  void LoadNow(int buildIndex);
-  void DestroyTree(GameObject& go);
-  std::vector<GameObject*> TakeObjectList();
-  void GiveObjectList(std::vector<GameObject*> list);
-  std::vector<Transform*> TakeTransformList(const std::vector<Transform*>& from);
-  void ReleaseObject(GameObject& go);
-  void ActivateBuiltScene(Scene& scene);
   void Teardown();
 
-  Scene& NewScene(const std::string& name, int buildIndex, bool live);
-  GameObject& CopyTree(const GameObject& src, Transform* parent, Scene& scene,
-                       std::vector<std::pair<const Object*, const Object*>>& map);
-
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  Scene* active_ = nullptr;
-  Scene* kept_ = nullptr;
-  Scene* templates_ = nullptr;
-  Scene* building_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::vector<GameObject*>> spareObjectLists_;  // DestroyTree's work lists, kept for reuse
-  std::vector<std::vector<Transform*>> spareTransformLists_;  // PropagateActive's copies of child lists
-  std::vector<std::pair<const Object*, const Object*>> copyMap_;  // Instantiate's work lists
-  std::vector<RefBase*> copiedRefs_;
+  bool inFrame_ = false;
+  int callDepth_ = 0;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<ObjectStore> store_;
+  std::unique_ptr<SceneLoader> loader_;
   Tickers tickers_[Component::kTickLists];
   std::uint64_t nextTickerSeq_ = 1;
   std::vector<Component*> startQueue_;
   bool startsPending_ = false;  // something in startQueue_ may have become ready to start
   int walkDepth_ = 0;
-  std::vector<Ref<GameObject>> destroyQueue_;
-  std::vector<Ref<Component>> componentDestroyQueue_;
-  int suppressLifecycle_ = 0;
-  int callDepth_ = 0;
-  bool applyingDestroys_ = false;
-  std::vector<Ref<GameObject>> keptDuringBuild_;
-  std::vector<SceneEntry> buildList_;
-  int pendingLoad_ = -1;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
-  Event<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
   struct FrameStartAction {
     int id;  // 0 once removed during the walk
     std::function<void()> run;
@@ -194,8 +168,6 @@ class Engine final : public World {
   bool frameStartActionsMarked_ = false;  // one was removed during the walk and waits to be dropped
   int nextActionId_ = 1;
   double fixedAccumulator_ = 0;
-  bool inFrame_ = false;
-  std::unique_ptr<RoutineScheduler> routines_;
 };
 
 // Unity-style free functions over Engine::Get().

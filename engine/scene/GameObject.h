@@ -85,6 +85,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectStore;
   friend class Transform;
   friend class Scene;
   GameObject(std::string n, Scene* scene);

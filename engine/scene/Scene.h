@@ -25,6 +25,7 @@ class Scene {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class ObjectStore;
   std::vector<GameObject*> roots_;
   bool live_ = false;  // objects of a live scene get lifecycle hooks; templates sit in a scene that is not
 };
@@ -50,7 +51,7 @@ class AsyncOperation {
   int buildIndex = -1;
 
  private:
-  friend class Engine;
+  friend class SceneLoader;
   int framesWaited = 0;
 };
 

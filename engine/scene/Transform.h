@@ -87,6 +87,7 @@ class Transform : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ObjectStore;
   void MarkDirty();
   void Recompute() const;  // only while dirty_
   void DetachFromParent();
