@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
+std::string ReadWhole(const fs::path& p) {
   std::ifstream in(p);
   std::stringstream s;
   s << in.rdbuf();
@@ -36,10 +36,10 @@ TEST(SimulatedAnalyticsTest, TheEventsFileBecomesItsOlderCopyPastItsCapSoTheTwoS
   EXPECT_LE(fs::file_size(events), 300u);
   EXPECT_LE(fs::file_size(dir / "save-analytics.jsonl.1"), 300u);
   EXPECT_FALSE(fs::exists(dir / "save-analytics.jsonl.2"));
-  const std::string now = Read(events);
+  const std::string now = ReadWhole(events);
   EXPECT_NE(now.find("\"event\":\"run 39\""), std::string::npos) << now;
   // Whole lines only, each one JSON object.
-  std::istringstream lines(now + Read(dir / "save-analytics.jsonl.1"));
+  std::istringstream lines(now + ReadWhole(dir / "save-analytics.jsonl.1"));
   for (std::string line; std::getline(lines, line);) EXPECT_TRUE(nlohmann::json::parse(line).is_object()) << line;
   fs::remove_all(dir);
 }
