@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "content/Catalogue.h"
+#include "content/ContentCheck.h"
 #include "content/MapData.h"
+#include "services/settings/Settings.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace cr::test {
 namespace {
@@ -153,6 +158,33 @@ TEST_F(ContentFolderTest, AMissingOrBrokenFileIsNamedWithItsPath) {
   EXPECT_NE(error.find((dir / "catalogue.json").string() + ": not valid JSON"), std::string::npos) << error;
   EXPECT_FALSE(Catalogue::Load((dir / "none.json").string(), cat, error));
   EXPECT_NE(error.find("none.json: is missing"), std::string::npos) << error;
+}
+
+// The settings file is checked before the start as the other data files are: one that is not a
+// plain file (a FIFO used to hang the start) or holds a mistyped value stops it, named with its key.
+TEST_F(ContentFolderTest, BrokenSettingsStopTheStartLikeAnyBrokenDataFile) {
+  test::ScopedEnv dataDir("CR_DATA_DIR");
+  ::setenv("CR_DATA_DIR", dir.c_str(), 1);
+  const std::string settings = (dir / "settings.json").string();
+  struct Case {
+    std::function<void()> make;
+    std::string said;
+  };
+  const Case cases[] = {
+      {[&] { ::mkfifo(settings.c_str(), 0644); }, settings + ": is not a file"},
+      {[&] { Write("settings.json", R"({"storeUrl": ["https://store.example"]})"); },
+       settings + ": settings.storeUrl: expected a text, found [\"https://store.example\"]"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(settings);
+    c.make();
+    Settings::Reset();
+    std::string error;
+    EXPECT_FALSE(CheckContent(error));
+    EXPECT_EQ(error, c.said);
+  }
+  ::unsetenv("CR_DATA_DIR");
+  Settings::Reset();
 }
 
 TEST(ContentFilesTest, TheShippedFilesAreValid) {
