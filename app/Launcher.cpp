@@ -247,7 +247,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "cardrunner: a one-finger card runner. With no arguments: a window when a display is there, "
       "otherwise a headless autopilot run of a few stages.",
       "cardrunner"};
-  std::string seed, stages, at, bot, tradeEvery, adsTaken;
+  std::string seed, stages, at, bot, tradeEvery, adsTaken, startLevel;
   std::vector<std::string> ads;
   bool version = false;
   app.add_flag("--headless", out.headless, "run without a window (frames of 1/60 s that never wait)");
@@ -277,6 +277,11 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   auto* adsTakenOption = app.add_option("--ads-taken", adsTaken,
                                         "which optional rewarded offers the autopilot takes: none, some (default), all")
                              ->type_name("CHOICE");
+  auto* startLevelOption =
+      app.add_option(
+             "--start-level", startLevel,
+             "headless: every stage starts with the player's cards at level N (0 to 2), to try the maps from there")
+          ->type_name("N");
   auto* reportOption =
       app.add_option("--report", out.reportDir,
                      "headless: write the balance report (stages.csv, trades.csv, album.csv, summary.json) into DIR")
@@ -331,8 +336,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "folder beside the save store and says where.");
   // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
   // required but received 2").
-  const std::vector<CLI::Option*> once{script,         save,      seedOption,  stagesOption,   shot,        atOption,
-                                       rendererOption, botOption, tradeOption, adsTakenOption, reportOption};
+  const std::vector<CLI::Option*> once{script,      save,           seedOption,     stagesOption,
+                                       shot,        atOption,       rendererOption, botOption,
+                                       tradeOption, adsTakenOption, reportOption,   startLevelOption};
   for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);
@@ -354,7 +360,8 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
        {std::pair{script, &out.script}, std::pair{save, &out.savePath}, std::pair{seedOption, &seed},
         std::pair{stagesOption, &stages}, std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
         std::pair{rendererOption, &renderer}, std::pair{botOption, &bot}, std::pair{tradeOption, &tradeEvery},
-        std::pair{adsTakenOption, &adsTaken}, std::pair{reportOption, &out.reportDir}}) {
+        std::pair{adsTakenOption, &adsTaken}, std::pair{reportOption, &out.reportDir},
+        std::pair{startLevelOption, &startLevel}}) {
     if (*option && LooksLikeOption(*value))
       return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
   }
@@ -407,6 +414,11 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       out.bot.adsTaken = *a;
     }
     if (*reportOption && out.reportDir.empty()) return UsageError("--report: the folder's name is empty");
+    if (*startLevelOption) {
+      if (startLevel.size() != 1 || startLevel[0] < '0' || startLevel[0] > '2')
+        return UsageError(fmt::format("--start-level: '{}' is not an ordinary level (0, 1 or 2)", startLevel));
+      out.startLevel = startLevel[0] - '0';
+    }
   }
   for (const std::string& a : ads) {
     std::string error;

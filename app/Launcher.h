@@ -62,6 +62,9 @@ struct LaunchOptions {
   BotSetting bot;               // --bot, --trade-every, --ads-taken: how the autopilot plays
   std::string reportDir;        // --report DIR: the headless run writes its balance report there
   int stages = 3;               // stages the plain headless autopilot run plays
+  // --start-level N: headless, every stage begins with the player's card lines at level N (to try
+  // the maps from a level a player reaches later); -1: as saved.
+  int startLevel = -1;
   std::vector<AdsSetting> ads;  // --ads, checked
   std::vector<PlatformSetting> platform;  // --consent, --review, --analytics, --social, checked
   bool mute = false;

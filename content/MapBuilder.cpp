@@ -1,11 +1,14 @@
 #include "content/MapBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "content/MapLook.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
@@ -105,6 +108,113 @@ GameObject& RewardGate(GameObject& go, const MapData::RewardGate& g, const CardA
   return go;
 }
 
+// Cheap side scenery: one kind of prop a map, a few cubes (a sphere at most) each, sharing the
+// map's two prop materials, placed on both sides of the road off its edge.
+void Prop(MapData::PropKind kind, GameObject& at, const std::shared_ptr<Material>& main,
+          const std::shared_ptr<Material>& second, float size, float turn) {
+  using K = MapData::PropKind;
+  auto part = [&](const char* name, PrimitiveMesh mesh, const std::shared_ptr<Material>& mat, Vector3 pos,
+                  Vector3 scale, Vector3 euler = {0, 0, 0}) {
+    GameObject& go = Mesh(name, at, mesh, mat, pos * size, scale * size);
+    go.transform().SetLocalEulerAngles(euler);
+  };
+  switch (kind) {
+    case K::Tree:
+      part("Trunk", PrimitiveMesh::Cube, second, {0, 1.5f, 0}, {0.9f, 3, 0.9f});
+      part("Crown", PrimitiveMesh::Sphere, main, {0, 4.6f, 0}, {4.6f, 4.2f, 4.6f});
+      break;
+    case K::Pine:
+      part("Trunk", PrimitiveMesh::Cube, second, {0, 1, 0}, {0.8f, 2, 0.8f});
+      part("Low", PrimitiveMesh::Cube, main, {0, 2.8f, 0}, {4.2f, 1.8f, 4.2f}, {0, 45 + turn, 0});
+      part("Mid", PrimitiveMesh::Cube, main, {0, 4.4f, 0}, {3, 1.6f, 3}, {0, turn, 0});
+      part("Top", PrimitiveMesh::Cube, main, {0, 5.9f, 0}, {1.7f, 1.6f, 1.7f}, {0, 45 + turn, 0});
+      break;
+    case K::Palm:
+      part("Trunk", PrimitiveMesh::Cube, second, {0, 3.5f, 0}, {0.7f, 7, 0.7f}, {0, 0, 4});
+      part("LeavesA", PrimitiveMesh::Cube, main, {0, 7.1f, 0}, {7, 0.35f, 1.5f}, {0, turn, -8});
+      part("LeavesB", PrimitiveMesh::Cube, main, {0, 7.1f, 0}, {1.5f, 0.35f, 7}, {8, turn, 0});
+      break;
+    case K::Rock:
+      part("Rock", PrimitiveMesh::Cube, main, {0, 1, 0}, {4, 2.4f, 3.4f}, {8, turn, 12});
+      part("Pebble", PrimitiveMesh::Cube, second, {2.6f, 0.5f, 1.2f}, {1.6f, 1.1f, 1.5f}, {0, 30 + turn, 20});
+      break;
+    case K::Cactus:
+      part("Stem", PrimitiveMesh::Capsule, main, {0, 3, 0}, {2.6f, 6, 2.6f});
+      part("ArmL", PrimitiveMesh::Capsule, main, {-1.4f, 3.6f, 0}, {1.4f, 2.6f, 1.4f});
+      part("ArmR", PrimitiveMesh::Capsule, main, {1.4f, 2.6f, 0}, {1.4f, 2.2f, 1.4f});
+      break;
+    case K::Building: {
+      const float h = 10 + 12 * std::fmod(turn * 7.31f, 1.0f);
+      part("Block", PrimitiveMesh::Cube, main, {0, h / 2, 0}, {8, h, 8});
+      part("Windows", PrimitiveMesh::Cube, second, {0, h * 0.55f, 0}, {8.2f, h * 0.08f, 8.2f});
+      part("Roof", PrimitiveMesh::Cube, main, {0, h + 0.6f, 0}, {5, 1.2f, 5});
+      break;
+    }
+    case K::Crystal:
+      part("Shard", PrimitiveMesh::Cube, main, {0, 2.6f, 0}, {1.6f, 5.2f, 1.6f}, {0, 45 + turn, 10});
+      part("Small", PrimitiveMesh::Cube, second, {1.6f, 1.4f, 0.4f}, {1, 2.8f, 1}, {0, 20 + turn, -25});
+      break;
+    case K::Lamp:
+      part("Post", PrimitiveMesh::Cube, second, {0, 3.5f, 0}, {0.4f, 7, 0.4f});
+      part("Bulb", PrimitiveMesh::Cube, main, {0, 7.3f, 0}, {1.2f, 1.2f, 1.2f}, {0, 45, 0});
+      break;
+    case K::None: break;
+  }
+}
+
+void Scenery(const MapData& map, const SplineComputer& spline, GameObject& root, const std::string& tag) {
+  const MapData::Look& look = map.look;
+  // Land on both sides, under the road: wide flat pieces, drawn before the road.
+  constexpr float kLandPiece = 60, kLandWidth = 240;
+  GameObject& land = GameObject::Create("Land", root);
+  for (float d = -kLandPiece / 2; d < spline.length() + 2 * kLandPiece; d += kLandPiece) {
+    const SplineSample s = spline.Evaluate(std::clamp(d, 0.0f, spline.length()));
+    const Vector3 at = s.position + s.forward * (d - std::clamp(d, 0.0f, spline.length()));
+    GameObject& piece = Mesh("LandPiece", land, PrimitiveMesh::Cube, Mat(tag + "land", look.ground), {0, 0, 0},
+                             {kLandWidth, 0.4f, kLandPiece + 2});
+    piece.transform().SetPosition(at - s.up * 0.5f);
+    piece.transform().SetRotation(math::LookRotation(s.forward, s.up));
+  }
+  if (look.prop == MapData::PropKind::None) return;
+  const auto main = Mat(tag + "prop_a", look.propColor);
+  const auto second = Mat(tag + "prop_b", look.propColor2);
+  GameObject& scenery = GameObject::Create("Scenery", root);
+  int n = 0;
+  for (float d = look.every / 2; d < spline.length() + 40; d += look.every, ++n) {
+    for (int side = -1; side <= 1; side += 2) {
+      // A fixed scatter per place, so every build of the map looks the same.
+      const float r = std::fmod(static_cast<float>(n * 37 + (side + 1) * 11) * 0.618034f, 1.0f);
+      const float x = static_cast<float>(side) * (map.width / 2 + 7 + 14 * r);
+      const float along = std::min(d + (side > 0 ? look.every / 2 : 0), spline.length() + 40);
+      const SplineSample s = spline.Evaluate(std::min(along, spline.length()));
+      GameObject& prop = GameObject::Create("Prop", scenery);
+      prop.transform().SetPosition(s.position + s.forward * (along - std::min(along, spline.length())) + s.right * x);
+      prop.transform().SetRotation(math::LookRotation(s.forward, s.up));
+      Prop(look.prop, prop, main, second, 0.8f + 0.5f * r, 90 * r);
+    }
+  }
+}
+
+// The arch over the finish line: two posts and a banner with the word on it.
+void FinishArch(GameObject& finish, float width) {
+  constexpr float kHeight = 15;
+  const float postX = width / 2 - 1;
+  const auto post = Mat("finish_post", {0.95f, 0.95f, 0.98f, 1});
+  const auto banner = Mat("finish_banner", {0.9f, 0.2f, 0.3f, 1});
+  GameObject& arch = GameObject::Create("FinishArch", finish);
+  for (float x : {-postX, postX}) {
+    Mesh("Post", arch, PrimitiveMesh::Cube, post, {x, kHeight / 2, 0}, {1.6f, kHeight, 1.6f});
+    Mesh("Knob", arch, PrimitiveMesh::Sphere, Mat("finish_knob", {1, 0.8f, 0.2f, 1}), {x, kHeight + 0.9f, 0},
+         {2, 2, 2});
+  }
+  Mesh("Banner", arch, PrimitiveMesh::Cube, banner, {0, kHeight - 1.6f, 0}, {width - 1, 3.2f, 0.8f});
+  GameObject& word = GameObject::Create("Word", arch);
+  TextMesh& t = word.AddComponent<TextMesh>("FINISH");
+  t.color = Color{1, 1, 1, 1};
+  t.characterSize = 2.6f;
+  word.transform().SetLocalPosition({0, kHeight - 1.6f, -0.5f});
+}
+
 }  // namespace
 
 GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
@@ -113,15 +223,17 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
   spline.SetPoints(map.points);
   const Placer at{spline, root.transform()};
 
+  const MapData::Look& look = map.look;
+  root.AddComponent<MapLook>().sky = look.sky;
+  const std::string tag = map.name + "_";  // materials are shared within a map, not across maps
   // Road in segments that follow the curve.
   GameObject& road = GameObject::Create("Road", root);
   for (float d = kRoadSegment / 2; d < spline.length(); d += kRoadSegment) {
     const SplineSample s = spline.Evaluate(d);
-    GameObject& seg =
-        Mesh("RoadSegment", road, PrimitiveMesh::Cube,
-             Mat(static_cast<int>(d / kRoadSegment) % 2 ? "road_a" : "road_b",
-                 static_cast<int>(d / kRoadSegment) % 2 ? Color{0.42f, 0.45f, 0.55f, 1} : Color{0.38f, 0.41f, 0.5f, 1}),
-             {0, 0, 0}, {map.width, 0.4f, kRoadSegment + 1});
+    const bool odd = static_cast<int>(d / kRoadSegment) % 2 != 0;
+    GameObject& seg = Mesh("RoadSegment", road, PrimitiveMesh::Cube,
+                           Mat(tag + (odd ? "road_a" : "road_b"), odd ? look.roadA : look.roadB), {0, 0, 0},
+                           {map.width, 0.4f, kRoadSegment + 1});
     seg.transform().SetPosition(s.position - s.up * 0.2f);
     seg.transform().SetRotation(math::LookRotation(s.forward, s.up));
   }
@@ -129,11 +241,13 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
   {
     const SplineSample start = spline.Evaluate(0);
     constexpr float kRunUp = 60;
-    GameObject& runUp = Mesh("RunUp", road, PrimitiveMesh::Cube, Mat("road_b", {0.38f, 0.41f, 0.5f, 1}), {0, 0, 0},
-                             {map.width, 0.4f, kRunUp});
+    GameObject& runUp =
+        Mesh("RunUp", road, PrimitiveMesh::Cube, Mat(tag + "road_b", look.roadB), {0, 0, 0}, {map.width, 0.4f, kRunUp});
     runUp.transform().SetPosition(start.position - start.forward * (kRunUp / 2) - start.up * 0.2f);
     runUp.transform().SetRotation(math::LookRotation(start.forward, start.up));
   }
+
+  Scenery(map, spline, root, tag);
 
   for (const MapData::ValueGate& g : map.valueGates) {
     GameObject& go = at.Put("Gate", g);
@@ -209,8 +323,13 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
   Final& final = finish.AddComponent<Final>();
   Trigger(finish, {map.width, 12, 2}, {0, 6, 0});
   Mesh("FinishLine", finish, PrimitiveMesh::Cube, Mat("finish", {1, 1, 1, 1}), {0, 0.05f, 0}, {map.width, 0.2f, 2});
+  FinishArch(finish, map.width);
   GameObject& playerpos = GameObject::Create("playerpos", finish);
   playerpos.transform().SetLocalPosition({0, 0, 15});
+  // The winner's podium under the runner's mark: a low gold step the runner stands on.
+  Mesh("Podium", finish, PrimitiveMesh::Cylinder, Mat("podium", {1, 0.78f, 0.25f, 1}), {0, -0.1f, 15}, {9, 0.3f, 9});
+  Mesh("PodiumRim", finish, PrimitiveMesh::Cylinder, Mat("podium_rim", {0.85f, 0.5f, 0.15f, 1}), {0, -0.25f, 15},
+       {10.5f, 0.3f, 10.5f});
   playerpos.transform().SetLocalEulerAngles({0, 180, 0});  // the runner turns to the camera
   GameObject& camerapos = GameObject::Create("camerapos", finish);
   // Far and high enough to frame the whole runner with the card held over its head.

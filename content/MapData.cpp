@@ -1,5 +1,6 @@
 #include "content/MapData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,6 +46,46 @@ bool ReadList(JsonCheck& check, const json& j, const char* key, float length, fl
   return true;
 }
 
+// An [r, g, b] triple of channels from 0 to 1.
+bool ColorValue(JsonCheck& check, const json& c, const std::string& at, Color& out) {
+  if (!check.Array(&c, at, 3, 3)) return false;
+  float v[3] = {};
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!check.NumberValue(c[i], JsonCheck::Index(at, i), 0, 1, v[i])) return false;
+  out = Color{v[0], v[1], v[2], 1};
+  return true;
+}
+
+bool ColorAt(JsonCheck& check, const json& parent, const std::string& path, const char* key, Color& out) {
+  const json* c = check.Get(parent, path, key);
+  if (!c) return check.ok();
+  return ColorValue(check, *c, JsonCheck::Key(path, key), out);
+}
+
+bool ReadLook(JsonCheck& check, const json& j, MapData::Look& look) {
+  const json* l = check.Get(j, "", "look");
+  if (!l) return check.ok();
+  if (!check.Object(l, "look")) return false;
+  if (!ColorAt(check, *l, "look", "sky", look.sky) || !ColorAt(check, *l, "look", "ground", look.ground) ||
+      !ColorAt(check, *l, "look", "propColor", look.propColor) ||
+      !ColorAt(check, *l, "look", "propColor2", look.propColor2) ||
+      !check.Number(*l, "look", "every", 12, 200, look.every))
+    return false;
+  if (const json* road = check.Get(*l, "look", "road")) {
+    if (!check.Array(road, "look.road", 2, 2) || !ColorValue(check, (*road)[0], "look.road[0]", look.roadA) ||
+        !ColorValue(check, (*road)[1], "look.road[1]", look.roadB))
+      return false;
+  } else if (!check.ok()) {
+    return false;
+  }
+  static const std::vector<std::string> kinds{"none",   "tree",     "pine",    "palm", "rock",
+                                              "cactus", "building", "crystal", "lamp"};
+  std::string kind = "tree";
+  if (!check.OneOf(*l, "look", "prop", kinds, kind)) return false;
+  look.prop = static_cast<MapData::PropKind>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+  return true;
+}
+
 }  // namespace
 
 bool MapData::Parse(const std::string& text, MapData& out, std::string& error) {
@@ -58,9 +99,9 @@ bool MapData::Parse(const std::string& text, MapData& out, std::string& error) {
   m.name = "Map";
   const json* track = nullptr;
   const json* points = nullptr;
-  if (check.Object(&j, "") && check.Text(j, "", "name", 1, 64, m.name) &&
-      (track = check.Get(j, "", "track", JsonCheck::kRequired)) && check.Object(track, "track") &&
-      check.Number(*track, "track", "width", 4, 200, m.width) &&
+  if (check.Object(&j, "") && check.Text(j, "", "name", 1, 64, m.name) && check.Text(j, "", "title", 0, 64, m.title) &&
+      ReadLook(check, j, m.look) && (track = check.Get(j, "", "track", JsonCheck::kRequired)) &&
+      check.Object(track, "track") && check.Number(*track, "track", "width", 4, 200, m.width) &&
       (points = check.Get(*track, "track", "points", JsonCheck::kRequired)) &&
       check.Array(points, "track.points", 2, kMaxObjects)) {
     for (std::size_t i = 0; i < points->size() && check.ok(); ++i) {

@@ -36,7 +36,23 @@ struct MapData {
     float interval = 0.5f;
   };
 
+  // How the stage looks: the sky behind everything, the land beside the road, the road's two
+  // alternating shades, and the scenery along both sides (one kind a map, `every` units apart).
+  enum class PropKind { None, Tree, Pine, Palm, Rock, Cactus, Building, Crystal, Lamp };
+  struct Look {
+    Color sky{0.55f, 0.78f, 0.95f, 1};
+    Color ground{0.35f, 0.62f, 0.3f, 1};
+    Color roadA{0.42f, 0.45f, 0.55f, 1};
+    Color roadB{0.38f, 0.41f, 0.5f, 1};
+    PropKind prop = PropKind::Tree;
+    Color propColor{0.25f, 0.6f, 0.25f, 1};   // crown, rock, glass...
+    Color propColor2{0.45f, 0.3f, 0.18f, 1};  // trunk, post...
+    float every = 30;
+  };
+
   std::string name;
+  std::string title;  // the stage's place, as a player would call it ("Meadow")
+  Look look;
   float width = 40;
   std::vector<Vector3> points;
   std::vector<ValueGate> valueGates;
@@ -48,6 +64,9 @@ struct MapData {
   float finishD = 0;
   int confetti = 3;
 
+  // "look" is optional (the defaults above): {"sky": [r, g, b], "ground": ..., "road": [[r, g, b],
+  // [r, g, b]], "prop": "tree"|"pine"|"palm"|"rock"|"cactus"|"building"|"crystal"|"lamp"|"none",
+  // "propColor": ..., "propColor2": ..., "every": 12..200}, colour channels from 0 to 1.
   // False with `error` ("valueGates[3].x: expected a number from -20 to 20, found \"left\"") when
   // the file does not have the shape and ranges below. Distances run from 0 to the track's length
   // (at least the length of the line through its points), sideways offsets stay on the road

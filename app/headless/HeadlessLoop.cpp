@@ -19,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/cards/LevelName.h"
+#include "game/cards/CardManager.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
 
@@ -122,6 +123,10 @@ int HeadlessLoop::RunGame(const LaunchOptions& options, std::ostream& out) {
   // --verbose: scenes as they load, until the last stage is reported (the Continue after it loads
   // one more).
   Subscription scenes = SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) {
+    // --start-level: the saved records are read by now, the card not shown yet (that is Start's).
+    if (options.startLevel >= 0 && s.name == "GameScene")
+      if (CardManager* cards = CardManager::Instance())
+        for (CardDB& line : cards->cardDBs) line.currentCardLevel = options.startLevel;
     if (report.detail() && !report.complete())
       out << fmt::format("  {:7.1f}s  {}\n", loop.seconds(), s.name.empty() ? "(unnamed)" : s.name);
   });

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 // A small valid map; each case below breaks one thing in it.
 const char* kMap = R"({
   "name": "Tiny",
+  "look": {"sky": [0.5, 0.7, 0.9], "road": [[0.4, 0.4, 0.5], [0.3, 0.3, 0.4]], "prop": "pine"},
   "track": {"width": 40, "points": [[0, 0, 0], [0, 0, 100], [0, 0, 200]]},
   "valueGates": [{"d": 50, "x": -9.5, "value": 10}],
   "gems": [{"d": 60, "x": 3}],
@@ -50,7 +51,8 @@ TEST(ContentFilesTest, AMapOutOfShapeOrRangeNamesTheKeyAndWhatWasExpected) {
   for (const Case& c : std::vector<Case>{
            {R"("x": -9.5)", R"("x": "left")", R"(valueGates[0].x: expected a number from -20 to 20, found "left")"},
            {R"("x": -9.5)", R"("x": -25)", "valueGates[0].x: expected a number from -20 to 20, found -25"},
-           {"[0, 0, 0]", R"(["a", 0, 0])", R"(track.points[0][0]: expected a number from -100000 to 100000, found "a")"},
+           {"[0, 0, 0]", R"(["a", 0, 0])",
+            R"(track.points[0][0]: expected a number from -100000 to 100000, found "a")"},
            {"[0, 0, 0]", "[0, 0]", "track.points[0]: expected a list of 3 entries, found [0,0]"},
            {R"({"width": 40, "points": [[0, 0, 0], [0, 0, 100], [0, 0, 200]]})", "[]",
             "track: expected an object {...}, found []"},
@@ -65,12 +67,18 @@ TEST(ContentFilesTest, AMapOutOfShapeOrRangeNamesTheKeyAndWhatWasExpected) {
            {R"("value": 10)", R"("value": 2.5)", "valueGates[0].value: expected a whole number"},
            {R"("confetti": 3)", R"("confetti": 2147483647)",
             "finish.confetti: expected a whole number from 0 to 50, found 2147483647"},
-           {R"("trap": "t1")", R"("trap": "t9")", R"(trapButtons[0].trap: expected the id of one of the map's traps, found "t9")"},
+           {R"("trap": "t1")", R"("trap": "t9")",
+            R"(trapButtons[0].trap: expected the id of one of the map's traps, found "t9")"},
            // Found by the map fuzzer: a button without "trap" on a map whose traps all have ids.
-           {R"("trap": "t1")", R"("x": 1)", "trapButtons[0].trap: expected the id of one of the map's traps, found nothing"},
-           {R"("kind": "moving")", R"("kind": "wobbly")", R"(rewardGates[0].kind: expected one of "plain", "moving", "movingParent")"},
+           {R"("trap": "t1")", R"("x": 1)",
+            "trapButtons[0].trap: expected the id of one of the map's traps, found nothing"},
+           {R"("kind": "moving")", R"("kind": "wobbly")",
+            R"(rewardGates[0].kind: expected one of "plain", "moving", "movingParent")"},
            {R"("finish": {"d": 190, "confetti": 3})", R"("end": {})", "finish: expected a value, found nothing"},
            {R"("gems": [{"d": 60, "x": 3}])", R"("gems": {"d": 60})", "gems: expected a list of 0 to 10000 entries"},
+           {R"([0.5, 0.7, 0.9])", R"([0.5, 1.7, 0.9])", "look.sky[1]: expected a number from 0 to 1, found 1.7"},
+           {R"([0.3, 0.3, 0.4]])", R"([0.3, 0.3]])", "look.road[1]: expected a list of 3 entries, found [0.3,0.3]"},
+           {R"("prop": "pine")", R"("prop": "palace")", R"(look.prop: expected one of "none", "tree", "pine")"},
        }) {
     MapData m;
     error.clear();

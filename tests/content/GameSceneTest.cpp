@@ -96,9 +96,9 @@ TEST(CardArtTest, PicturesPaintedLaterAreThoseThatArePaintedAtOnce) {
   EXPECT_EQ(centre.a, atOnce->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2).a);
 }
 
-TEST(MapDataTest, FiveMapsTakeTwentyToThirtySecondsAndHoldEveryKindOfObject) {
+TEST(MapDataTest, TenMapsTakeTwentyToThirtySecondsAndHoldEveryKindOfObject) {
   const auto& maps = MapData::All();
-  ASSERT_EQ(maps.size(), 5u);
+  ASSERT_GE(maps.size(), 10u);
   for (const MapData& m : maps) {
     const float seconds = m.finishD / Player::kRunSpeed;
     EXPECT_GE(seconds, 20) << m.name;
@@ -145,7 +145,7 @@ struct GameSceneTest : ::testing::Test {
 
 TEST_F(GameSceneTest, MapTemplatesCarryThePropsAndTheirLayout) {
   const auto templates = MapBuilder::Templates();
-  ASSERT_EQ(templates.size(), 5u);
+  ASSERT_EQ(templates.size(), MapData::All().size());
   for (const Ref<GameObject>& t : templates) {
     ASSERT_TRUE(t);
     const SplineComputer* spline = t->GetComponent<SplineComputer>();

@@ -68,7 +68,7 @@ TEST(HeadlessRunTest, TheReportSpeaksToAPersonAndVerboseKeepsTheDetail) {
         EXPECT_EQ(text.find(detail), std::string::npos) << detail << " without --verbose:\n" << text;
       continue;
     }
-    EXPECT_NE(text.find("+3 copies: map 1 of 5 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
+    EXPECT_NE(text.find("+3 copies: map 1 of 10 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
         << text;
     EXPECT_NE(text.find("  GameScene\n"), std::string::npos) << text;
     EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;
