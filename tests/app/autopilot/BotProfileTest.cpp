@@ -179,9 +179,8 @@ class Recorder : public RunObserver {
 
 TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
   // The first stage run straight down the middle (the idle bot never steers, so the map alone decides
-  // what the runner meets): Aria's card ends at level 2 and is paid one copy of each level; the
-  // balance the finish reports is every gem, gate and trap summed, less the 20 each level up took
-  // and plus the 20 each level down gave back.
+  // what the runner meets): the middle of Map0 is its traps and the pairs of gates that both take, so Aria's card stays
+  // at level 0 and is paid one copy of it; the balance the finish reports is every gate and trap summed.
   Debug::SetEcho(false);
   Screen::Reset();
   Recorder r;
@@ -196,17 +195,16 @@ TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
   HeadlessLoop loop(launcher);
   while (launcher.autopilotStagesDone() < 1 && loop.ticks() < 60 * 60 * 3) loop.Tick();
   ASSERT_EQ(launcher.autopilotStagesDone(), 1);
-  // Map0's middle lane: 13 gems, 5 plus gates (75) and 3 minus gates (-50), 2 traps, no trap button.
-  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 13},      {"gate", 8},
-                                               {"trap", 2},   {"disarmed", 0}, {"pack bar", 1}};
+  // Map0's middle lane: 14 traps, 4 pairs of minus gates (-150), no gem and no trap button.
+  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 0},      {"gate", 8},
+                                               {"trap", 14},  {"disarmed", 0}, {"pack bar", 1}};
   for (const auto& [event, times] : expected) EXPECT_EQ(r.counts[event], times) << event;
   EXPECT_EQ(r.counts["trade end"], 0);
-  EXPECT_EQ(r.gates, 75 - 50);
-  // Down and up again twice: a minus gate, then the plus gates after it.
-  EXPECT_EQ(r.levels, (std::vector<std::string>{"0>1", "1>2", "2>1", "1>2", "2>1", "1>2"}));
-  EXPECT_EQ(r.finishedLevel, 2);
-  EXPECT_EQ(r.finishedBalance, r.gems + r.gates - 2 * 20);
-  EXPECT_EQ(r.copies, (std::vector<int>{0, 1, 2}));  // line 0, levels 0, 1, 2
+  EXPECT_EQ(r.gates, -150);
+  EXPECT_TRUE(r.levels.empty());  // level 0 has no level below it
+  EXPECT_EQ(r.finishedLevel, 0);
+  EXPECT_EQ(r.finishedBalance, r.gates - 10 * 14);
+  EXPECT_EQ(r.copies, (std::vector<int>{0}));  // line 0, level 0
   // The trade that stage 1 leads to: the player's and the rival's answers, then one end.
   while (r.counts["trade end"] == 0 && loop.ticks() < 60 * 60 * 6) loop.Tick();
   EXPECT_EQ(r.counts["trade end"], 1);
