@@ -76,6 +76,7 @@ class GameManager : public MonoBehaviour, public RunStage {
 
   // The stage as the runner's parts see it.
   int StageNumber() const override { return StageNum; }
+  int TradeTutorialStep() const override { return isTradeUI; }
   void AddGems(int delta) override { gemCount += delta; }
   bool IsBig() const override { return isBig; }
   SplineComputer* Track() const override { return spline.get(); }

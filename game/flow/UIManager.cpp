@@ -4,7 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/SaveKeys.h"
-#include "game/flow/GameManager.h"
+#include "game/runner/RunStage.h"
 #include "services/Services.h"
 
 namespace cr {
@@ -30,19 +30,19 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
   if (SceneManager::GetActiveScene().name != "GameScene") return;
-  GameManager* gm = GameManager::Instance();
+  const RunStage* gm = RunStage::Current();
   if (!gm) return;
-  const int stage = gm->StageNum;
+  const int stage = gm->StageNumber();
 
   if (stage == 0) {
     Hide(CollectionButton);
     Hide(EpicCollectionButton);
     Hide(CardPackButton);
     Hide(TradeButton);
-  } else if (stage == 1 && gm->isTradeUI == 0) {
+  } else if (stage == 1 && gm->TradeTutorialStep() == 0) {
     Hide(CardPackButton);
     Show(TutoOneUI);
-  } else if (stage == 1 && gm->isTradeUI == 1) {
+  } else if (stage == 1 && gm->TradeTutorialStep() == 1) {
     Hide(CardPackButton);
     Show(tutoTwoUI);
     Hide(TradeButton);

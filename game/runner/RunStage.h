@@ -1,7 +1,7 @@
 #pragma once
-// What the runner and the track's objects need of the stage being played, and nothing more: the
-// stage number, the gem balance, the runner's size, the track, the carried card line and its
-// display, and the result screens. GameManager is the stage in "GameScene"; the runner's parts
+// What the runner and the track's objects (and the stage's buttons, UIManager) need of the stage
+// being played, and nothing more: the stage number, the trade tutorial's step, the gem balance, the
+// runner's size, the track, the carried card line and its display, and the result screens. GameManager is the stage in "GameScene"; the runner's parts
 // reach it through RunStage::Current() instead of the whole manager.
 #include "engine/core/Object.h"
 #include "game/cards/CardDB.h"
@@ -17,6 +17,8 @@ class RunStage {
   static RunStage* Current() { return current_ ? currentStage_ : nullptr; }
 
   virtual int StageNumber() const = 0;
+  // How far the trade tutorial went (the saved "IsTradeUI"); the stage's buttons follow it.
+  virtual int TradeTutorialStep() const = 0;
   virtual void AddGems(int delta) = 0;
   // The runner shows the big look (every flame lit).
   virtual bool IsBig() const = 0;
