@@ -3,7 +3,8 @@
 // browser once per animation frame through emscripten_set_main_loop instead of a loop of its own.
 //
 // Options come from the page's address as command-line options (?seed=7&autoplay), plus the page's
-// own: --size WxH, the picture's pixels (the shell picks one from the screen), and --fixed-step,
+// own: --size WxH, the picture's pixels (the shell picks one from the screen; then it also gives
+// --size-follows-work: without WebGL the picture's size follows its work), and --fixed-step,
 // frames of exactly 1/60 s whatever the clock says (a run that matches a headless one frame for
 // frame). The save store is SQLite in /save, a folder kept in the browser's IndexedDB (IDBFS): it
 // is loaded before the game starts and written back after every change (WebStoreSync). The ad
@@ -66,6 +67,7 @@ struct Page {
   LaunchOptions options;
   int width = 720, height = 1280;
   bool fixedStep = false;
+  bool sizeFollowsWork = false;  // --size-follows-work: the page chose the size itself
   std::unique_ptr<GameWindow> window;
   WebStoreSync sync{std::string(kSaveFolder) + "/save.db"};
   bool firstFrameSaid = false;
@@ -118,6 +120,8 @@ bool TakePageOptions(int argc, char** argv, Page& p, std::vector<char*>& rest) {
     const std::string a = argv[i];
     if (a == "--fixed-step") {
       p.fixedStep = true;
+    } else if (a == "--size-follows-work") {
+      p.sizeFollowsWork = true;
     } else if (a == "--size") {
       if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &p.width, &p.height) != 2 || p.width < 90 ||
           p.height < 160 || p.width > 4096 || p.height > 4096) {
@@ -147,6 +151,10 @@ EMSCRIPTEN_KEEPALIVE void cr_web_start(int loadFailed) {
     page->window = std::make_unique<GameWindow>(page->options);
     page->window->SetFixedSize(page->width, page->height);
     page->window->SetSoundAtFirstPress(true);
+    // Without WebGL the software picture may shrink under load, to the size the page shows it at.
+    if (page->sizeFollowsWork)
+      page->window->SetResolutionFollowsWork(EM_ASM_INT({ return Module.canvas ? Module.canvas.clientWidth : 0; }),
+                                             EM_ASM_INT({ return Module.canvas ? Module.canvas.clientHeight : 0; }));
     started = page->window->Start();
   } catch (const std::exception& e) {
     std::cerr << "cardrunner: the game could not start: " << e.what() << "\n";

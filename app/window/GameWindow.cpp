@@ -20,6 +20,7 @@
 #include "app/render/GlDevice.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/window/CanvasResolution.h"
 #include "app/window/DisplayLoss.h"
 #include "app/window/PicturePath.h"
 #include "content/StagePause.h"
@@ -28,8 +29,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
-#include "services/ads/Ads.h"
 #include "services/Services.h"
+#include "services/ads/Ads.h"
 #include "services/ads/SimulatedAdNetwork.h"
 
 namespace cr {
@@ -135,6 +136,8 @@ bool GameWindow::Open(std::string& error) {
     }
   }
   Debug::Log(rendererLine_);
+  if (!gl && fixed && followMinW_ > 0 && followMinH_ > 0)
+    resolution_ = std::make_unique<CanvasResolution>(w, h, followMinW_, followMinH_);
   SyncScreenSize();
   return true;
 }
@@ -553,6 +556,11 @@ bool GameWindow::Step(double seconds) {
     stats_.worstWorkSeconds = std::max(stats_.worstWorkSeconds, work);
     lastParts_ = parts;
     lastWork_ = work;
+    if (resolution_ && resolution_->Frame(work * 1000.0)) {
+      SDL_SetWindowSize(window_, resolution_->width(), resolution_->height());
+      SyncScreenSize();
+      Debug::Log(fmt::format("Picture {}x{}: the frames' work asked for it", pixelW_, pixelH_));
+    }
   }
   return true;
 }

@@ -39,6 +39,7 @@
 namespace cr {
 
 class AudioMixer;
+class CanvasResolution;
 class FrameRenderer;
 class GlContext;
 class GlDevice;
@@ -70,6 +71,9 @@ class GameWindow {
   // Before Start: a window of exactly this many pixels that the user does not resize (a page's
   // canvas, which the page scales).
   void SetFixedSize(int width, int height) { fixedW_ = width, fixedH_ = height; }
+  // Before Start: with the software renderer, the picture's size follows the work of its frames
+  // (CanvasResolution), between the fixed size and `minW` x `minH` (the page's CSS size).
+  void SetResolutionFollowsWork(int minW, int minH) { followMinW_ = minW, followMinH_ = minH; }
   // Before Start: the sound device opens at the first press, not at start (browsers allow sound
   // only after a touch or a click).
   void SetSoundAtFirstPress(bool on) { soundAtFirstPress_ = on; }
@@ -138,6 +142,8 @@ class GameWindow {
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window
   std::string rendererLine_;                   // which renderer runs, and why
   int paintRows_ = 8;                          // rows of card pictures painted a frame
+  int followMinW_ = 0, followMinH_ = 0;
+  std::unique_ptr<CanvasResolution> resolution_;  // the software picture's size following the work
   std::unique_ptr<AudioMixer> mixer_;
   bool videoInit_ = false;
   bool quit_ = false;

@@ -135,6 +135,34 @@ async function comparePictures(page, a, b) {
 // A browser of its own, with chromium's software WebGL (SwiftShader) switched on: each renderer's
 // page saves its picture of frame 480 (autopilot, fixed 1/60 s steps) through the game's own
 // --screenshot, read back from the page's file system, and says on start which renderer runs.
+// The software renderer on a phone's viewport with the CPU slowed 8x: the canvas steps down, not
+// below its CSS size, and back up once the CPU is fast again.
+async function softwareCanvasFollowsWork(browser, base) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await page.bringToFront();
+  const cdp = await page.target().createCDPSession();
+  await page.goto(base + '?reset&save=:memory:&ads=appopen:nofill&seed=7&autoplay&mute&renderer=soft', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: 60000 });
+  const size = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+  });
+  const full = await size();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+  let now = full;
+  for (const end = Date.now() + 40000; Date.now() < end && now.h >= full.h; await sleep(250)) now = await size();
+  check('with the CPU slowed the software canvas steps down', now.h < full.h, `${full.w}x${full.h} -> ${now.w}x${now.h}`);
+  let least = now;
+  for (let i = 0; i < 20; i++, await sleep(250)) { now = await size(); if (now.h < least.h) least = now; }
+  check('but not below its CSS size', least.w >= least.cssW - 1 && least.h >= least.cssH - 1,
+    `${least.w}x${least.h} on ${least.cssW}x${least.cssH} CSS px`);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  for (const end = Date.now() + 40000; Date.now() < end && now.h < full.h; await sleep(250)) now = await size();
+  check('and back up when there is room', now.h === full.h, `${now.w}x${now.h}`);
+  await page.close();
+}
+
 async function glAgreesWithSoftware(puppeteer, base) {
   const profile = mkdtempSync(join(tmpdir(), 'cardrunner-gl-'));
   const args = ['--mute-audio', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-webgl',
@@ -171,6 +199,7 @@ async function glAgreesWithSoftware(puppeteer, base) {
       if (renderer === 'gl' && b64) writeFileSync(join(buildDir, 'page-gl.png'), pictures.gl);
       await page.close();
     }
+    await softwareCanvasFollowsWork(browser, base);
     if (pictures.gl && pictures.soft) {
       const page = await browser.newPage();
       const d = await comparePictures(page, pictures.gl, pictures.soft);
