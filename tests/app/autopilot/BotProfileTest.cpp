@@ -2,9 +2,11 @@
 // the balance report it feeds (its events and its files).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +112,22 @@ TEST(BotProfileTest, TradesAtTheStartOfEveryKthStage) {
     const std::string trades = ReadFile(ReportedRun(bot, 5, 4, "trade-" + std::to_string(k)) / "trades.csv");
     EXPECT_EQ(Column(trades, "stage"), expected) << "--trade-every " << k << "\n" << trades;
   }
+}
+
+TEST(BotProfileTest, TakesNoneSomeOrAllOfTheOptionalRewardedAds) {
+  // Eight stages by the best bot, which steers clear of reward gates: every rewarded ad it sees is
+  // one it chose (the second pack, the card-pack button, the scam card, an album unlock).
+  std::map<AdsTaken, int> rewarded;
+  for (AdsTaken ads : {AdsTaken::None, AdsTaken::Some, AdsTaken::All}) {
+    BotSetting bot;
+    bot.adsTaken = ads;
+    const std::vector<int> shown = Column(
+        ReadFile(ReportedRun(bot, 8, 2, std::string("ads-") + BotSetting::Name(ads)) / "stages.csv"), "ads_rewarded");
+    rewarded[ads] = std::accumulate(shown.begin(), shown.end(), 0);
+  }
+  EXPECT_EQ(rewarded[AdsTaken::None], 0);
+  EXPECT_GT(rewarded[AdsTaken::Some], 0);
+  EXPECT_GT(rewarded[AdsTaken::All], rewarded[AdsTaken::Some]);
 }
 
 TEST(BotProfileTest, TheReportsFilesHaveTheirColumnsAndARowEachForATwoStageRun) {
