@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,19 +114,22 @@ TEST(BotProfileTest, TradesAtTheStartOfEveryKthStage) {
 }
 
 TEST(BotProfileTest, TakesNoneSomeOrAllOfTheOptionalRewardedAds) {
-  // Eight stages by the best bot, which steers clear of reward gates: every rewarded ad it sees is
-  // one it chose (the second pack, the card-pack button, the scam card, an album unlock).
-  std::map<AdsTaken, int> rewarded;
+  // Eight stages by the best bot. A reward gate in its road asks for its ad whatever the bot takes
+  // (from stage 2 on); every other rewarded ad is one it chose: the second pack, the card-pack
+  // button, the scam card, an album unlock.
+  std::map<AdsTaken, int> chosen;
   for (AdsTaken ads : {AdsTaken::None, AdsTaken::Some, AdsTaken::All}) {
     BotSetting bot;
     bot.adsTaken = ads;
-    const std::vector<int> shown = Column(
-        ReadFile(ReportedRun(bot, 8, 2, std::string("ads-") + BotSetting::Name(ads)) / "stages.csv"), "ads_rewarded");
-    rewarded[ads] = std::accumulate(shown.begin(), shown.end(), 0);
+    const std::string stages =
+        ReadFile(ReportedRun(bot, 8, 2, std::string("ads-") + BotSetting::Name(ads)) / "stages.csv");
+    const std::vector<int> shown = Column(stages, "ads_rewarded"), gates = Column(stages, "reward_gate"),
+                           stage = Column(stages, "stage");
+    for (std::size_t i = 0; i < shown.size(); ++i) chosen[ads] += shown[i] - (stage[i] >= 2 ? gates[i] : 0);
   }
-  EXPECT_EQ(rewarded[AdsTaken::None], 0);
-  EXPECT_GT(rewarded[AdsTaken::Some], 0);
-  EXPECT_GT(rewarded[AdsTaken::All], rewarded[AdsTaken::Some]);
+  EXPECT_EQ(chosen[AdsTaken::None], 0);
+  EXPECT_GT(chosen[AdsTaken::Some], 0);
+  EXPECT_GT(chosen[AdsTaken::All], chosen[AdsTaken::Some]);
 }
 
 TEST(BotProfileTest, TheReportsFilesHaveTheirColumnsAndARowEachForATwoStageRun) {
