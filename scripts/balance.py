@@ -55,12 +55,14 @@ def plot_levels(stages, root):
     done = stages[stages["finished"] == 1]
     table = done.groupby(["map", "bot"])["level_end"].mean().unstack("bot")[bots_of(done)]
     table.plot.bar(ax=by_map, rot=0)
-    by_map.set(title="Level at the finish by map", xlabel="map", ylabel="mean level (0-3)")
+    by_map.set(title="Level at the finish by map", xlabel="map", ylabel="mean level (0-3)", ylim=(0, 3.9))
+    by_map.legend(loc="upper left", ncol=3, fontsize="small")
     for bot in bots_of(done):
         per_stage = done[done["bot"] == bot].groupby("stage")["level_end"].mean()
         per_stage.rolling(10, min_periods=1).mean().plot(ax=by_stage, label=bot)
-    by_stage.set(title="Level at the finish per stage (10-stage mean)", xlabel="stage", ylabel="mean level")
-    by_stage.legend()
+    by_stage.set(title="Level at the finish per stage (10-stage mean)", xlabel="stage", ylabel="mean level",
+                 ylim=(-0.1, 3.9))
+    by_stage.legend(loc="upper left", ncol=3, fontsize="small")
     return save(fig, root, "levels.png")
 
 
@@ -93,7 +95,8 @@ def plot_ads(stages, root):
     per_min = per_bot[ad_columns].div(minutes, axis=0)
     per_min.columns = [c[len("ads_"):] for c in ad_columns]
     per_min.plot.bar(ax=rate, stacked=True, rot=0)
-    rate.set(title="Ads shown per minute", ylabel="ads a minute")
+    rate.set(title="Ads shown per minute", ylabel="ads a minute", ylim=(0, 1.45 * float(per_min.sum(axis=1).max() or 1)))
+    rate.legend(loc="upper left", ncol=2, fontsize="small")
     (100 * per_bot["ads_s"] / (per_bot["play_s"] + per_bot["ads_s"])).plot.bar(ax=share, rot=0, color="C3")
     share.set(title="Share of time under full-screen ads", ylabel="%")
     return save(fig, root, "ads.png")
