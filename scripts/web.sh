@@ -5,6 +5,8 @@
 #
 #   scripts/web.sh                 build, then serve on http://127.0.0.1:8080/
 #   scripts/web.sh --lan           build, then serve on every interface, for a phone on the same network
+#   scripts/web.sh --lan --https   the same over HTTPS with a certificate of this machine's own (a phone
+#                                  installs and opens the page offline only from a secure page)
 #   scripts/web.sh --port N        another port
 #   scripts/web.sh build           build only
 #   scripts/web.sh test            build, then run the browser test (tests/web)
@@ -15,13 +17,15 @@ cd "$(dirname "$0")/.."
 mode=serve
 port=8080
 host=127.0.0.1
+https=0
 while [ $# -gt 0 ]; do
   case "$1" in
     build | serve | test) mode=$1 ;;
     --lan) host=0.0.0.0 ;;
+    --https) https=1 ;;
     --port) port=$2; shift ;;
     --port=*) port=${1#--port=} ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -47,5 +51,11 @@ flock -u 9
 case "$mode" in
   build) echo "web.sh: built $build_dir/index.html" ;;
   test) exec node tests/web/browser_test.mjs "$build_dir" ;;
-  serve) exec node scripts/web/serve.mjs "$build_dir" "$host" "$port" ;;
+  serve)
+    tls=()
+    if [ "$https" = 1 ]; then
+      certs=$(scripts/web/cert.sh)
+      tls=(--https "$certs/server.key" "$certs/server.crt" "$certs/ca.crt")
+    fi
+    exec node scripts/web/serve.mjs "$build_dir" "$host" "$port" "${tls[@]}" ;;
 esac

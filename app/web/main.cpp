@@ -97,6 +97,7 @@ void Frame() {
   if (loaded) m.loads.emplace_back(SceneManager::GetActiveScene().name, work);
   if (m.lastStart > 0) {
     const double interval = start - m.lastStart;
+    w.FrameDone(interval / 1000.0);  // --fps: the page prints (and shows) frame times as the window does
     ++m.intervals;
     m.intervalMs += interval;
     if (interval > 33.4 && !m.lastLoaded) ++m.over33;  // the interval after a load is the load's
@@ -143,9 +144,11 @@ using namespace cr;
 
 extern "C" {
 
-// Called once the save folder has been read back from the browser's storage.
-EMSCRIPTEN_KEEPALIVE void cr_web_start(int loadFailed) {
+// Called once the save folder has been read back from the browser's storage (page.js). `keepProgress`:
+// the player, asked about the address's reset, chose to keep the saved game.
+EMSCRIPTEN_KEEPALIVE void cr_web_start(int loadFailed, int keepProgress) {
   if (loadFailed) page->sync.LoadFailed();
+  if (keepProgress) page->options.reset = false;
   bool started = false;
   try {
     page->window = std::make_unique<GameWindow>(page->options);
@@ -248,25 +251,27 @@ int main(int argc, char** argv) {
   cr_web_keep_script_functions();
   page = new Page;  // lives as long as the page
   std::vector<char*> rest;
-  if (!TakePageOptions(argc, argv, *page, rest)) return 2;
+  // Options the game does not take are said on the page (and ?help, ?version shown there).
+  const auto refused = [](int code) {
+    EM_ASM(
+        {
+          if (Module.crRefused) Module.crRefused($0);
+        },
+        code);
+    return code;
+  };
+  if (!TakePageOptions(argc, argv, *page, rest)) return refused(2);
   rest.push_back(nullptr);
   const int code = Launcher::ParseCommandLine(static_cast<int>(rest.size()) - 1, rest.data(), page->options);
-  if (code >= 0) return code;
+  if (code >= 0) return refused(code);
   if (page->options.savePath.empty()) page->options.savePath = page->sync.path();
+  const bool keptStore = page->options.savePath != ":memory:";
   setenv("CR_DATA_DIR", "/cardrunner/data", 0);  // where the page's data files are preloaded
   // The page has no network interfaces of its own to look at: the browser says whether it is online.
   Reachability::StartWatcher(1.0, [] { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; });
-  // The save folder lives in IndexedDB: read it back, then start.
-  EM_ASM(
-      {
-        var dir = UTF8ToString($0);
-        FS.mkdir(dir);
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(true, function(err) {
-          if (err) console.warn('cardrunner: the saved game could not be read from this browser: ' + err);
-          Module.ccall('cr_web_start', null, ['number'], [err ? 1 : 0]);
-        });
-      },
-      kSaveFolder);
+  // The save folder lives in IndexedDB. The page holds the store for this tab (one game per store),
+  // reads the folder back, asks before a reset empties a saved game, then calls cr_web_start.
+  EM_ASM({ Module.crOpenSave(UTF8ToString($0), UTF8ToString($1), $2, $3); }, kSaveFolder,
+         page->options.savePath.c_str(), keptStore ? 1 : 0, page->options.reset ? 1 : 0);
   return 0;
 }

@@ -67,6 +67,9 @@ class GameWindow {
   bool Step(double seconds = -1);
   int Finish();
   Launcher& launcher() { return *launcher_; }
+  // After a Step, for a loop that is not ours: the frame took `frameSeconds` from start to start
+  // (--fps reports it as Run does).
+  void FrameDone(double frameSeconds) { ReportFrameTime(lastWork_, frameSeconds, lastParts_); }
 
   // Before Start: a window of exactly this many pixels that the user does not resize (a page's
   // canvas, which the page scales).

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the web build and its browser test need (only what is missing; sudo
-# when not root): emscripten and what builds the libraries from Debian's sources, the font, node
-# and chromium for the test and the server.
+# when not root): emscripten and what builds the libraries from Debian's sources, the font and what
+# cuts it to the game's glyphs, node and chromium for the test and the server, openssl for --https.
 set -euo pipefail
 
 packages=(
   emscripten cmake ninja-build make gcc tcl dpkg-dev xz-utils
   nlohmann-json3-dev libfmt-dev libcli11-dev libglm-dev fonts-dejavu-core
+  python3-fonttools openssl
   chromium
 )
 # node and npm: Debian's, unless the machine already has a node of its own.

@@ -14,6 +14,7 @@ import { homedir, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../../scripts/web/serve.mjs';
+import { pageAsAnApp } from './app_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
@@ -219,15 +220,22 @@ async function main() {
   const server = await startServer(buildDir, '127.0.0.1', 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'cardrunner-browser-'));
-  const args = ['--mute-audio', '--autoplay-policy=no-user-gesture-required', '--window-size=540,960'];
+  // cardrunner.lan: the same server under a name that is not a secure context (no Web Locks there)
+  const args = ['--mute-audio', '--autoplay-policy=no-user-gesture-required', '--window-size=540,960',
+    '--host-resolver-rules=MAP cardrunner.lan 127.0.0.1'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, userDataDir: profile, args,
     defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true },
   });
   try {
-    await glAgreesWithSoftware(puppeteer, base);
+    if (process.env.CR_WEB_ONLY !== 'app') await glAgreesWithSoftware(puppeteer, base);
     if (process.env.CR_WEB_ONLY === 'gl') return;  // only the renderers' part
+    if (process.env.CR_WEB_ONLY === 'app') {  // only the page-as-an-app part
+      await pageAsAnApp({ browser, base, buildDir, check, until, gameCheck, tapObject },
+        `http://cardrunner.lan:${server.address().port}/`);
+      return;
+    }
     // ---- a fresh store: load, the stage, steering by drag ----
     const query = '?reset&ads=appopen:nofill&ads=interstitial:nofill&seed=7&size=540x960';
     const { page, loadMs, firstFrameMs } = await readyPage(browser, base + query);
@@ -312,6 +320,10 @@ async function main() {
     r = await until(page, 'log "Progress could not be saved in this browser"', 120);
     check('a refused write-back is reported', r.held, r.found);
     await page.close();
+
+    // ---- the page as a phone's app: offline, validators, one game per store, questions, notices ----
+    await pageAsAnApp({ browser, base, buildDir, check, until, gameCheck, tapObject },
+      `http://cardrunner.lan:${server.address().port}/`);
 
     // ---- the page's picture against the desktop game's picture of the same moment ----
     const native = process.env.CR_NATIVE || join(repo, 'build', 'cardrunner');

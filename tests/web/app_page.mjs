@@ -1,0 +1,202 @@
+// The page as a phone's app, in the browser test (browser_test.mjs calls pageAsAnApp): manifest and
+// icons, the service worker (a reload with no network opens the game), the server's validators and
+// precompressed files (a reload's bytes), one game per saved store across two tabs (Web Locks, and
+// the BroadcastChannel handshake where the page is not a secure context), the question before ?reset
+// empties a saved game, an unknown option said on the page, and the notice of a phone held sideways.
+// Each part runs in a browser context of its own (its own storage), at the phone's viewport.
+import { startServer } from '../../scripts/web/serve.mjs';
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const firstFrame = (page, seconds = 60) =>
+  page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: seconds * 1000 });
+const shown = (page, id) => page.evaluate((i) => {
+  const e = document.getElementById(i);
+  return e && getComputedStyle(e).display !== 'none' ? e.innerText : null;
+}, id);
+const frames = (page) => page.evaluate(() => {
+  try { return JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames ?? null; } catch { return null; }
+});
+const syncs = (page) => page.evaluate(() => JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).syncs);
+
+async function phonePage(context, url) {
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  if (url) await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+// t: { browser, base, buildDir, check, until, gameCheck, tapObject } from browser_test.mjs;
+// channelBase: the same server under a name the browser does not count as secure.
+export async function pageAsAnApp(t, channelBase) {
+  await offlineAndValidators(t);
+  await oneGamePerStore(t, t.base, 'web-locks');
+  if (channelBase) await oneGamePerStore(t, channelBase, 'channel');
+  await resetAsksFirst(t);
+  await optionsAndSideways(t);
+}
+
+// A server of its own (its own origin, so a fresh service worker), stopped for the offline reload.
+async function offlineAndValidators(t) {
+  const { check, until } = t;
+  const server = await startServer(t.buildDir, '127.0.0.1', 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const context = await t.browser.createBrowserContext();
+  try {
+    // The server: ETags, 304 for what did not change, brotli when taken, a hash-named address kept for good.
+    const wasm = await fetch(base + 'index.wasm', { headers: { 'accept-encoding': 'br' } });
+    const tag = wasm.headers.get('etag');
+    await wasm.arrayBuffer();
+    const again = await fetch(base + 'index.wasm', { headers: { 'accept-encoding': 'br', 'if-none-match': tag } });
+    check('the server sends the wasm brotli-compressed with an ETag', wasm.headers.get('content-encoding') === 'br' && !!tag,
+      `${wasm.headers.get('content-encoding')} ${tag}`);
+    check('and answers 304 when it did not change', again.status === 304, String(again.status));
+    const hash = JSON.parse(/data-files='([^']*)'/.exec(await (await fetch(base)).text())[1])['index.wasm'].v;
+    const named = await fetch(base + 'index.wasm?v=' + hash, { method: 'HEAD' });
+    const stale = await fetch(base + 'index.wasm?v=0000', { method: 'HEAD' });
+    check('a hash-named address is cached for good, a stale hash is not',
+      /immutable/.test(named.headers.get('cache-control')) && stale.headers.get('cache-control') === 'no-cache',
+      `${named.headers.get('cache-control')} / ${stale.headers.get('cache-control')}`);
+
+    const page = await phonePage(context);
+    let mark = server.sent.bytes;
+    await page.goto(base + '?ads=appopen:nofill&seed=7', { waitUntil: 'load' });
+    await firstFrame(page);
+    const offline = await page.evaluate(() => window.cardrunnerOffline);
+    const firstVisit = server.sent.bytes - mark;
+    check('the service worker keeps the page', offline === true, String(offline));
+
+    // The manifest and its icons, as a phone reads them.
+    const m = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const size = async (src) => {
+        const b = await createImageBitmap(await (await fetch(new URL(src, link.href))).blob());
+        return `${b.width}x${b.height}`;
+      };
+      const icons = await Promise.all(manifest.icons.map(async (i) => `${i.sizes}=${await size(i.src)}`));
+      const touch = await size(document.querySelector('link[rel=apple-touch-icon]').href);
+      return { name: manifest.name, orientation: manifest.orientation, theme: manifest.theme_color, icons, touch };
+    });
+    check('the manifest names the game, portrait, a theme colour and icons of 192 and 512 px',
+      m.name === 'cardrunner' && m.orientation === 'portrait' && /^#[0-9a-f]{6}$/i.test(m.theme) &&
+        m.icons.includes('192x192=192x192') && m.icons.includes('512x512=512x512') && m.touch === '180x180',
+      JSON.stringify(m));
+
+    // A reload: only what changed travels (nothing did).
+    await sleep(500);
+    mark = server.sent.bytes;
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const reload = server.sent.bytes - mark;
+    console.log(`bytes sent: first visit ${firstVisit}, reload ${reload}`);
+    check('a reload transfers under 20 KB', reload < 20 * 1024, `${reload} bytes (first visit ${firstVisit})`);
+
+    // No network at all: the server is gone and the browser offline; the page still opens the game,
+    // which sees it is offline.
+    server.closeAllConnections();
+    await new Promise((r) => server.close(r));
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page).catch(() => {});
+    let r = await until(page, 'scene GameScene', 30);
+    check('with no network a reload opens the game', r.held, r.found);
+    r = await until(page, 'active connectionAlert', 10);
+    check('and the game says it is offline', r.held, r.found);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+async function oneGamePerStore(t, base, kind) {
+  const { check } = t;
+  const context = await t.browser.createBrowserContext();
+  try {
+    const url = base + '?ads=appopen:nofill&seed=7';
+    const first = await phonePage(context, url);
+    await firstFrame(first);
+    const second = await phonePage(context, url);
+    await second.waitForFunction(() => window.cardrunnerWaiting === true, { timeout: 30000 }).catch(() => {});
+    const how = await first.evaluate(() => window.cardrunnerLock);
+    const notice = await shown(second, 'cr-other-tab');
+    check(`a second tab says the game is open in another tab (${kind})`, how === kind &&
+      !!notice && notice.includes('cardrunner is open in another tab'), `${how}: ${notice}`);
+    await sleep(1500);
+    check(`and neither plays nor writes (${kind})`, (await frames(second)) === null && (await syncs(second)) === 0,
+      `frames ${await frames(second)}, syncs ${await syncs(second)}`);
+    await first.bringToFront();
+    const before = await frames(first);
+    await sleep(500);
+    const after = await frames(first);
+    check(`the first tab goes on (${kind})`, after > before, `frames ${before} -> ${after}`);
+    await first.close();
+    await second.bringToFront();
+    const took = await firstFrame(second, 30).then(() => true, () => false);
+    check(`once the first tab closes the second one plays (${kind})`, took && !(await shown(second, 'cr-other-tab')));
+  } finally {
+    await context.close();
+  }
+}
+
+async function resetAsksFirst(t) {
+  const { check, until, gameCheck, tapObject } = t;
+  const context = await t.browser.createBrowserContext();
+  try {
+    const page = await phonePage(context, t.base + '?ads=appopen:nofill&seed=7');
+    await firstFrame(page);
+    let r = await until(page, 'dialog ConsentForm', 15);
+    if (r.held) await tapObject(page, 'ConsentForm/Consent');
+    r = await until(page, 'log "Consent Status: Obtained"', 10);
+    for (const end = Date.now() + 5000; Date.now() < end && (await syncs(page)) < 1;) await sleep(100);
+    // The answers, each on a fresh load of ?reset: keep leaves the saved consent, delete empties it.
+    for (const [button, kept] of [['cr-reset-keep', true], ['cr-reset-delete', false]]) {
+      await sleep(300);
+      await page.goto(t.base + '?reset&ads=appopen:nofill&seed=7', { waitUntil: 'load' });
+      await page.waitForFunction(() => !!document.getElementById('cr-reset'), { timeout: 30000 }).catch(() => {});
+      const question = await shown(page, 'cr-reset');
+      check(`?reset asks first on the page (then ${kept ? 'keep' : 'delete'})`, !!question && /Start over/.test(question) &&
+        (await frames(page)) === null, String(question));
+      await page.tap('#' + button);
+      await firstFrame(page);
+      r = await gameCheck(page, 'nosave consentService');
+      const address = await page.evaluate(() => location.search);
+      check(kept ? 'keeping it starts the game on the saved progress' : 'deleting it starts the game afresh',
+        r.held === !kept && !/reset/.test(address), `${r.found}; address ${address}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+async function optionsAndSideways(t) {
+  const { check } = t;
+  const context = await t.browser.createBrowserContext();
+  try {
+    const page = await phonePage(context);
+    for (const [query, says] of [['?bogus', 'bogus'], ['?seed=many', 'seed']]) {
+      await page.goto(t.base + query, { waitUntil: 'load' });
+      await page.waitForFunction(() => !!document.getElementById('cr-options'), { timeout: 30000 }).catch(() => {});
+      const text = await shown(page, 'cr-options');
+      check(`the address ${query} is refused on the page`, !!text && text.includes(says) && /\?help/.test(text),
+        String(text).replace(/\s+/g, ' '));
+    }
+    await page.goto(t.base + '?save=:memory:&ads=appopen:nofill&seed=7', { waitUntil: 'load' });
+    await firstFrame(page);
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+    await sleep(300);
+    const sideways = await shown(page, 'cr-upright');
+    const held = await frames(page);
+    await sleep(500);
+    check('a phone held sideways says to turn it upright, and the game waits',
+      !!sideways && sideways.includes('turn your phone upright') && (await frames(page)) === held, String(sideways));
+    await page.setViewport(phone);
+    await sleep(500);
+    const on = await frames(page);
+    await sleep(300);
+    check('upright again the notice goes and the game goes on', !(await shown(page, 'cr-upright')) && (await frames(page)) > on);
+  } finally {
+    await context.close();
+  }
+}
