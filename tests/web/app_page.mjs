@@ -12,7 +12,7 @@ const firstFrame = (page, seconds = 60) =>
   page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: seconds * 1000 });
 const shown = (page, id) => page.evaluate((i) => {
   const e = document.getElementById(i);
-  return e && getComputedStyle(e).display !== 'none' ? e.innerText : null;
+  return e && getComputedStyle(e).display !== 'none' ? e.innerText.replace(/\s+/g, ' ').trim() : null;
 }, id);
 const frames = (page) => page.evaluate(() => {
   try { return JSON.parse(Module.ccall('cr_web_stats', 'string', [], [])).frames ?? null; } catch { return null; }
@@ -180,7 +180,7 @@ async function optionsAndSideways(t) {
       await page.waitForFunction(() => !!document.getElementById('cr-options'), { timeout: 30000 }).catch(() => {});
       const text = await shown(page, 'cr-options');
       check(`the address ${query} is refused on the page`, !!text && text.includes(says) && /\?help/.test(text),
-        String(text).replace(/\s+/g, ' '));
+        String(text));
     }
     await page.goto(t.base + '?save=:memory:&ads=appopen:nofill&seed=7', { waitUntil: 'load' });
     await firstFrame(page);
