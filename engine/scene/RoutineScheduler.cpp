@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -28,9 +27,10 @@ RoutineScheduler::Point PointOf(WaitKind kind) {
   }
 }
 
-bool StartedBefore(const std::shared_ptr<RoutineState>& a, const std::shared_ptr<RoutineState>& b) {
-  return a->seq < b->seq;
-}
+bool StartedBefore(const RoutineState* a, const RoutineState* b) { return a->seq < b->seq; }
+
+// What Sweep frees: it leaves its queue first.
+bool Freed(const RoutineState* s) { return (s->done || s->stopped) && !s->running; }
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
@@ -71,13 +71,17 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::WaitBegan(RoutineState& s) {
-  if (std::shared_ptr<RoutineState> self = s.self.lock()) File(std::move(self), PointOf(s.wait));
+  if (scanning_) {
+    filedDuringScan_.push_back(&s);  // (a wait condition started a routine) filed once the scan ends
+  } else {
+    File(s, PointOf(s.wait));
+  }
 }
 
-// Into the point's queue at its place in the starting order (mostly the end).
-void RoutineScheduler::File(std::shared_ptr<RoutineState> s, Point point) {
+// Into the point's queue at its place in the starting order (mostly at the end, or where it was).
+void RoutineScheduler::File(RoutineState& s, Point point) {
   auto& q = queues_[point];
-  q.insert(std::upper_bound(q.begin(), q.end(), s, StartedBefore), std::move(s));
+  q.insert(std::upper_bound(q.begin(), q.end(), &s, StartedBefore), &s);
 }
 
 void RoutineScheduler::ResumeOne(RoutineState& s) {
@@ -144,37 +148,30 @@ bool RoutineScheduler::Ends(RoutineState& s, Point point) {
 }
 
 void RoutineScheduler::Resume(Point point) {
-  // The queue is taken out while its waits are looked at: a wait condition may start a routine,
-  // which files its own wait into the (emptied) queue meanwhile.
-  std::vector<std::shared_ptr<RoutineState>>& q = queues_[point];
-  scan_.clear();
-  scan_.swap(q);
-  stay_.clear();
+  // The queue is filtered in place: what goes on waiting keeps its order, what is ready is taken
+  // out, what has finished or stopped drops out.
+  std::vector<RoutineState*>& q = queues_[point];
   ready_.clear();
-  for (auto& sp : scan_) {
-    if (sp->done || sp->stopped) continue;  // leaves the queue
-    if (Ends(*sp, point)) {
-      ready_.push_back(std::move(sp));
-    } else if (!sp->stopped) {
-      stay_.push_back(std::move(sp));
+  scanning_ = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    RoutineState* s = q[i];
+    if (s->done || s->stopped) continue;
+    if (Ends(*s, point)) {
+      ready_.push_back(s);
+    } else if (!s->stopped) {
+      q[kept++] = s;
     }
   }
-  scan_.clear();
-  // Those that go on waiting, back in starting order with any filed meanwhile.
-  if (q.empty()) {
-    q.swap(stay_);
-  } else if (!stay_.empty()) {
-    scan_.reserve(q.size() + stay_.size());
-    std::merge(stay_.begin(), stay_.end(), q.begin(), q.end(), std::back_inserter(scan_), StartedBefore);
-    q.swap(scan_);
-    scan_.clear();
-  }
-  stay_.clear();
-  for (auto& sp : ready_) {
-    if (!sp->stopped && !sp->done && !sp->running && sp->ownerLife->target) {
-      ResumeOne(*sp);
-    } else if (!sp->stopped && !sp->done) {
-      File(sp, point);  // its owner is gone but it was not stopped: it keeps its wait
+  q.resize(kept);
+  scanning_ = false;
+  for (RoutineState* s : filedDuringScan_) File(*s, PointOf(s->wait));
+  filedDuringScan_.clear();
+  for (RoutineState* s : ready_) {
+    if (!s->stopped && !s->done && !s->running && s->ownerLife->target) {
+      ResumeOne(*s);
+    } else if (!s->stopped && !s->done) {
+      File(*s, point);  // its owner is gone but it was not stopped: it keeps its wait
     }
   }
   ready_.clear();
@@ -185,9 +182,10 @@ void RoutineScheduler::Resume(Point point) {
 
 void RoutineScheduler::Sweep() {
   mayHaveEnded_ = false;
+  for (auto& q : queues_) std::erase_if(q, Freed);
   bool any = false;
   for (auto& s : list_) {
-    if ((s->done || s->stopped) && !s->running) {
+    if (Freed(s.get())) {
       if (s->handle) s->handle.destroy();
       s->handle = {};
       s->continuation.reset();

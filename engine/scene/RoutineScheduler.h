@@ -38,13 +38,15 @@ class RoutineScheduler final : public WaitListener {
  private:
   void WaitBegan(RoutineState& s) override;
   bool Ends(RoutineState& s, Point point);
-  void File(std::shared_ptr<RoutineState> s, Point point);
+  void File(RoutineState& s, Point point);
   void ResumeOne(RoutineState& s);
   void Sweep();
 
   std::vector<std::shared_ptr<RoutineState>> list_;  // every routine not yet freed, in start order
-  std::vector<std::shared_ptr<RoutineState>> queues_[kPoints];
-  std::vector<std::shared_ptr<RoutineState>> scan_, stay_, ready_;  // Resume's buffers, kept between calls
+  // Those waiting for each point (owned by list_; each leaves its queue before Sweep frees it).
+  std::vector<RoutineState*> queues_[kPoints];
+  std::vector<RoutineState*> ready_, filedDuringScan_;  // Resume's buffers, kept between calls
+  bool scanning_ = false;
   unsigned long long nextSeq_ = 1;
   bool mayHaveEnded_ = false;  // a step was resumed or a routine stopped since the last Sweep
 };
