@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
+#include "app/render/GlTarget.h"
 #include "app/render/OffscreenTarget.h"
 #include "content/MapData.h"
 #include "engine/core/Debug.h"
@@ -122,10 +124,8 @@ void Counters(benchmark::State& state, OffscreenTarget& target) {
   state.counters["renderers"] = w.renderers;
 }
 
-void BM_WindowFrameLoop(benchmark::State& state) {
+void Loop(benchmark::State& state, const std::function<void()>& render) {
   Game game;
-  OffscreenTarget target(720, 1280);
-  const auto render = [&] { target.Render(); };
   std::vector<double> ticks;
   ticks.reserve(3000);
   for (auto _ : state) {
@@ -136,7 +136,6 @@ void BM_WindowFrameLoop(benchmark::State& state) {
     game.KeepRunning();
     state.ResumeTiming();
   }
-  Counters(state, target);
   // The slow ticks matter as much as the mean: a frame over budget is a visible stutter.
   std::sort(ticks.begin(), ticks.end());
   if (!ticks.empty()) {
@@ -145,7 +144,26 @@ void BM_WindowFrameLoop(benchmark::State& state) {
   }
   state.counters["relaunches"] = game.relaunches();
 }
+
+void BM_WindowFrameLoop(benchmark::State& state) {
+  OffscreenTarget target(720, 1280);
+  Loop(state, [&] { target.Render(); });
+  Counters(state, target);
+}
 BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+// The same with the GL device drawing into a framebuffer (on this machine's GL, waited for); needs
+// a display with GL (under Xvfb: Mesa's llvmpipe, a CPU rasteriser: a figure of the device's CPU
+// side rather than of a phone's GPU).
+void BM_WindowFrameLoopGl(benchmark::State& state) {
+  GlTarget target(720, 1280);
+  if (!target.ok()) {
+    state.SkipWithError(("no GL: " + target.error()).c_str());
+    return;
+  }
+  Loop(state, [&] { target.Render(false); });
+}
+BENCHMARK(BM_WindowFrameLoopGl)->Name("WindowFrame/LoopGl")->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void BM_WindowFrameRender(benchmark::State& state) {
   Game game;

@@ -37,6 +37,7 @@ namespace cr {
   X(DrawArrays, DRAWARRAYS)                           \
   X(Enable, ENABLE)                                   \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
+  X(Finish, FINISH)                                   \
   X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)       \
   X(GenBuffers, GENBUFFERS)                           \
   X(GenFramebuffers, GENFRAMEBUFFERS)                 \

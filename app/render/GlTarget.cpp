@@ -75,12 +75,15 @@ const std::string& GlTarget::description() const {
   return context_ ? context_->description() : none;
 }
 
-void GlTarget::Render() {
+void GlTarget::Render(bool readBack) {
   if (!ok()) return;
   context_->gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   frame_->Render(width_, height_);
   device_->Flush();
-  device_->ReadPixels(surface_);
+  if (readBack)
+    device_->ReadPixels(surface_);
+  else
+    context_->gl().Finish();
 }
 
 Color GlTarget::Pixel(int x, int y) const {

@@ -31,8 +31,9 @@ class GlTarget {
   // What the context is ("OpenGL 3.3 core, llvmpipe ...").
   const std::string& description() const;
 
-  // Draws the current state of the game and reads the picture back.
-  void Render();
+  // Draws the current state of the game and reads the picture back (without `readBack`, only
+  // draws and waits for the GL to finish, as a frame of the window does before its swap).
+  void Render(bool readBack = true);
   // As OffscreenTarget::Pixel, of the last Render.
   Color Pixel(int x, int y) const;
   bool SavePng(const std::string& file, std::string& error) const;
