@@ -115,13 +115,7 @@ bool GameWindow::Open(std::string& error) {
   using Choice = LaunchOptions::Renderer;
   const Choice choice = options_.renderer;
   std::string why;
-  bool gl = choice != Choice::Software && MakeWindow(true, w, h, fixed, why);
-#ifndef __EMSCRIPTEN__
-  if (gl && choice == Choice::Auto && gl_->cpuRasteriser()) {
-    why = fmt::format("the only GL is a CPU rasteriser ({})", gl_->description());
-    gl = false;
-  }
-#endif
+  const bool gl = choice != Choice::Software && MakeWindow(true, w, h, fixed, why, choice == Choice::Gl);
   if (gl) {
     rendererLine_ = fmt::format("renderer gl ({})", gl_->description());
   } else {
@@ -142,12 +136,15 @@ bool GameWindow::Open(std::string& error) {
   return true;
 }
 
-bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why) {
+bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why, bool cpuGl) {
   frame_.reset();
   glDevice_.reset();
   gl_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  const Uint32 flags = (fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) | (gl ? SDL_WINDOW_OPENGL : 0);
+  Uint32 flags = (fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) | (gl ? SDL_WINDOW_OPENGL : 0);
+#ifndef __EMSCRIPTEN__
+  if (gl) flags |= SDL_WINDOW_HIDDEN;  // shown once the context is found fit, so a failed try never flashes
+#endif
   window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     why = std::string("no window: ") + SDL_GetError();
@@ -156,11 +153,18 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why)
   SDL_SetWindowMinimumSize(window_, 180, 320);
   if (!gl) return true;
   gl_ = GlContext::Create(window_, why);
+#ifndef __EMSCRIPTEN__
+  if (gl_ && gl_->cpuRasteriser() && !cpuGl) {
+    why = fmt::format("the only GL is a CPU rasteriser ({})", gl_->description());
+    gl_.reset();
+  }
+#endif
   if (gl_) {
     glDevice_ = std::make_unique<GlDevice>(gl_->gl(), gl_->es());
     if (glDevice_->ok()) {
       SDL_GL_SetSwapInterval(0);  // the window paces itself
       frame_ = std::make_unique<FrameRenderer>(*glDevice_);
+      SDL_ShowWindow(window_);
       return true;
     }
     why = glDevice_->error();

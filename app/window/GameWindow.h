@@ -101,9 +101,9 @@ class GameWindow {
 
  private:
   bool Open(std::string& error);
-  // Makes the window: with a GL context on it when `gl` and one can be made (false, with `why`,
-  // when not: the window is then a plain one).
-  bool MakeWindow(bool gl, int w, int h, bool fixed, std::string& why);
+  // Makes the window: with a GL context on it when `gl` and one can be made, on a GPU or, with
+  // `cpuGl`, also on a CPU rasteriser (false, with `why`, when not: there is no window then).
+  bool MakeWindow(bool gl, int w, int h, bool fixed, std::string& why, bool cpuGl = false);
   void Close();
   FrameRenderer& frame();
   void Present();
