@@ -219,7 +219,7 @@ void BuildRewardPanel(UIManager& ui, const std::shared_ptr<AfterRun>& afterRun) 
   Caption("Text", badge, "AD", kCentre, {0, 0}, {60, 38}, 22, kBadgeText, true);
   get.GetComponentInChildren<Text>(true)->gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {84, 0});
 
-  GameObject& noThanks = ui::MakeButton("NothanksBtn", panel, "No, thanks", kCentre, {0, -330}, {320, 64},
+  GameObject& noThanks = ui::MakeButton("NothanksBtn", panel, "No, thanks", kCentre, {0, -330}, {320, 84},
                                         Color{0, 0, 0, 0}, [afterRun] { afterRun->GoOn(); });
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;

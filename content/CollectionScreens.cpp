@@ -36,7 +36,7 @@ using ui::Caption;
 
 // Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
 constexpr float kTitleY = -62;
-constexpr float kPageButtonsY = 160;
+constexpr float kPageButtonsY = 190;  // a finger's width above the banner ad
 constexpr Vector2 kFullCard{480, 720};
 constexpr float kDragBound = 140;  // how far a viewer's picture may be dragged off centre
 
@@ -74,16 +74,16 @@ GameObject& CloseButton(GameObject& screen, std::function<void()> onClick) {
 
 GameObject& CornerButton(const std::string& name, GameObject& screen, const std::string& caption, Color color,
                          std::function<void()> onClick) {
-  GameObject& b = ui::MakeButton(name, screen, caption, {0, 1}, {100, kTitleY}, {164, 72}, color, std::move(onClick));
+  GameObject& b = ui::MakeButton(name, screen, caption, {0, 1}, {100, kTitleY}, {164, 84}, color, std::move(onClick));
   b.GetComponentInChildren<Text>(true)->fontSize = 28;
   return b;
 }
 
 // The small gold "AD" tag of a button paid for with a rewarded advertisement.
 void AdTag(GameObject& button, Vector2 at) {
-  GameObject& badge = ui::Panel("AdBadge", button, {1, 1}, at, {42, 26}, kBadge);
+  GameObject& badge = ui::Panel("AdBadge", button, {1, 1}, at, {54, 32}, kBadge);
   badge.GetComponent<Image>()->raycastTarget = false;
-  Caption("Text", badge, "AD", kCentre, {0, 0}, {42, 26}, 17, kBadgeText, true);
+  Caption("Text", badge, "AD", kCentre, {0, 0}, {54, 32}, 22, kBadgeText, true);
 }
 
 // A full-size view: child 0 a hint, child 1 the picture "img", child 2 "Back". The picture is the
@@ -116,8 +116,9 @@ void PageButtons(GameObject& screen, std::function<void()> previous, std::functi
 
 constexpr int kAlbumSlots = 12;
 constexpr int kAlbumColumns = CollectionTest::kLinesPerPage;
-constexpr Vector2 kAlbumCell{226, 210};
-constexpr Vector2 kAlbumCard{136, 204};
+constexpr Vector2 kAlbumCell{226, 198};
+constexpr float kAlbumRowGap = 6;  // four rows and the page buttons over the banner on a 720 x 1280 screen
+constexpr Vector2 kAlbumCard{132, 192};
 
 void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   const CollectionArtSet& art = CollectionArt::Get();
@@ -150,8 +151,8 @@ void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   Caption("Level", lock, LevelName(i / kAlbumColumns), kTop, {0, -22}, {kAlbumCard.x, 30}, 24, kGold, true);
 
   // Child 2: the reward button.
-  GameObject& reward = ui::MakeButton("Reward", frame, "GET", kCentre, {0, -54}, {112, 48}, kGreen);
-  reward.GetComponentInChildren<Text>(true)->fontSize = 24;
+  GameObject& reward = ui::MakeButton("Reward", frame, "GET", kCentre, {0, -54}, {124, 84}, kGreen);
+  reward.GetComponentInChildren<Text>(true)->fontSize = 28;
   AdTag(reward, {-6, 4});
   reward.SetActive(false);
 
@@ -206,11 +207,11 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
   }
 
   GameObject& grid = GameObject::Create("btns", screen);
-  const float gridHeight = 4 * kAlbumCell.y + 3 * 10;
+  const float gridHeight = 4 * kAlbumCell.y + 3 * kAlbumRowGap;
   ui::Place(grid, kTop, {0, -212 - gridHeight / 2}, {3 * kAlbumCell.x + 2 * 6, gridHeight});
   GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
   layout.cellSize = kAlbumCell;
-  layout.spacing = {6, 10};
+  layout.spacing = {6, kAlbumRowGap};
   layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout.constraintCount = kAlbumColumns;
   layout.childAlignment = TextAnchor::UpperCenter;
@@ -394,7 +395,7 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
     Caption("Text", name, catalogue.specialLines[static_cast<std::size_t>(i)].name, kBottom, {0, -24},
             {card.x + 40, 36}, 26, kGold, true);
     // ShowThree::kEpicRewardChild: a locked card is won for a rewarded advertisement.
-    GameObject& reward = ui::MakeButton("Reward", entry, "GET", kBottom, {0, 48}, {150, 60}, kGreen);
+    GameObject& reward = ui::MakeButton("Reward", entry, "GET", kBottom, {0, 56}, {160, 84}, kGreen);
     reward.GetComponentInChildren<Text>(true)->fontSize = 30;
     AdTag(reward, {-6, 6});
     reward.SetActive(false);

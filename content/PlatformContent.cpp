@@ -50,7 +50,7 @@ GameObject& BuildErrorPopup(GDPR& gdpr) {
   gdpr.ErrorText = ui::Label("ErrorText", box, "", {0.5f, 0.5f}, {0, 10}, {540, 150}, 30, TextAnchor::MiddleCenter,
                              Color{0.9f, 0.9f, 0.95f, 1});
   Ref<GameObject> self(popup);
-  ui::MakeButton("OK", box, "OK", {0.5f, 0}, {0, 60}, {200, 80}, kButtonBlue, [self] {
+  ui::MakeButton("OK", box, "OK", {0.5f, 0}, {0, 60}, {200, 84}, kButtonBlue, [self] {
     if (self) self->SetActive(false);
   });
   gdpr.ErrorPopup = popup;
@@ -139,7 +139,7 @@ void BuildStagePlatform(UIManager& u, GameObject& root) {
       ui::MakeButton("ResetConsentButton", box, "RESET CONSENT", {0.5f, 1}, {0, -540}, {440, 90}, kButtonRed)
           .GetComponent<Button>();
   Ref<GameObject> settingsRef(settings);
-  ui::MakeButton("Close", box, "CLOSE", {0.5f, 0}, {0, 70}, {240, 80}, kButtonGrey, [settingsRef] {
+  ui::MakeButton("Close", box, "CLOSE", {0.5f, 0}, {0, 70}, {240, 84}, kButtonGrey, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(false);
   });
   settings.SetActive(false);

@@ -35,7 +35,7 @@ constexpr float kPaidY = -68;
 constexpr float kOffersTop = -110;  // the offers stack up from the bottom of their box
 constexpr Vector2 kContinueSize{540, 116};
 constexpr float kContinueY = -400;
-constexpr Vector2 kNoThanksSize{320, 64};
+constexpr Vector2 kNoThanksSize{320, 84};
 constexpr float kNoThanksY = -496;
 
 const Color kResultBackdrop{0.04f, 0.03f, 0.10f, 0.88f};

@@ -83,9 +83,11 @@ constexpr float kSumsY = 530;
 const Vector2 kScamPos{-238, 435};
 const Vector2 kAnswerBubblePos{205, 440};  // beside the opponent's head
 const Vector2 kEmojiPos{205, 350};         // under the answer
-constexpr float kAnswerY = -240;
-constexpr float kTabY = -322;
-constexpr float kListY = -445;
+// The deck, bottom up: the hand a finger's width above the banner, the tier tabs, the answers; every
+// button a finger high (84 units, 45 CSS pixels on a phone's page).
+constexpr float kAnswerY = -188;
+constexpr float kTabY = -276;
+constexpr float kListY = -410;
 // The hand's cards: wide enough to read their names on a phone; they overlap when many (TradeHand).
 const Vector2 kListCell{112, 168};
 constexpr float kListSpacing = 6;
@@ -493,7 +495,7 @@ void BuildAnswers(GameObject& canvas, TradeManager& tm, AnimManager& anim) {
                   {"Deal", "DEAL", kDeal, 234, &TradeManager::Deal}};
   for (const auto& a : kAnswers) {
     GameObject& button =
-        ui::MakeButton(a.name, answers, a.caption, ui::kBottom, Bottom({a.x, kAnswerY}), {214, 80}, a.color);
+        ui::MakeButton(a.name, answers, a.caption, ui::kBottom, Bottom({a.x, kAnswerY}), {214, 84}, a.color);
     Animator& press = button.AddComponent<Animator>();
     press.controller = "Button";
     press.AddBool("Push");
@@ -562,7 +564,7 @@ void BuildHand(GameObject& canvas, TradeManager& tm, const Templates& t) {
   for (const auto& tab : kTabs) {
     auto op = tab.op;
     GameObject& b = ui::MakeButton(tab.name, switcher, LevelName(tab.level), ui::kBottom, Bottom({tab.x, kTabY}),
-                                   {172, 56}, kTab, [tiersRef, op] {
+                                   {172, 84}, kTab, [tiersRef, op] {
                                      if (tiersRef) ((*tiersRef).*op)();
                                    });
     b.GetComponentInChildren<Text>(true)->fontSize = 28;
@@ -574,7 +576,7 @@ void BuildHand(GameObject& canvas, TradeManager& tm, const Templates& t) {
   tabLook.empty = &empty;
 
   // The scam button: a rewarded ad, then the selected list throws the player's scam card.
-  GameObject& scamButton = ui::MakeButton("TradingScam", canvas, "SCAM CARD", ui::kTop, Top(kScamPos), {220, 72},
+  GameObject& scamButton = ui::MakeButton("TradingScam", canvas, "SCAM CARD", ui::kTop, Top(kScamPos), {220, 84},
                                           Color{0.45f, 0.2f, 0.75f, 1});
   Text& scamLabel = *scamButton.GetComponentInChildren<Text>(true);
   scamLabel.fontSize = 26;

@@ -1,0 +1,82 @@
+// Touch targets on a phone: the page on a 390 x 844 CSS-pixel viewport draws a 591 x 1280 picture
+// (the screen's shape, 1280 pixels high), so one CSS pixel is 591 / 390 picture pixels. Every button
+// of both scenes, shown or not, is at least 44 CSS pixels each way, and none comes within a finger
+// (24 CSS pixels) of the banner ad along the bottom edge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/GameScene.h"
+#include "content/TradeScene.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/SaveKeys.h"
+#include "services/Services.h"
+
+namespace cr {
+namespace {
+
+constexpr int kPhoneW = 591, kPhoneH = 1280;
+constexpr float kCssPerPixel = 390.0f / kPhoneW;
+constexpr float kFingerCss = 44, kBannerClearCss = 24;
+constexpr float kBannerUnits = 100;  // the banner's strip along the bottom, in canvas units
+
+struct TouchTargetsTest : ::testing::TestWithParam<const char*> {
+  void SetUp() override {
+    Engine::Reset();
+    Services::Reset();
+    Input::Reset();
+    Debug::SetEcho(false);
+    Screen::width = kPhoneW;
+    Screen::height = kPhoneH;
+    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
+    Save(Services::save(), kStageNum, 3);  // a stage that shows the album and epic buttons
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Services::Reset();
+    Screen::width = 720;
+    Screen::height = 1280;
+  }
+};
+
+// The path of names from the scene's root, for the message.
+std::string PathOf(const GameObject& go) {
+  std::string path = go.name;
+  for (const Transform* p = go.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+  return path;
+}
+
+TEST_P(TouchTargetsTest, EveryButtonIsAFingerWideAndClearOfTheBanner) {
+  SceneManager::LoadScene(GetParam());
+  Engine::Get().Frame(1.0 / 60);
+  const float bannerTop = kBannerUnits * Canvas::ScaleFor();
+  std::vector<std::string> small, nearBanner;
+  for (GameObject* go : Engine::Get().AllObjects(true)) {
+    const Button* button = go->GetComponent<Button>();
+    if (!button || !go->GetComponent<RectTransform>()) continue;
+    const Rect r = ScreenRectOf(*go);
+    const float w = r.width * kCssPerPixel, h = r.height * kCssPerPixel;
+    if (std::min(w, h) < kFingerCss) small.push_back(fmt::format("{} ({:.0f}x{:.0f})", PathOf(*go), w, h));
+    const float gap = (r.y - bannerTop) * kCssPerPixel;
+    if (gap < kBannerClearCss) nearBanner.push_back(fmt::format("{} ({:.0f} above)", PathOf(*go), gap));
+  }
+  EXPECT_TRUE(small.empty()) << "under 44 CSS px:\n  " << fmt::format("{}", fmt::join(small, "\n  "));
+  EXPECT_TRUE(nearBanner.empty()) << "within a finger of the banner:\n  "
+                                  << fmt::format("{}", fmt::join(nearBanner, "\n  "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TouchTargetsTest, ::testing::Values("GameScene", "TradeScene"));
+
+}  // namespace
+}  // namespace cr
