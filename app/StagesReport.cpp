@@ -174,8 +174,8 @@ std::string StagesReport::Line(const Trade& t) const {
   if (t.rivalScam) scams += "; the rival threw its scam card";
   // Only a deal hands the rival's cards over.
   const std::string won = t.ended == "a deal" ? fmt::format(", won {}", Cards(t.won, t.wonValue)) : std::string();
-  const std::string text = fmt::format("Trade before stage {}: {}, gave {}{}{}", t.stage, t.ended,
-                                       Cards(t.given, t.givenValue), won, scams);
+  const std::string text =
+      fmt::format("Trade before stage {}: {}, gave {}{}{}", t.stage, t.ended, Cards(t.given, t.givenValue), won, scams);
   if (!detail_) return "  " + text;
   const double speed = t.wallSeconds > 0 ? t.gameSeconds / t.wallSeconds : 0;
   return fmt::format("  {:7.1f}s  {}  [{:.1f}s of game in {:.2f} ms, {:.0f}x]", t.at, text, t.gameSeconds,
@@ -241,8 +241,8 @@ void StagesReport::Finish(double pausedSeconds) {
     }
     std::string spread;
     for (const auto& [level, count] : t.levels)
-      spread += fmt::format("{}{} on {} stage{}", spread.empty() ? "" : ", ", LevelName(level), count,
-                            count == 1 ? "" : "s");
+      spread +=
+          fmt::format("{}{} on {} stage{}", spread.empty() ? "" : ", ", LevelName(level), count, count == 1 ? "" : "s");
     out_ << fmt::format("  cards reached {}; copies earned: {}\n", spread, t.copies);
   }
   if (t.trades > 0) {

@@ -18,8 +18,8 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/cards/LevelName.h"
 #include "game/cards/CardManager.h"
+#include "game/cards/LevelName.h"
 #include "services/Services.h"
 #include "services/save/SaveStore.h"
 
@@ -43,7 +43,8 @@ std::string CardCounts(const nlohmann::json& record) {
   std::string text;
   const nlohmann::json amounts = record.value("currentCardAmount", nlohmann::json::array());
   for (std::size_t level = 0; level < amounts.size(); ++level)
-    text += fmt::format("{}{} {}", text.empty() ? "" : ", ", LevelName(static_cast<int>(level)), SafeDump(amounts[level]));
+    text +=
+        fmt::format("{}{} {}", text.empty() ? "" : ", ", LevelName(static_cast<int>(level)), SafeDump(amounts[level]));
   if (const auto it = record.find("currentCardLevel"); it != record.end() && it->is_number_integer())
     text += fmt::format("; carried at {}", LevelName(it->get<int>()));
   return text;

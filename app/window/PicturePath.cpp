@@ -11,9 +11,8 @@ namespace cr {
 
 std::string NewPicturePath(const std::string& savePath, std::time_t when, std::string& error) {
   namespace fs = std::filesystem;
-  const std::string store = savePath.empty() || savePath == ":memory:"
-                                ? SaveStore::DefaultPath(Launcher::Identity().dataFolder)
-                                : savePath;
+  const std::string store =
+      savePath.empty() || savePath == ":memory:" ? SaveStore::DefaultPath(Launcher::Identity().dataFolder) : savePath;
   std::error_code ec;
   fs::path folder = fs::absolute(fs::path(store), ec).parent_path() / "pictures";
   if (ec || (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))) {
@@ -25,8 +24,8 @@ std::string NewPicturePath(const std::string& savePath, std::time_t when, std::s
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   for (int n = 1;; ++n) {
-    const fs::path file = folder / (n == 1 ? fmt::format("cardrunner-{}.png", stamp)
-                                           : fmt::format("cardrunner-{}-{}.png", stamp, n));
+    const fs::path file =
+        folder / (n == 1 ? fmt::format("cardrunner-{}.png", stamp) : fmt::format("cardrunner-{}-{}.png", stamp, n));
     if (!fs::exists(fs::symlink_status(file, ec))) return file.string();
   }
 }

@@ -183,10 +183,11 @@ TEST(ScenarioParserTest, ControlBytesInErrorsAreShownEscaped) {
     std::string line;
     const char* shown;
   };
-  for (const Case& c : {Case{"bogus\x1b[2J", "unknown command 'bogus\\x1B[2J'"},
-                        Case{"seed \"1\x07\"", "'1\\x07' is not a seed"},
-                        Case{"run \"\xC2\x9B" "5m\"", "'\\u009B5m' is not a duration"},
-                        Case{"network \"o\\nn\"", "'o\\nn' is neither on nor off"}}) {
+  const std::string c1 = "\xC2\x9B";  // U+009B, a terminal's command start
+  for (const Case& c :
+       {Case{"bogus\x1b[2J", "unknown command 'bogus\\x1B[2J'"}, Case{"seed \"1\x07\"", "'1\\x07' is not a seed"},
+        Case{"run \"" + c1 + "5m\"", "'\\u009B5m' is not a duration"},
+        Case{"network \"o\\nn\"", "'o\\nn' is neither on nor off"}}) {
     ScenarioCommand cmd;
     bool empty = false;
     std::string error;
