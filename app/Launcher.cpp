@@ -286,11 +286,10 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       app.add_option("--report", out.reportDir,
                      "headless: write the balance report (stages.csv, trades.csv, album.csv, summary.json) into DIR")
           ->type_name("DIR");
-  app.add_option("--ads", ads,
-                                   "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
-                        ->type_name("SETTING")
-                        ->expected(1)
-                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--ads", ads, "simulated ad network, FORMAT:OUTCOME,... (repeatable), e.g. rewarded:nofill,latency=2s")
+      ->type_name("SETTING")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::map<std::string, std::vector<std::string>> platform;
   app.add_option("--consent", platform["consent"],
                  "simulated consent service, SETTING,... (repeatable): region=eea|other, latency=DURATION, "
@@ -298,8 +297,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--review", platform["review"],
-                 "simulated in-app review, OUTCOME,... (repeatable): quota, info, noinfo, error, raise, latency=DURATION")
+  app.add_option(
+         "--review", platform["review"],
+         "simulated in-app review, OUTCOME,... (repeatable): quota, info, noinfo, error, raise, latency=DURATION")
       ->type_name("SETTING")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

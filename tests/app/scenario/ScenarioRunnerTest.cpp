@@ -134,7 +134,8 @@ TEST_F(ScenarioTest, FailedLinesShowControlBytesEscaped) {
           "set Counter.target = \"a\\nb\"\n"
           "expect text StageText = \"\x1b[1m\"\n");
   EXPECT_EQ(r.failures, 3) << r.output;
-  EXPECT_THAT(r.output, HasSubstr("test.scn:2: tap \"Menu\\x1B]0;owned\\x07\" \u2014 no object \"Menu\\x1B]0;owned\\x07\""));
+  EXPECT_THAT(r.output,
+              HasSubstr("test.scn:2: tap \"Menu\\x1B]0;owned\\x07\" \u2014 no object \"Menu\\x1B]0;owned\\x07\""));
   EXPECT_THAT(r.output, HasSubstr("test.scn:4: expect text StageText = \"\\x1B[1m\" \u2014 found"));
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
