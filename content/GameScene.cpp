@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/BackgroundMusic.h"
 #include "content/CardArt.h"
 #include "content/CardPackScreens.h"
 #include "content/Catalogue.h"
@@ -10,6 +11,7 @@
 #include "content/MapBuilder.h"
 #include "content/PlatformContent.h"
 #include "content/ResultScreens.h"
+#include "content/RunHud.h"
 #include "content/RunnerBuilder.h"
 #include "content/RunnerHold.h"
 #include "content/StartTouchArea.h"
@@ -63,6 +65,32 @@ GameObject& Hint(const std::string& name, GameObject& parent, const std::string&
   return go;
 }
 
+// The run's HUD: the balance beside the card (which rides just left of the middle, over the
+// runner's head) and the distance bar under the stage's name. Nothing in it takes a finger.
+void BuildRunHud(UIManager& u, GameObject& canvas, Player& player) {
+  GameObject& hud = GameObject::Create("RunHud", canvas);
+  hud.AddComponent<RectTransform>().Stretch();
+  RunHud& view = hud.AddComponent<RunHud>();
+  GameObject& box = ui::Panel("BalanceBox", hud, {0.5f, 0.5f}, {150, 175}, {250, 64}, Color{0.1f, 0.11f, 0.17f, 0.7f});
+  box.GetComponent<Image>()->raycastTarget = false;
+  Text& balance = ui::Label("Balance", box, "0 / 20", {0.5f, 0.5f}, {0, 0}, {236, 60}, 34);
+  balance.bold = true;
+  balance.raycastTarget = false;
+  view.balance = &balance;
+  view.balanceBox = box.GetComponent<RectTransform>();
+  GameObject& bar = ui::Panel("DistanceBar", hud, {0.5f, 1}, {0, -132}, {300, 22}, Color{0.1f, 0.11f, 0.17f, 0.6f});
+  bar.GetComponent<Image>()->raycastTarget = false;
+  GameObject& fill = ui::Panel("Fill", bar, {0.5f, 0.5f}, {0, 0}, {292, 14}, ui::kBadge);
+  Image& fillImage = *fill.GetComponent<Image>();
+  fillImage.raycastTarget = false;
+  fillImage.type = ImageType::Filled;
+  fillImage.fillMethod = FillMethod::Horizontal;
+  fillImage.fillAmount = 0;
+  view.distanceFill = &fillImage;
+  view.card = &ChildAt(ChildAt(player.transform(), Player::kBodyChild), Player::kCardHolderChild);
+  u.RunHud = &hud;
+}
+
 }  // namespace
 
 void BuildGameScene() {
@@ -90,6 +118,7 @@ void BuildGameScene() {
   Text& stage = ui::Label("StageText", canvas, "Stage", {0.5f, 1}, {0, -70}, {400, 80}, 48);
   stage.bold = true;
   stage.gameObject().AddComponent<StageText>();
+  BuildRunHud(u, canvas, player);
   Ref<UIManager> uiRef(&u);
   Ref<GameManager> gmRef(&gm);
   u.TradeButton =
@@ -140,6 +169,7 @@ void BuildGameScene() {
   BuildCardPackScreens(u, root, afterRun);
   BuildStagePlatform(u, root);
   BuildConnectionAlert();
+  BackgroundMusic::Create();
 }
 
 }  // namespace cr

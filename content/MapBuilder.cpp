@@ -342,9 +342,9 @@ GameObject& MapBuilder::Build(const MapData& map, const CardArtSet& art) {
     ParticleSystem& ps = c.AddComponent<ParticleSystem>();
     ps.startColor = CardArt::Hsv(static_cast<float>(i) * 120, 0.7f, 1);
     ps.burstCount = 60;
-    ps.duration = 2;
-    ps.startSize = 0.5f;  // paper flakes you can see from the ending camera
-    ps.startSpeed = 9;
+    ps.duration = 3.2f;   // still drifting down when the result screen comes up
+    ps.startSize = 0.8f;  // paper you can see from the ending camera
+    ps.startSpeed = 11;
     const float side = static_cast<float>(i - map.confetti / 2) * 8;
     c.transform().SetLocalPosition({side, 2, 18});
     c.SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/RunnerPose.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -68,15 +69,40 @@ Player& RunnerBuilder::Build() {
   col.isTrigger = true;
   col.size = {2, 6, 2};
   col.center = {0, 3, 0};
+  // One figure whose parts overlap where they join: legs from the hips, arms from the shoulders,
+  // the neck between torso and head. Limbs hang from pivots that RunnerPose swings.
   auto skin = Material::Create("runner_skin", {0.98f, 0.8f, 0.65f, 1});
   auto suit = Material::Create("runner_suit", {0.2f, 0.3f, 0.8f, 1});
-  BodyPart("Torso", body, PrimitiveMesh::Capsule, suit, {0, 3.2f, 0}, {1.6f, 1.6f, 1});
-  BodyPart("Head", body, PrimitiveMesh::Sphere, skin, {0, 5.4f, 0}, {1.3f, 1.3f, 1.3f});
-  BodyPart("LeftLeg", body, PrimitiveMesh::Cylinder, suit, {-0.45f, 1, 0}, {0.5f, 1, 0.5f});
-  BodyPart("RightLeg", body, PrimitiveMesh::Cylinder, suit, {0.45f, 1, 0}, {0.5f, 1, 0.5f});
-  // The card the runner carries, held up over its head.
+  auto trim = Material::Create("runner_trim", {0.95f, 0.95f, 1, 1});
+  auto hair = Material::Create("runner_hair", {0.32f, 0.2f, 0.12f, 1});
+  auto shoe = Material::Create("runner_shoe", {0.9f, 0.25f, 0.2f, 1});
+  RunnerPose& pose = runner.AddComponent<RunnerPose>();
+  pose.anim = &anim;
+  GameObject& upper = GameObject::Create("UpperBody", body);
+  pose.upperBody = &upper.transform();
+  BodyPart("Torso", upper, PrimitiveMesh::Capsule, suit, {0, 3.45f, 0}, {3.1f, 2.7f, 2.3f});
+  BodyPart("Belt", upper, PrimitiveMesh::Cylinder, trim, {0, 2.55f, 0}, {1.45f, 0.3f, 1.1f});
+  BodyPart("Neck", upper, PrimitiveMesh::Cylinder, skin, {0, 4.85f, 0}, {0.55f, 0.5f, 0.55f});
+  BodyPart("Head", upper, PrimitiveMesh::Sphere, skin, {0, 5.65f, 0.05f}, {1.5f, 1.55f, 1.5f});
+  auto eye = Material::Create("runner_eye", {0.12f, 0.1f, 0.14f, 1});
+  for (float x : {-0.3f, 0.3f})
+    BodyPart("Eye", upper, PrimitiveMesh::Cube, eye, {x, 5.75f, 0.74f}, {0.2f, 0.26f, 0.1f});
+  BodyPart("Hair", upper, PrimitiveMesh::Sphere, hair, {0, 5.9f, -0.18f}, {1.62f, 1.4f, 1.55f});
+  auto limb = [&](const char* name, GameObject& parent, Vector3 pivot, const std::shared_ptr<Material>& mat,
+                  float length, float thick, const std::shared_ptr<Material>& end, Vector3 endScale) {
+    GameObject& joint = GameObject::Create(name, parent);
+    joint.transform().SetLocalPosition(pivot);
+    BodyPart("Limb", joint, PrimitiveMesh::Capsule, mat, {0, -length / 2 + 0.15f, 0},
+             {thick * 2, length + 0.3f, thick * 2});
+    BodyPart("End", joint, PrimitiveMesh::Cube, end, {0, -length, endScale.z * 0.25f}, endScale);
+    return &joint.transform();
+  };
+  BodyPart("Hips", body, PrimitiveMesh::Capsule, suit, {0, 2.35f, 0}, {2.9f, 0.9f, 2.1f});
+  pose.leftLeg = limb("LeftLeg", body, {-0.45f, 2.45f, 0}, suit, 2.3f, 0.4f, shoe, {0.6f, 0.35f, 0.95f});
+  pose.rightLeg = limb("RightLeg", body, {0.45f, 2.45f, 0}, suit, 2.3f, 0.4f, shoe, {0.6f, 0.35f, 0.95f});
+  // The card the runner carries, held out in front over its head (RunnerPose places it).
   GameObject& holder = CreateChild(body, Player::kCardHolderChild);
-  holder.transform().SetLocalPosition({0, 9.5f, 0});
+  holder.transform().SetLocalPosition(pose.cardHeld);
   holder.transform().SetLocalScale({0.03f, 0.03f, 0.03f});
   holder.AddComponent<CardFacing>();  // never mirrored when the runner turns to the camera
   for (ChildSlot slot : {card_face::kPictureChild, card_face::kFrameChild}) {
@@ -85,6 +111,9 @@ Player& RunnerBuilder::Build() {
     rt.sizeDelta = {96, 144};
     img.AddComponent<RawImage>().raycastTarget = false;
   }
+  pose.cardHolder = &holder.transform();
+  pose.leftArm = limb("LeftArm", upper, {-1.05f, 4.45f, 0}, suit, 2.2f, 0.28f, skin, {0.45f, 0.45f, 0.45f});
+  pose.rightArm = limb("RightArm", upper, {1.05f, 4.45f, 0}, suit, 2.2f, 0.28f, skin, {0.45f, 0.45f, 0.45f});
 
   GameObject& flames = CreateChild(runner, Player::kFlameGroupChild);
   auto fire = Material::Create("flame", {1, 0.55f, 0.1f, 1});

@@ -4,7 +4,9 @@
 //   "Player"        Player, SplineFollower, Animator ("Evolution", "Jump", "Final"), AudioSource
 //     0 "Main Camera"   Camera tagged "MainCamera" (moves with the runner until the finish)
 //     1 "Body"          tagged "Player": kinematic Rigidbody + trigger Collider;
-//                       children Torso, Head, LeftLeg, RightLeg, 4 "CardHolder" (0 "Card", 1 "Frame" RawImages)
+//                       children UpperBody (Torso, Belt, Neck, Head, Hair, LeftArm, RightArm), Hips,
+//                       LeftLeg, RightLeg, 4 "CardHolder" (0 "Card", 1 "Frame" RawImages); RunnerPose on "Player"
+//                       swings the limbs and places the card
 //     2 "Flames"        Flame0 .. Flame4, inactive
 //     3 "Effects"       EvoParticle, BadParticle, GoodParticle, inactive
 #include "game/runner/Player.h"

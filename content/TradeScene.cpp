@@ -1,4 +1,5 @@
 #include "content/TradeScene.h"
+#include "content/BackgroundMusic.h"
 
 #include <string>
 
@@ -694,6 +695,7 @@ void BuildTradeScene() {
 
   // The network alert every scene has.
   BuildConnectionAlert();
+  BackgroundMusic::Create();
 }
 
 }  // namespace cr

@@ -66,7 +66,7 @@ void AudioMixer::Close() {
 }
 
 void AudioMixer::Install() {
-  AudioSource::onPlay = [this](const AudioSource& s, const AudioClip& c, float volume) { Play(&s, c, volume); };
+  AudioSource::onPlay = [this](const AudioSource& s, const AudioClip& c, float volume) { Play(&s, c, volume, s.loop); };
   AudioSource::onStop = [this](const AudioSource& s) { Stop(&s); };
   installed_ = true;
 }
@@ -87,9 +87,9 @@ std::shared_ptr<const std::vector<float>> AudioMixer::SamplesFor(const AudioClip
   return cached;
 }
 
-void AudioMixer::Play(const void* source, const AudioClip& clip, float volume) {
+void AudioMixer::Play(const void* source, const AudioClip& clip, float volume, bool loop) {
   if (volume <= 0) return;  // a muted source plays silently
-  Voice v{source, clip.name, SamplesFor(clip), clip.frequency > 0 ? clip.frequency : 44100, 0, volume};
+  Voice v{source, clip.name, SamplesFor(clip), clip.frequency > 0 ? clip.frequency : 44100, 0, volume, loop};
   std::lock_guard lock(mutex_);
   // The same clip again on the same source starts over rather than doubling up.
   std::erase_if(voices_, [&](const Voice& o) { return o.source == source && o.clip == clip.name; });
@@ -114,7 +114,11 @@ void AudioMixer::Mix(float* out, int frames, int channels, int frequency) {
     const std::vector<float>& s = *v.samples;
     const double step = static_cast<double>(v.frequency) / static_cast<double>(frequency > 0 ? frequency : 44100);
     for (int f = 0; f < frames; ++f) {
-      const auto i = static_cast<std::size_t>(v.position);
+      auto i = static_cast<std::size_t>(v.position);
+      if (i + 1 >= s.size() && v.loop && s.size() > 1) {
+        v.position -= static_cast<double>(s.size() - 1);
+        i = static_cast<std::size_t>(v.position);
+      }
       if (i + 1 >= s.size()) {
         v.position = static_cast<double>(s.size());
         break;
@@ -125,7 +129,9 @@ void AudioMixer::Mix(float* out, int frames, int channels, int frequency) {
       v.position += step;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.position + 1 >= static_cast<double>(v.samples->size()); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return (!v.loop || v.samples->size() < 2) && v.position + 1 >= static_cast<double>(v.samples->size());
+  });
   for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

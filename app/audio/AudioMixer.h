@@ -41,7 +41,8 @@ class AudioMixer {
   void Install();
   void Uninstall();
 
-  void Play(const void* source, const AudioClip& clip, float volume);
+  // With `loop` the clip plays over and over until Stop (a source's music).
+  void Play(const void* source, const AudioClip& clip, float volume, bool loop = false);
   void Stop(const void* source);
   int voices() const;
   // Fills `out` (`frames` frames of the device's channels) as the audio thread does; tests call it
@@ -57,6 +58,7 @@ class AudioMixer {
     int frequency;
     double position = 0;  // in clip samples
     float volume;
+    bool loop = false;
   };
   std::shared_ptr<const std::vector<float>> SamplesFor(const AudioClip& clip);
   static void Callback(void* self, Uint8* stream, int len);

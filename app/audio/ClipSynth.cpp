@@ -44,6 +44,50 @@ void NormalisePeak(std::vector<float>& s, float peak) {
   for (float& v : s) v *= peak / m;
 }
 
+constexpr float kMusicTempo = 128;  // beats a minute
+constexpr int kBeatsPerBar = 4, kMusicBars = 4;
+
+// A soft triangle-wave note for the bass line.
+void Bass(std::vector<float>& out, int rate, float start, float length, float hz, float gain) {
+  const int first = static_cast<int>(start * static_cast<float>(rate));
+  const int count = static_cast<int>(length * static_cast<float>(rate));
+  for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    const float env = std::min(1.0f, t / 0.01f) * std::min(1.0f, (length - t) / 0.04f) * std::exp(-t * 3);
+    const float phase = std::fmod(hz * t, 1.0f);
+    const float tri = 4 * std::abs(phase - 0.5f) - 1;
+    out[static_cast<std::size_t>(first + i)] += gain * env * tri;
+  }
+}
+
+// Four bars, I-vi-IV-V in C: a bass note on every beat, an arpeggio in eighths, a tick between
+// beats. Every note fades out before the bar line, so the loop joins without a click.
+void Music(std::vector<float>& s, int rate) {
+  const float beat = 60.0f / kMusicTempo, eighth = beat / 2;
+  const float roots[kMusicBars] = {65.41f, 55.0f, 87.31f, 98.0f};  // C2, A1, F2, G2
+  const float chords[kMusicBars][4] = {{523.25f, 659.25f, 783.99f, 1046.5f},
+                                       {440.0f, 523.25f, 659.25f, 880.0f},
+                                       {349.23f, 440.0f, 523.25f, 698.46f},
+                                       {392.0f, 493.88f, 587.33f, 783.99f}};
+  const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+  Noise noise;
+  for (int bar = 0; bar < kMusicBars; ++bar) {
+    const float barStart = static_cast<float>(bar * kBeatsPerBar) * beat;
+    for (int b = 0; b < kBeatsPerBar; ++b)
+      Bass(s, rate, barStart + static_cast<float>(b) * beat, beat * 0.9f, roots[bar], 0.5f);
+    for (int e = 0; e < 8; ++e)
+      Tone(s, rate, barStart + static_cast<float>(e) * eighth, eighth * 0.95f, chords[bar][pattern[e]], 0.22f, 9);
+    for (int b = 0; b < kBeatsPerBar; ++b) {
+      const int first = static_cast<int>((barStart + (static_cast<float>(b) + 0.5f) * beat) * static_cast<float>(rate));
+      const int count = static_cast<int>(0.03f * static_cast<float>(rate));
+      for (int i = 0; i < count && first + i < static_cast<int>(s.size()); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        s[static_cast<std::size_t>(first + i)] += 0.05f * std::exp(-t * 120) * noise.Next();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 float ClipSynth::Length(SynthSound sound) {
@@ -56,6 +100,7 @@ float ClipSynth::Length(SynthSound sound) {
     case SynthSound::PackOpen: return 0.7f;
     case SynthSound::CardAppear: return 0.5f;
     case SynthSound::Swish: return 0.25f;
+    case SynthSound::Music: return kMusicBars * kBeatsPerBar * 60.0f / kMusicTempo;
   }
   return 0.12f;
 }
@@ -64,6 +109,7 @@ std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
   const int rate = frequency > 0 ? frequency : 44100;
   std::vector<float> s(static_cast<std::size_t>(Length(sound) * static_cast<float>(rate)), 0.0f);
   switch (sound) {
+    case SynthSound::Music: Music(s, rate); break;
     case SynthSound::Pickup:
       Tone(s, rate, 0, 0.1f, 1318.5f, 0.6f, 30);
       Tone(s, rate, 0.06f, 0.19f, 1975.5f, 0.6f, 22);
@@ -145,7 +191,7 @@ std::vector<float> ClipSynth::Generate(SynthSound sound, int frequency) {
       break;
     }
   }
-  NormalisePeak(s, 0.7f);
+  NormalisePeak(s, sound == SynthSound::Music ? kMusicPeak : kSoundPeak);
   return s;
 }
 
@@ -153,6 +199,7 @@ SynthSound ClipSynth::ForClipName(const std::string& name) {
   std::string n;
   for (char ch : name) n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   auto has = [&n](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("music")) return SynthSound::Music;
   if (has("money") || has("gem") || has("coin") || has("pick")) return SynthSound::Pickup;
   if (has("clap") || has("applause")) return SynthSound::Applause;
   if (has("open") || has("tear")) return SynthSound::PackOpen;

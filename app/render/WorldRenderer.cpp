@@ -335,10 +335,14 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
     if (ps->loop) t = std::fmod(elapsed + phase * duration, duration);
     if (t >= duration) continue;
     const float life = t / duration;
+    if (confetti) {
+      DrawConfettiPiece(origin, dirWorld, ps->startSpeed * speed, ps->startSize, t, life, s, i);
+      continue;
+    }
     const Vector3 dir = Vector3(view_ * Vector4(dirWorld, 0));
     const Vector3 p = origin + dir * (ps->startSpeed * speed * t) + gravityCam * (0.5f * t * t);
     const float half = std::max(0.01f, ps->startSize * (1 - 0.5f * life)) * 0.5f;
-    Color c = confetti ? kConfetti[i % 6] : ps->startColor;
+    Color c = ps->startColor;
     c.a *= 1 - life * life;
     const CamVert q[4] = {{p + Vector3(-half, -half, 0), {0, 0}},
                           {p + Vector3(half, -half, 0), {1, 0}},
@@ -347,6 +351,41 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
     EmitPolygon(q, 4, Shade(c, 1), nullptr, static_cast<std::uint64_t>(kLayerObjects) << 12,
                 std::max(0.0f, glm::length(p) - 0.2f));
   }
+}
+
+void WorldRenderer::DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float speed, float size, float t, float life,
+                                      std::uint64_t s, int i) {
+  // Paper: thrown up and out, slowed by the air, then drifting down at a gentle pace while it
+  // flutters sideways, spins in the picture and tumbles (one side shrinks and grows, and its shine
+  // comes and goes). Strips, squares and triangles in six colours.
+  constexpr float kDrag = 2.2f, kFall = 3.2f;
+  const float k = (1 - std::exp(-kDrag * t)) / kDrag;
+  const float flutterRate = 2.0f + 2.5f * UnitRandom(s), flutterPhase = 6.2831853f * UnitRandom(s);
+  const float spinRate = (UnitRandom(s) - 0.5f) * 9, spin0 = 6.2831853f * UnitRandom(s);
+  const float flipRate = 4 + 6 * UnitRandom(s);
+  Vector3 moveWorld = dirWorld * (speed * k);
+  moveWorld.y -= kFall * (t - k);
+  moveWorld +=
+      Vector3(std::cos(flutterPhase), 0, std::sin(flutterPhase)) * (0.6f * std::sin(flutterRate * t + flutterPhase));
+  const Vector3 p = originCam + Vector3(view_ * Vector4(moveWorld, 0));
+  const float angle = spin0 + spinRate * t;
+  const float flip = std::cos(flipRate * t + flutterPhase);
+  const int shape = static_cast<int>(UnitRandom(s) * 3);
+  const float w = size * (shape == 0 ? 0.9f : 0.55f),
+              h = size * (shape == 0 ? 0.35f : 0.55f) * std::max(0.15f, std::abs(flip));
+  const Vector3 a(std::cos(angle) * w, std::sin(angle) * w, 0), b(-std::sin(angle) * h, std::cos(angle) * h, 0);
+  Color c = kConfetti[(i + static_cast<int>(UnitRandom(s) * 6)) % 6];
+  c.a *= life < 0.8f ? 1 : 1 - (life - 0.8f) / 0.2f;
+  const SDL_Color color = Shade(c, 0.7f + 0.3f * std::abs(flip));
+  const float key = std::max(0.0f, glm::length(p) - 0.2f);
+  const std::uint64_t group = static_cast<std::uint64_t>(kLayerObjects) << 12;
+  if (shape == 2) {
+    const CamVert tri[3] = {{p + b, {0.5f, 1}}, {p - a - b * 0.5f, {0, 0}}, {p + a - b * 0.5f, {1, 0}}};
+    EmitPolygon(tri, 3, color, nullptr, group, key);
+    return;
+  }
+  const CamVert q[4] = {{p - a - b, {0, 0}}, {p + a - b, {1, 0}}, {p + a + b, {1, 1}}, {p - a + b, {0, 1}}};
+  EmitPolygon(q, 4, color, nullptr, group, key);
 }
 
 void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group,

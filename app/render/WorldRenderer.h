@@ -68,6 +68,9 @@ class WorldRenderer {
   void DrawMesh(const MeshRenderer& mesh, const Matrix4& world, std::uint64_t group);
   void DrawFlatItems(const GameObject& go, const Matrix4& world);
   void DrawParticles(const GameObject& go, const Matrix4& world);
+  // One piece of a confetti burst (a system whose object is named "Confetti..."), `t` seconds in.
+  void DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float speed, float size, float t, float life,
+                         std::uint64_t s, int i);
 
   bool SphereVisible(Vector3 centre, float radius) const;
   void EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey, int depth,

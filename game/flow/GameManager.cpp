@@ -18,7 +18,6 @@
 namespace cr {
 namespace {
 
-constexpr int kGemsPerLevel = 20;
 constexpr int kCardPackStage = 3;
 
 void SetActive(const Ref<GameObject>& go, bool active) {

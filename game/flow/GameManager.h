@@ -33,6 +33,9 @@ class GameManager : public MonoBehaviour, public RunStage {
   GameManager() = default;
   GameManager(const GameManager&) = default;
 
+  // Balance that one level up takes (and one level down gives back).
+  static constexpr int kGemsPerLevel = 20;
+
   int gemCount = 0;
   int StageNum = 0;
   Ref<CardManager> cardManager;

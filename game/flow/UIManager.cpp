@@ -61,8 +61,8 @@ void UIManager::Start() {
 }
 
 void UIManager::HideStageButtons() {
-  for (const Ref<GameObject>* button :
-       {&TradeButton, &CollectionButton, &EpicCollectionButton, &CardPackButton, &SettingsButton, &PauseButton})
+  for (const Ref<GameObject>* button : {&TradeButton, &CollectionButton, &EpicCollectionButton, &CardPackButton,
+                                        &SettingsButton, &PauseButton, &RunHud})
     Hide(*button);
 }
 

@@ -32,6 +32,8 @@ class UIManager : public MonoBehaviour {
   // The stage's settings and pause buttons (in "GameScene").
   Ref<GameObject> SettingsButton;
   Ref<GameObject> PauseButton;
+  // The run's HUD: the balance toward the next level and the distance to the finish.
+  Ref<GameObject> RunHud;
 
   static inline Ref<UIManager> instance;
   // The live copy, or nullptr.
@@ -44,7 +46,8 @@ class UIManager : public MonoBehaviour {
   // The trade button: loads "TradeScene".
   void StartTrade();
   // From the finish until the next stage starts: the trade, album, epic album, card-pack, settings
-  // and pause buttons go, so nothing leaves or covers the run before its result screen has paid.
+  // and pause buttons go, so nothing leaves or covers the run before its result screen has paid;
+  // the run's HUD goes with them.
   void HideStageButtons();
 
   static void DeclareFields(Fields<UIManager>& f) {
@@ -66,6 +69,7 @@ class UIManager : public MonoBehaviour {
     CR_FIELD(f, tradeEndingUI);
     CR_FIELD(f, SettingsButton);
     CR_FIELD(f, PauseButton);
+    CR_FIELD(f, RunHud);
   }
 };
 

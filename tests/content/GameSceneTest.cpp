@@ -3,22 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "content/CardArt.h"
 #include "content/Catalogue.h"
 #include "content/MapBuilder.h"
 #include "content/MapData.h"
+#include "content/RunHud.h"
+#include "content/RunnerPose.h"
 #include "content/TradeScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Inspect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cards/CardFace.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/StageFixture.h"
+#include "game/flow/UIManager.h"
 #include "game/runner/Final.h"
 #include "game/runner/Gate.h"
 #include "game/runner/Gem.h"
@@ -242,6 +250,69 @@ TEST_F(GameSceneTest, SceneHasEveryObjectTheGameRefersTo) {
   EXPECT_EQ(*Inspect::Label(Obj("StageText")), "Stage 1");
   ASSERT_TRUE(gm->CurrentMap);
   EXPECT_EQ(gm->CurrentMap->name, "Map0");
+  Frames(1);  // the map's copy starts in the frame after it was made
+  EXPECT_EQ(Camera::main()->backgroundColor, MapData::All()[0].look.sky) << "the map's own sky";
+}
+
+TEST_F(GameSceneTest, TheRunnerStridesWithItsPaceAndRaisesTheCardAtTheFinish) {
+  SceneManager::LoadScene("GameScene");
+  Frames(1);
+  Player& p = *Player::Instance();
+  RunnerPose* pose = p.GetComponent<RunnerPose>();
+  ASSERT_NE(pose, nullptr);
+  Transform& body = ChildAt(p.transform(), Player::kBodyChild);
+  const Vector3 bodyAt = body.localPosition();
+  p.StartTouch();
+  Frames(60);
+  EXPECT_GT(pose->pace(), 0.9f);
+  // The legs swing against each other; the body with the trigger stays where the game put it.
+  const Quaternion left = pose->leftLeg->localRotation(), right = pose->rightLeg->localRotation();
+  EXPECT_GT(std::abs(glm::angle(left)), 0.05f);
+  EXPECT_NEAR(glm::angle(left), glm::angle(right), 1e-3f);
+  EXPECT_NE(left, right);
+  EXPECT_EQ(body.localPosition(), bodyAt);
+  const float phase = pose->phase();
+  Frames(5);
+  EXPECT_NE(pose->phase(), phase) << "the cycle goes on while running";
+
+  p.IsStart = false;  // stopped: the limbs come to rest
+  Frames(60);
+  EXPECT_LT(pose->pace(), 0.01f);
+  EXPECT_LT(std::abs(glm::angle(pose->leftLeg->localRotation())), 0.01f);
+
+  Transform& holder = ChildAt(body, Player::kCardHolderChild);
+  EXPECT_LT(glm::distance(holder.localPosition(), pose->cardHeld), 0.02f);
+  p.anim->SetBool("Final", true);
+  Frames(60);
+  EXPECT_LT(glm::distance(holder.localPosition(), pose->cardRaised), 0.02f) << "held up high at the finish";
+}
+
+TEST(RunHudTest, TheBalanceReadsAsProgressToTheNextLevel) {
+  struct Case {
+    int level, gems;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0, 12, "12 / 20 \u2192 \u2605\u2605"}, Case{0, -5, "-5 / 20 \u2192 \u2605\u2605"},
+        Case{1, 0, "0 / 20 \u2192 \u2605\u2605\u2605"}, Case{2, 7, "\u2605\u2605\u2605 +7"}, Case{3, 40, "EPIC"}})
+    EXPECT_EQ(RunHud::BalanceText(c.level, c.gems), c.text) << c.level << " " << c.gems;
+}
+
+TEST_F(GameSceneTest, TheRunHudFollowsTheRunAndGoesAtTheFinish) {
+  SceneManager::LoadScene("GameScene");
+  Frames(1);
+  GameManager& gm = *GameManager::Instance();
+  Player::Instance()->StartTouch();
+  Frames(120);
+  gm.gemCount = 12;
+  Frames(1);
+  EXPECT_EQ(*Inspect::Label(Obj("Balance")), "12 / 20 \u2192 \u2605\u2605");
+  const Image* fill = Obj("Fill").GetComponent<Image>();
+  EXPECT_GT(fill->fillAmount, 0.05f);
+  EXPECT_LT(fill->fillAmount, 0.5f);
+  EXPECT_TRUE(Obj("RunHud").activeSelf());
+  UIManager::Instance()->HideStageButtons();
+  EXPECT_FALSE(Obj("RunHud").activeSelf());
 }
 
 TEST_F(GameSceneTest, FirstTouchOnTheTrackStartsTheRunnerAndButtonsAreNotTheTrack) {

@@ -115,6 +115,29 @@ TEST_F(RenderAudioMixerTest, MutedSourcesAreNotHeardAndFinishedClipsLeave) {
   EXPECT_EQ(mixer.voices(), AudioMixer::kMaxVoices);
 }
 
+TEST(RenderAudioTest, TheMusicIsAQuieterLoopThatJoinsWithoutAClick) {
+  const std::vector<float> m = ClipSynth::Generate(SynthSound::Music, 22050);
+  EXPECT_EQ(ClipSynth::ForClipName("music"), SynthSound::Music);
+  EXPECT_GT(ClipSynth::Length(SynthSound::Music), 5.0f);  // a tune, not a blip
+  EXPECT_NEAR(Peak(m), ClipSynth::kMusicPeak, 1e-4f);
+  EXPECT_LT(ClipSynth::kMusicPeak, ClipSynth::kSoundPeak * 0.5f);
+  // Its end meets its start: the first notes rise from silence and the last have faded out.
+  const std::vector<float> tail(m.end() - 64, m.end());
+  EXPECT_LT(std::abs(m.front()), 0.01f);
+  EXPECT_LT(Peak(tail), 0.02f);
+}
+
+TEST_F(RenderAudioMixerTest, ALoopingSourcePlaysOnUntilStopped) {
+  source->clip = AudioClip::Create("up", 0.6f);
+  source->loop = true;
+  source->Play();
+  MixPeak(44100 * 2);  // past the clip's end, twice over
+  EXPECT_EQ(mixer.voices(), 1);
+  EXPECT_GT(MixPeak(), 0.05f);
+  source->Stop();
+  EXPECT_EQ(mixer.voices(), 0);
+}
+
 TEST(RenderAudioDeviceTest, NoDeviceMeansSilenceNotFailure) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = old ? old : "";

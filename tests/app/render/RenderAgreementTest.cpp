@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/runner/Player.h"
 
 namespace cr::test {
 namespace {
@@ -127,6 +128,10 @@ TEST_F(RenderAgreementTest, StageUnderWayAndResultScreen) {
   launcher->SetAutopilot(true);
   loop->Run(150);
   ExpectAgreement("stage");
+  // The finish: the podium, the card held up and the confetti in the air.
+  RunUntil([] { return Player::Instance() && !Player::Instance()->IsStart; }, 60);
+  loop->Run(50);
+  ExpectAgreement("finish");
   RunUntil(
       [] {
         const GameObject* ending = Engine::Get().FindIncludingInactive("EngindUI");
