@@ -1,8 +1,9 @@
 #pragma once
 // What the runner and the track's objects (and the stage's buttons, UIManager) need of the stage
 // being played, and nothing more: the stage number, the trade tutorial's step, the gem balance, the
-// runner's size, the track, the carried card line and its display, and the result screens. GameManager is the stage in "GameScene"; the runner's parts
-// reach it through RunStage::Current() instead of the whole manager.
+// runner's size, the track, the carried card line and its display, and the result screens.
+// GameManager is the stage in "GameScene"; the runner's parts reach it through RunStage::Current()
+// instead of the whole manager.
 #include "engine/core/Object.h"
 #include "game/cards/CardDB.h"
 
