@@ -23,10 +23,25 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
   frame_ = std::make_unique<FrameRenderer>(*device_);
 }
 
+OffscreenTarget::OffscreenTarget(SDL_Surface* surface)
+    : width_(surface ? surface->w : 1), height_(surface ? surface->h : 1), surface_(surface), ownsSurface_(false) {
+  if (!surface_) {
+    error_ = "no surface";
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    error_ = std::string("no software renderer: ") + SDL_GetError();
+    return;
+  }
+  device_ = std::make_unique<SoftwareDevice>(renderer_, surface_);
+  frame_ = std::make_unique<FrameRenderer>(*device_);
+}
+
 OffscreenTarget::~OffscreenTarget() {
   frame_.reset();  // its textures belong to the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
 }
 
 void OffscreenTarget::Render() {

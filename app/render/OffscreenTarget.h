@@ -1,6 +1,6 @@
 #pragma once
-// A picture of the game without a display or GPU: an ARGB8888 SDL surface with SDL's software
-// renderer on it and a FrameRenderer of its own. It needs no video driver, and the same state gives
+// A picture of the game without a display or GPU: an ARGB8888 SDL surface (or a window's surface)
+// with SDL's software renderer on it and a FrameRenderer of its own. It needs no video driver, and the same state gives
 // the same pixels on every run, so screenshots and pixel tests use it. Main thread only.
 #include <memory>
 #include <string>
@@ -16,6 +16,9 @@ namespace cr {
 class OffscreenTarget {
  public:
   OffscreenTarget(int width, int height);
+  // Draws on `surface` (a window's: ARGB8888, XRGB8888, ABGR8888 or XBGR8888), which the caller owns
+  // and keeps alive longer; pictures go straight to it in its own byte order.
+  explicit OffscreenTarget(SDL_Surface* surface);
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -41,6 +44,7 @@ class OffscreenTarget {
  private:
   int width_, height_;
   SDL_Surface* surface_ = nullptr;
+  bool ownsSurface_ = true;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SoftwareDevice> device_;
   std::unique_ptr<FrameRenderer> frame_;

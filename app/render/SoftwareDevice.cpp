@@ -10,14 +10,24 @@ SDL_BlendMode Mode(Blend b) { return b == Blend::None ? SDL_BLENDMODE_NONE : SDL
 
 }  // namespace
 
+SoftwareDevice::SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+  if (surface && surface->format &&
+      (surface->format->format == SDL_PIXELFORMAT_ABGR8888 || surface->format->format == SDL_PIXELFORMAT_XBGR8888))
+    textureFormat_ = SDL_PIXELFORMAT_ABGR8888;
+}
+
 DeviceTexture* SoftwareDevice::CreateTexture(int width, int height) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return Wrap(t);
 }
 
 void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) {
-  // ARGB8888 is what the software renderer's surfaces and most GPUs keep: its blits are the fast ones.
+  if (textureFormat_ == SDL_PIXELFORMAT_ABGR8888) {  // R, G, B, A in memory: the picture as it is
+    SDL_UpdateTexture(Sdl(texture), nullptr, rgba, width * 4);
+    return;
+  }
+  // ARGB8888 is what the software renderer's own surfaces keep: its blits are the fast ones.
   scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const std::uint8_t* p = rgba;
   for (std::size_t i = 0; i < scratch_.size(); ++i, p += 4)
@@ -27,7 +37,12 @@ void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* r
 }
 
 DeviceTexture* SoftwareDevice::CreateTexture(SDL_Surface* surface) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!surface) return nullptr;
+  SDL_Surface* same = surface->format->format == textureFormat_ ? surface
+                                                                 : SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
+  if (!same) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, same);
+  if (same != surface) SDL_FreeSurface(same);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return Wrap(t);
 }

@@ -13,8 +13,9 @@ namespace cr {
 
 class SoftwareDevice : public DrawDevice {
  public:
-  explicit SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr)
-      : renderer_(renderer), surface_(surface) {}
+  // Textures are kept in the byte order of `surface` (R, G, B, A for ABGR8888 and XBGR8888, else
+  // B, G, R, A), so that copying them onto it moves bytes without reordering them.
+  explicit SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
 
   DeviceTexture* CreateTexture(int width, int height) override;
   void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
@@ -37,6 +38,7 @@ class SoftwareDevice : public DrawDevice {
  private:
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<Uint32> scratch_;
 };
 

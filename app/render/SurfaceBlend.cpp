@@ -24,23 +24,27 @@ __attribute__((optimize("O3"))) void BlendRow(std::uint8_t* p, int bytes, const 
   for (; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(p[i] * inva)) + k[i & 15]);
 }
 
+// Whether a 32-bit format keeps its bytes as R, G, B, A in memory (else B, G, R, A).
+bool RedFirst(Uint32 format) { return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888; }
+
 // A span of `pixels` pixels in one colour: written as it is when opaque, blended otherwise.
 struct Paint {
-  std::uint8_t k[16];  // premultiplied colour, B, G, R, A repeated
+  std::uint8_t k[16];  // premultiplied colour in the target's byte order, repeated
   std::uint16_t inva;
   std::uint32_t solid;
   bool opaque;
 
-  explicit Paint(SDL_Color c) {
+  Paint(SDL_Color c, bool redFirst) {
     const std::uint16_t a = c.a;
     inva = static_cast<std::uint16_t>(255 - a);
     opaque = a == 255;
-    const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.b * a))),
-                                   static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.g * a))),
-                                   static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.r * a))),
-                                   static_cast<std::uint8_t>(a)};
+    const auto r = static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.r * a)));
+    const auto g = static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.g * a)));
+    const auto b = static_cast<std::uint8_t>(Mul255(static_cast<std::uint16_t>(c.b * a)));
+    const std::uint8_t pixel[4] = {redFirst ? r : b, g, redFirst ? b : r, static_cast<std::uint8_t>(a)};
     for (int i = 0; i < 16; ++i) k[i] = pixel[i & 3];
-    solid = 0xff000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    const std::uint32_t first = redFirst ? c.r : c.b, third = redFirst ? c.b : c.r;
+    solid = 0xff000000u | third << 16 | static_cast<std::uint32_t>(c.g) << 8 | first;
   }
   void Span(std::uint8_t* p, int pixels) const {
     if (pixels <= 0) return;
@@ -54,9 +58,11 @@ struct Paint {
 }  // namespace
 
 bool SurfaceBlend::CanDrawOn(const SDL_Surface* surface) {
-  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 byte order");
-  return surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
-         surface->pixels;
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "32-bit formats' byte order");
+  if (!surface || !surface->format || SDL_MUSTLOCK(surface) || !surface->pixels) return false;
+  const Uint32 f = surface->format->format;
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888 || f == SDL_PIXELFORMAT_ABGR8888 ||
+         f == SDL_PIXELFORMAT_XBGR8888;
 }
 
 bool SurfaceBlend::FillTriangles(SDL_Surface* surface, const SDL_Vertex* v, int count) {
@@ -72,7 +78,7 @@ bool SurfaceBlend::FillTriangles(SDL_Surface* surface, const SDL_Vertex* v, int 
     if (c.y < a.y) std::swap(a, c);
     if (c.y < b.y) std::swap(b, c);
     if (c.y - a.y <= 0) continue;
-    const Paint paint(tri[0].color);
+    const Paint paint(tri[0].color, RedFirst(surface->format->format));
     // Rows whose centre (y + 0.5) lies in [a.y, c.y).
     const int y0 = std::max(clip.y, static_cast<int>(std::ceil(a.y - 0.5f)));
     const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(c.y - 0.5f)));
@@ -105,9 +111,10 @@ bool SurfaceBlend::FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Col
   const int x1 = std::min(x + w, clip.x + clip.w), y1 = std::min(y + h, clip.y + clip.h);
   if (x0 >= x1 || y0 >= y1) return true;
 
-  // ARGB8888 lies in memory as B, G, R, A on a little-endian machine. An opaque colour would be a
-  // plain fill, which SDL does fast itself; here it is blended like any other, as SDL's blend does.
-  Paint paint(color);
+  // ARGB8888 lies in memory as B, G, R, A on a little-endian machine, ABGR8888 as R, G, B, A. An
+  // opaque colour would be a plain fill, which SDL does fast itself; here it is blended like any
+  // other, as SDL's blend does.
+  Paint paint(color, RedFirst(surface->format->format));
   paint.opaque = false;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
   for (int row = y0; row < y1; ++row) paint.Span(base + row * surface->pitch + x0 * 4, x1 - x0);

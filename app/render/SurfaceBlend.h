@@ -1,6 +1,6 @@
 #pragma once
-// Plain-coloured drawing straight into an ARGB8888 surface, for the off-screen target whose surface
-// we own: SDL's software renderer spends most of a frame on untextured triangles and translucent
+// Plain-coloured drawing straight into a 32-bit surface we draw on (ARGB8888, XRGB8888, ABGR8888 or
+// XBGR8888: the off-screen target's own, or a window's): SDL's software renderer spends most of a frame on untextured triangles and translucent
 // rectangles (a few nanoseconds a pixel, a dozen when blending); these loops take well under one.
 //   FillRect       pixel for pixel what SDL_RenderFillRectF gives in SDL_BLENDMODE_BLEND (the same
 //                  rounding of the rectangle, the same arithmetic);
@@ -14,7 +14,7 @@ namespace cr {
 class SurfaceBlend {
  public:
   // Blends `color` over `rect` (clipped to the surface). False, drawing nothing, when the surface is
-  // not ARGB8888 or cannot be written directly; the caller then draws through SDL.
+  // not one of those formats or cannot be written directly; the caller then draws through SDL.
   static bool FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Color color);
   // `count` vertices, three a triangle, each triangle in the colour of its first vertex (alpha 255 is
   // written as it is, below 255 blended). False, drawing nothing, as for FillRect.

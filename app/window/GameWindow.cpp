@@ -20,6 +20,7 @@
 #include "app/render/GlDevice.h"
 #include "app/render/ImageFile.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/render/SurfaceBlend.h"
 #include "app/window/CanvasResolution.h"
 #include "app/window/DisplayLoss.h"
 #include "app/window/PicturePath.h"
@@ -206,8 +207,17 @@ void GameWindow::SyncScreenSize() {
   SDL_GetWindowSize(window_, &pointsW, &pointsH);
   Screen::pixelsPerPoint = pointsW > 0 ? static_cast<float>(w) / static_cast<float>(pointsW) : 1.0f;
 #endif
-  if (!gl_ && (!software_ || software_->width() != w || software_->height() != h))
-    software_ = std::make_unique<OffscreenTarget>(w, h);
+  if (gl_) return;
+  // The software renderer draws on the window's own surface, in its byte order, when it can (then
+  // the present copies nothing); otherwise on a surface of its own, copied at the present.
+  SDL_Surface* ws = SDL_GetWindowSurface(window_);
+  const bool direct = ws && SurfaceBlend::CanDrawOn(ws);
+  if (!software_ || software_->width() != w || software_->height() != h ||
+      (direct ? software_->surface() != ws : onWindowSurface_)) {
+    software_.reset();
+    software_ = direct ? std::make_unique<OffscreenTarget>(ws) : std::make_unique<OffscreenTarget>(w, h);
+    onWindowSurface_ = direct;
+  }
 }
 
 FrameRenderer& GameWindow::frame() { return gl_ ? *frame_ : software_->frame(); }
@@ -220,8 +230,10 @@ void GameWindow::Present() {
   }
   software_->frame().device().Flush();
   if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) {
-    SDL_SetSurfaceBlendMode(software_->surface(), SDL_BLENDMODE_NONE);  // a copy, not a blend
-    SDL_BlitSurface(software_->surface(), nullptr, ws, nullptr);
+    if (!onWindowSurface_) {
+      SDL_SetSurfaceBlendMode(software_->surface(), SDL_BLENDMODE_NONE);  // a copy, not a blend
+      SDL_BlitSurface(software_->surface(), nullptr, ws, nullptr);
+    }
     SDL_UpdateWindowSurface(window_);
   }
 }

@@ -9,7 +9,8 @@
 // context can be made and --renderer does not say soft. Otherwise — and, unless --renderer gl says
 // so, when the only GL is a CPU rasteriser such as Mesa's llvmpipe, which the software renderer
 // beats by half — the window shows an OffscreenTarget (the very renderer of screenshots and
-// benchmarks) copied onto the window's plain (not GL-backed) surface each frame. Which one runs is
+// benchmarks) drawing on the window's plain (not GL-backed) surface itself, in its byte order, so
+// the present copies nothing (onto a surface of its own, copied, where the format does not suit). Which one runs is
 // said on stdout at the start. Between ticks the window sleeps until the next is due.
 //
 // Keys: Esc is the game's pause, not the app's: on a stage it opens and closes the stage's pause
@@ -142,7 +143,8 @@ class GameWindow {
   std::unique_ptr<GlContext> gl_;  // GL: its context, device and frame renderer
   std::unique_ptr<GlDevice> glDevice_;
   std::unique_ptr<FrameRenderer> frame_;
-  std::unique_ptr<OffscreenTarget> software_;  // otherwise: drawn off-screen, copied to the window
+  std::unique_ptr<OffscreenTarget> software_;  // otherwise: the software renderer
+  bool onWindowSurface_ = false;               // ... drawing on the window's surface itself
   std::string rendererLine_;                   // which renderer runs, and why
   int paintRows_ = 8;                          // rows of card pictures painted a frame
   int followMinW_ = 0, followMinH_ = 0;

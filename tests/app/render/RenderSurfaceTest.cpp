@@ -69,7 +69,7 @@ TEST(RenderSurfaceTest, OpaqueTrianglesAreWrittenAndClippedToTheSurface) {
   EXPECT_EQ(s.at(63, 0), 0xff000000u);  // outside the triangle
 
   // Not a surface it can write: it says so and the caller draws through SDL.
-  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
   EXPECT_FALSE(SurfaceBlend::FillTriangles(other, tri, 3));
   SDL_FreeSurface(other);
 }

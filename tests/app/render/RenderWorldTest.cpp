@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -139,4 +141,33 @@ TEST_F(RenderTest, SameStateGivesTheSamePixelsAndTheScreenshotHookSavesThem) {
 }
 
 }  // namespace
+}  // namespace cr::test
+
+namespace cr::test {
+
+TEST_F(RenderTest, AWindowSurfaceOfEitherByteOrderGetsTheSamePicture) {
+  BuildStage();
+  target->Render();
+  for (const Uint32 format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_XBGR8888}) {
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32, format);
+    ASSERT_NE(window, nullptr);
+    {
+      OffscreenTarget on(window);
+      ASSERT_TRUE(on.ok()) << on.error();
+      on.Render();
+      int worst = 0, off = 0;
+      for (int y = 0; y < Screen::height; ++y)
+        for (int x = 0; x < Screen::width; ++x) {
+          const Color a = target->Pixel(x, y), b = on.Pixel(x, y);
+          const int d = static_cast<int>(std::lround(255 * std::max({std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                                                    std::abs(a.b - b.b)})));
+          worst = std::max(worst, d);
+          off += d > 0;
+        }
+      EXPECT_EQ(off, 0) << SDL_GetPixelFormatName(format) << ", by up to " << worst;
+    }
+    SDL_FreeSurface(window);
+  }
+}
+
 }  // namespace cr::test
