@@ -38,8 +38,8 @@ void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* r
 
 DeviceTexture* SoftwareDevice::CreateTexture(SDL_Surface* surface) {
   if (!surface) return nullptr;
-  SDL_Surface* same = surface->format->format == textureFormat_ ? surface
-                                                                 : SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
+  SDL_Surface* same =
+      surface->format->format == textureFormat_ ? surface : SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
   if (!same) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, same);
   if (same != surface) SDL_FreeSurface(same);

@@ -1,7 +1,8 @@
 #pragma once
 // Plain-coloured drawing straight into a 32-bit surface we draw on (ARGB8888, XRGB8888, ABGR8888 or
-// XBGR8888: the off-screen target's own, or a window's): SDL's software renderer spends most of a frame on untextured triangles and translucent
-// rectangles (a few nanoseconds a pixel, a dozen when blending); these loops take well under one.
+// XBGR8888: the off-screen target's own, or a window's): SDL's software renderer spends most of a
+// frame on untextured triangles and translucent rectangles (a few nanoseconds a pixel, a dozen when
+// blending); these loops take well under one.
 //   FillRect       pixel for pixel what SDL_RenderFillRectF gives in SDL_BLENDMODE_BLEND (the same
 //                  rounding of the rectangle, the same arithmetic);
 //   FillTriangles  flat-coloured triangles, pixel centres inside (a top-left rule, so triangles that

@@ -159,8 +159,8 @@ TEST_F(RenderTest, AWindowSurfaceOfEitherByteOrderGetsTheSamePicture) {
       for (int y = 0; y < Screen::height; ++y)
         for (int x = 0; x < Screen::width; ++x) {
           const Color a = target->Pixel(x, y), b = on.Pixel(x, y);
-          const int d = static_cast<int>(std::lround(255 * std::max({std::abs(a.r - b.r), std::abs(a.g - b.g),
-                                                                    std::abs(a.b - b.b)})));
+          const int d = static_cast<int>(
+              std::lround(255 * std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)})));
           worst = std::max(worst, d);
           off += d > 0;
         }
