@@ -17,6 +17,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -46,6 +47,7 @@ Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {
   Settings::SetDefaults(GameSettingsDefaults());
   seed_ = options_.seed.value_or(0);
   network_ = options_.network;
+  size_ = options_.size;
   if (options_.offline) network_ = false;
   ads_ = options_.ads;
   platform_ = options_.platform;
@@ -115,6 +117,10 @@ void Launcher::ApplySettings() {
   Random::Reset();
   Random::InitState(seed_);
   if (!pendingRandom_.empty()) Random::Script(std::exchange(pendingRandom_, {}));
+  if (size_) {
+    Screen::width = size_->width;
+    Screen::height = size_->height;
+  }
   ApplyNetwork();
 }
 
@@ -197,6 +203,13 @@ bool Launcher::AddPlatform(const PlatformSetting& setting, std::string& error) {
   return setting.Apply(error);
 }
 
+void Launcher::SetScreenSize(const ScreenSize& size) {
+  size_ = size;
+  if (!launched()) return;
+  Screen::width = size.width;
+  Screen::height = size.height;
+}
+
 void Launcher::SetAutopilot(bool on) {
   autopilot_ = on;
   if (launched()) bot_.SetOn(on);
@@ -247,7 +260,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "cardrunner: a one-finger card runner. With no arguments: a window when a display is there, "
       "otherwise a headless autopilot run of a few stages.",
       "cardrunner"};
-  std::string seed, stages, at, bot, tradeEvery, adsTaken, startLevel;
+  std::string seed, stages, at, bot, tradeEvery, adsTaken, startLevel, size;
   std::vector<std::string> ads;
   bool version = false;
   app.add_flag("--headless", out.headless, "run without a window (frames of 1/60 s that never wait)");
@@ -321,6 +334,14 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   // (--at without --screenshot is refused below, in words: CLI11's own "Needs:" note garbles the help)
   auto* atOption = app.add_option("--at", at, "when to take the --screenshot: a duration of play (2s, 250ms, 30f)")
                        ->type_name("DURATION");
+  auto* sizeOption =
+      app.add_option(
+             "--size", size,
+             fmt::format("the screen's size in pixels, e.g. 390x844 or 1170x2532 for a phone: the window's first "
+                         "size and the size of the pictures (default: the window fits the desktop, pictures are "
+                         "720x1280; each side {} to {})",
+                         ScreenSize::kMin, ScreenSize::kMax))
+          ->type_name("WxH");
   std::string renderer;
   auto* rendererOption =
       app.add_option("--renderer", renderer,
@@ -336,9 +357,9 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
       "folder beside the save store and says where.");
   // An option given twice is said as such after the parse (CLI11's own words for it read "At Most 1
   // required but received 2").
-  const std::vector<CLI::Option*> once{script,      save,           seedOption,     stagesOption,
-                                       shot,        atOption,       rendererOption, botOption,
-                                       tradeOption, adsTakenOption, reportOption,   startLevelOption};
+  const std::vector<CLI::Option*> once{
+      script,      save,           seedOption,   stagesOption,     shot,      atOption, rendererOption, botOption,
+      tradeOption, adsTakenOption, reportOption, startLevelOption, sizeOption};
   for (CLI::Option* option : once) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {
     app.parse(argc, argv);
@@ -361,7 +382,7 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
         std::pair{stagesOption, &stages}, std::pair{shot, &out.screenshot}, std::pair{atOption, &at},
         std::pair{rendererOption, &renderer}, std::pair{botOption, &bot}, std::pair{tradeOption, &tradeEvery},
         std::pair{adsTakenOption, &adsTaken}, std::pair{reportOption, &out.reportDir},
-        std::pair{startLevelOption, &startLevel}}) {
+        std::pair{startLevelOption, &startLevel}, std::pair{sizeOption, &size}}) {
     if (*option && LooksLikeOption(*value))
       return UsageError(fmt::format("{} needs a value, but the next word is the option {}", option->get_name(), *value));
   }
@@ -437,6 +458,11 @@ int Launcher::ParseCommandLine(int argc, char** argv, LaunchOptions& out) {
   if (*shot) {
     std::string error;
     if (!CheckImageName(out.screenshot, error)) return UsageError("--screenshot: " + error);
+  }
+  if (*sizeOption) {
+    std::string error;
+    out.size = ScreenSize::Parse(size, error);
+    if (!out.size) return UsageError("--size: " + error);
   }
   if (*atOption) {
     auto d = Duration::Parse(at);

@@ -33,6 +33,7 @@
 #include "app/options/AdsSetting.h"
 #include "app/options/BotSetting.h"
 #include "app/options/PlatformSetting.h"
+#include "app/options/ScreenSize.h"
 
 namespace cr {
 
@@ -68,6 +69,9 @@ struct LaunchOptions {
   std::vector<AdsSetting> ads;  // --ads, checked
   std::vector<PlatformSetting> platform;  // --consent, --review, --analytics, --social, checked
   bool mute = false;
+  // --size WxH: the window's first size and the pictures' size; none: the window fits the desktop
+  // and headless pictures are 720 x 1280.
+  std::optional<ScreenSize> size;
   std::string screenshot;   // --screenshot FILE
   double screenshotAt = 0;  // --at DURATION, seconds
   long long screenshotAtFrames = 0;
@@ -133,6 +137,9 @@ class Launcher {
   // A setting of a simulated platform service (consent, review, analytics, social), applied now when
   // the game runs and again after every relaunch. False with `error` when it cannot be applied.
   bool AddPlatform(const PlatformSetting& setting, std::string& error);
+  // The screen's size from now on and at every relaunch (headless front-ends; the window sets the
+  // screen from its own size every frame).
+  void SetScreenSize(const ScreenSize& size);
   void SetAutopilot(bool on);
   bool autopilot() const { return autopilot_; }
   // How the autopilot plays from now on (the options' --bot, --trade-every, --ads-taken at first).
@@ -168,6 +175,7 @@ class Launcher {
   std::uint64_t launchLogSeq_ = 0;
   std::uint64_t seed_ = 0;
   std::vector<double> pendingRandom_;
+  std::optional<ScreenSize> size_;  // none: the engine's default screen
   std::optional<bool> network_;  // none: the machine's reachability, through the watcher
   std::vector<AdsSetting> ads_;
   std::vector<PlatformSetting> platform_;

@@ -11,6 +11,7 @@
 #include "app/options/BotSetting.h"
 #include "app/options/Duration.h"
 #include "app/options/PlatformSetting.h"
+#include "app/options/ScreenSize.h"
 #include "app/scenario/Condition.h"
 
 namespace cr {
@@ -39,6 +40,7 @@ struct ScenarioCommand {
     Mark,
     Expect,
     Screenshot,
+    Size,
     Dump,
   };
   enum class SaveType { Int, Bool, Float, JsonValue };
@@ -63,6 +65,7 @@ struct ScenarioCommand {
   Condition condition;    // until, expect
   double dx = 0, dy = 0;  // drag
   double factor = 1;      // pinch
+  ScreenSize size;        // size
 };
 
 }  // namespace cr

@@ -303,6 +303,15 @@ bool DumpCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
   return true;
 }
 
+// size WxH: the screen the game is laid out for from now on (a phone's: 390x844).
+bool SizeCommand(CommandLine& l, ScenarioCommand& c, std::string& error) {
+  if (!Args(l.args, 1, "size WxH", error)) return false;
+  const std::optional<ScreenSize> size = ScreenSize::Parse(l.args[0].text, error);
+  if (!size) return false;
+  c.size = *size;
+  return true;
+}
+
 struct CommandEntry {
   Kind kind;
   bool (*parse)(CommandLine&, ScenarioCommand&, std::string&);
@@ -335,6 +344,7 @@ const std::map<std::string, CommandEntry, std::less<>>& Commands() {
       {"mark", {Kind::Mark, NoArguments}},
       {"expect", {Kind::Expect, ConditionCommand}},
       {"screenshot", {Kind::Screenshot, OneWordCommand}},
+      {"size", {Kind::Size, SizeCommand}},
       {"dump", {Kind::Dump, DumpCommand}},
   };
   return commands;

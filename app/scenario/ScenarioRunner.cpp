@@ -305,6 +305,7 @@ struct ScenarioRunner::State {
         EnsureLaunched();
         if (!SaveScreenshot(c.key, error)) Fail(c, error);
         break;
+      case Kind::Size: launcher.SetScreenSize(c.size); break;
       case Kind::Dump: Dump(c); break;
     }
   }

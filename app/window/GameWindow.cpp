@@ -100,13 +100,17 @@ bool GameWindow::Open(std::string& error) {
     Debug::CloseFile();
   });
 
-  // Portrait at the reference size, or smaller so that it fits the desktop.
+  // Portrait at the reference size, or smaller so that it fits the desktop; --size asks for a size
+  // (a phone's), which the window keeps though the desktop be smaller.
   int w = kReferenceW, h = kReferenceH;
   SDL_Rect usable;
   const bool fixed = fixedW_ > 0 && fixedH_ > 0;
   if (fixed) {
     w = fixedW_;
     h = fixedH_;
+  } else if (options_.size) {
+    w = options_.size->width;
+    h = options_.size->height;
   } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
     const float fit = std::min(1.0f, std::min(static_cast<float>(usable.h) * 0.92f / kReferenceH,
                                               static_cast<float>(usable.w) * 0.92f / kReferenceW));

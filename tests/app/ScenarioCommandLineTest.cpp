@@ -37,7 +37,9 @@ TEST(ScenarioCommandLineTest, OptionsFillTheLaunch) {
                    "--screenshot",
                    "shot.png",
                    "--at",
-                   "250ms"},
+                   "250ms",
+                   "--size",
+                   "390x844"},
                   o),
             -1);
   EXPECT_TRUE(o.headless);
@@ -52,6 +54,9 @@ TEST(ScenarioCommandLineTest, OptionsFillTheLaunch) {
   EXPECT_EQ(o.ads[1].format, "interstitial");
   EXPECT_EQ(o.screenshot, "shot.png");
   EXPECT_EQ(o.screenshotAtFrames, 15);
+  ASSERT_TRUE(o.size);
+  EXPECT_EQ(o.size->width, 390);
+  EXPECT_EQ(o.size->height, 844);
 
   LaunchOptions none;
   EXPECT_EQ(Parse({}, none), -1);
@@ -95,6 +100,9 @@ TEST(ScenarioCommandLineTest, UsageErrorsSayWhatIsWrong) {
            {{"--screenshot", "a.png", "--at", "1e300s"}, "--at: '1e300s' is not a duration"},
            {{"--at", "2s"}, "--at needs --screenshot FILE"},
            {{"--script", ""}, "--script: no file name given"},
+           {{"--size", "phone"}, "--size: 'phone' is not a size (WIDTHxHEIGHT in pixels, e.g. 390x844)"},
+           {{"--size", "39x84"}, "--size: 39x84: each side is 180 to 4096 pixels"},
+           {{"--size", "--headless"}, "--size needs a value"},
            {{"--stages", "2", "--stages", "3"}, "--stages is given 2 times; give it once"},
            {{"--save", "a.db", "--save", "b.db", "--save", "c.db"}, "--save is given 3 times; give it once"},
        }) {
@@ -119,7 +127,7 @@ TEST(ScenarioCommandLineTest, HelpListsTheWindowsKeysInWholeLines) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(Parse({"--help"}, o), 0);
   const std::string help = testing::internal::GetCapturedStdout();
-  for (const char* part : {"drag", "wheel", "Esc", "F8", "F12", "--ads SETTING", "--consent SETTING"})
+  for (const char* part : {"drag", "wheel", "Esc", "F8", "F12", "--ads SETTING", "--consent SETTING", "--size WxH"})
     EXPECT_NE(help.find(part), std::string::npos) << part << " missing from:\n" << help;
   for (const char* garble : {"Needs:", "SPEC"}) EXPECT_EQ(help.find(garble), std::string::npos) << help;
 }

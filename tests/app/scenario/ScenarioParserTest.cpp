@@ -64,6 +64,7 @@ TEST(ScenarioParserTest, CommandsAndTheirArguments) {
   EXPECT_FALSE(One("autopilot off").on);
   EXPECT_EQ(One("dump tree").key, "tree");
   EXPECT_EQ(One("screenshot out/stage.png").key, "out/stage.png");
+  EXPECT_EQ(One("size 1170x2532").size.ToString(), "1170x2532");
 
   auto set = One("set GameManager.gemCount=45");
   EXPECT_EQ(set.key, "GameManager.gemCount");
@@ -158,6 +159,12 @@ TEST(ScenarioParserTest, BadLinesSayWhatIsWrong) {
            Case{"drag 0 -100001 over 1s", "past the 100000"},
            Case{"pinch 1e300", "not a pinch factor (a number above 0, at most 1000)"},
            Case{"seed -4", "not a seed"},
+           Case{"size 390", "'390' is not a size (WIDTHxHEIGHT in pixels"},
+           Case{"size 390x844x2", "is not a size"},
+           Case{"size -390x844", "is not a size"},
+           Case{"size 100x200", "100x200: each side is 180 to 4096 pixels"},
+           Case{"size 390x99999", "each side is 180 to 4096"},
+           Case{"size", "missing argument"},
            Case{"set GameManager.gemCount 3", "usage: set PATH = VALUE"},
            Case{"dump GameManager.gemCount", "cannot dump 'GameManager.gemCount'"},
            Case{"run 1e300s", "'1e300s' is not a duration (2s, 250ms, 30f; at most 86400s)"},

@@ -1,6 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <fmt/format.h>
+
 #include "ScenarioFixture.h"
 #include "engine/scene/Application.h"
 #include "services/save/SaveStore.h"
@@ -210,6 +217,49 @@ TEST_F(ScenarioTest, RelaunchKeepsTheStoreAndStartsAtTheLoadingScene) {
           "expect scene Loading\n"
           "expect nosave StageNum\n");
   EXPECT_EQ(r.failures, 0) << r.output;
+}
+
+// A phone's screen: `size` (or --size) sets the pictures' size and the layout, from the next frame
+// and across relaunches; a tap still finds its button where the phone's layout put it.
+TEST_F(ScenarioTest, SizeGivesPicturesAndLayoutAPhonesScreenAcrossRelaunches) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto picture = [&](const char* name) { return (dir / fmt::format("cr_size_{}.png", name)).string(); };
+  const auto sizeOf = [](const std::string& file) {
+    SDL_Surface* png = IMG_Load(file.c_str());
+    if (!png) return std::string("no picture: ") + IMG_GetError();
+    const std::string size = fmt::format("{}x{}", png->w, png->h);
+    SDL_FreeSurface(png);
+    std::remove(file.c_str());
+    return size;
+  };
+  const ScenarioResult r =
+      Run(fmt::format("size 390x844\n"
+                      "until scene GameScene within 1s\n"
+                      "tap Menu/Continue\n"
+                      "run 1f\n"
+                      "expect Counter.taps = 1\n"
+                      "screenshot {}\n"
+                      "relaunch\n"
+                      "until scene GameScene within 1s\n"
+                      "screenshot {}\n"
+                      "size 1170x2532\n"
+                      "run 1f\n"
+                      "tap Menu/Continue\n"
+                      "run 1f\n"
+                      "expect Counter.taps = 1\n"
+                      "screenshot {}\n",
+                      picture("a"), picture("b"), picture("c")));
+  EXPECT_EQ(r.failures, 0) << r.output;
+  EXPECT_EQ(sizeOf(picture("a")), "390x844");
+  EXPECT_EQ(sizeOf(picture("b")), "390x844");  // a relaunch keeps the size
+  EXPECT_EQ(sizeOf(picture("c")), "1170x2532");
+
+  LaunchOptions phone;
+  phone.size = ScreenSize{390, 844};
+  EXPECT_EQ(Run(fmt::format("run 5f\nscreenshot {}\n", picture("d")), phone).failures, 0);
+  EXPECT_EQ(sizeOf(picture("d")), "390x844");
+  EXPECT_EQ(Run(fmt::format("run 5f\nscreenshot {}\n", picture("e"))).failures, 0);
+  EXPECT_EQ(sizeOf(picture("e")), "720x1280");  // and without it, the reference screen
 }
 
 TEST_F(ScenarioTest, SameScriptAndSeedGiveTheSameOutput) {
