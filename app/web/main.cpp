@@ -7,7 +7,9 @@
 // --size-follows-work: without WebGL the picture's size follows its work), and --fixed-step,
 // frames of exactly 1/60 s whatever the clock says (a run that matches a headless one frame for
 // frame). The save store is SQLite in /save, a folder kept in the browser's IndexedDB (IDBFS): it
-// is loaded before the game starts and written back after every change (WebStoreSync). The ad
+// is loaded before the game starts and written back after every change (WebStoreSync). Around the
+// game, page.js holds the store for one tab at a time, asks before ?reset empties a saved game, and
+// says on the page what the command line refused (Module.crOpenSave, Module.crRefused). The ad
 // network and the other services answer on the main thread, and the network's reachability is the
 // browser's navigator.onLine, read at most once a second: the page has no threads.
 //
