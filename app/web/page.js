@@ -250,8 +250,9 @@
     if (firstFrame) firstFrame();
     checkUpright();
     if ('serviceWorker' in navigator && window.isSecureContext) {
+      // (and asks at once whether a new build came out since, for the next opening to have it)
       window.cardrunnerOffline = navigator.serviceWorker.register('sw.js')
-        .then(function () { return navigator.serviceWorker.ready; })
+        .then(function (r) { r.update().catch(function () {}); return navigator.serviceWorker.ready; })
         .then(function () { return true; }, function (e) { console.warn('cardrunner: no offline copy: ' + e); return false; });
     }
   };

@@ -4,6 +4,10 @@
 // the BroadcastChannel handshake where the page is not a secure context), the question before ?reset
 // empties a saved game, an unknown option said on the page, and the notice of a phone held sideways.
 // Each part runs in a browser context of its own (its own storage), at the phone's viewport.
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { startServer } from '../../scripts/web/serve.mjs';
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -27,10 +31,11 @@ async function phonePage(context, url) {
   return page;
 }
 
-// t: { browser, base, buildDir, check, until, gameCheck, tapObject } from browser_test.mjs;
+// t: { browser, base, buildDir, repo, check, until, gameCheck, tapObject } from browser_test.mjs;
 // channelBase: the same server under a name the browser does not count as secure.
 export async function pageAsAnApp(t, channelBase) {
   await offlineAndValidators(t);
+  await newBuildReplacesTheCache(t);
   await oneGamePerStore(t, t.base, 'web-locks');
   if (channelBase) await oneGamePerStore(t, channelBase, 'channel');
   await resetAsksFirst(t);
@@ -92,6 +97,16 @@ async function offlineAndValidators(t) {
     const reload = server.sent.bytes - mark;
     console.log(`bytes sent: first visit ${firstVisit}, reload ${reload}`);
     check('a reload transfers under 20 KB', reload < 20 * 1024, `${reload} bytes (first visit ${firstVisit})`);
+    // The same without the service worker: the server's validators and the hash-named files alone.
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+    mark = server.sent.bytes;
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const bare = server.sent.bytes - mark;
+    await cdp.send('Network.setBypassServiceWorker', { bypass: false });
+    await cdp.detach();
+    check('and under 20 KB without the service worker', bare < 20 * 1024, `${bare} bytes`);
 
     // No network at all: the server is gone and the browser offline; the page still opens the game,
     // which sees it is offline.
@@ -107,6 +122,43 @@ async function offlineAndValidators(t) {
   } finally {
     await context.close();
     server.close();
+  }
+}
+
+// A new build (here: the page's script changed, the build's last step run again on a copy of the
+// build) is what the next online opening gets, and its cache replaces the old one.
+async function newBuildReplacesTheCache(t) {
+  const { check } = t;
+  const root = mkdtempSync(join(tmpdir(), 'cardrunner-rebuild-'));
+  const dir = join(root, 'build'), source = join(root, 'source');
+  execFileSync('cp', ['-a', t.buildDir, dir]);
+  mkdirSync(join(source, 'app/web'), { recursive: true });
+  for (const f of ['page.js', 'sw.js']) copyFileSync(join(t.repo, 'app/web', f), join(source, 'app/web', f));
+  const server = await startServer(dir, '127.0.0.1', 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const context = await t.browser.createBrowserContext();
+  const caches = (page) => page.evaluate(() => caches.keys());
+  try {
+    const page = await phonePage(context, base + '?save=:memory:&ads=appopen:nofill');
+    await firstFrame(page);
+    await page.evaluate(() => window.cardrunnerOffline);
+    const before = await caches(page);
+    appendFileSync(join(source, 'app/web/page.js'), '\n// a new build\n');
+    execFileSync(process.execPath, [join(t.repo, 'scripts/web/finish.mjs'), dir, source], { stdio: 'ignore' });
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const loaded = await page.evaluate(() => document.querySelector('script[src^="page.js"]').getAttribute('src'));
+    const fresh = /v=([0-9a-f]+)/.exec(readFileSync(join(dir, 'index.html'), 'utf8').match(/page\.js\?v=[0-9a-f]+/)[0])[1];
+    let after = before;
+    const replaced = (keys) => keys.length === 1 && keys[0] !== before[0];
+    for (const end = Date.now() + 15000; Date.now() < end && !replaced(after); await sleep(200)) after = await caches(page);
+    check('a new build is what the next opening gets, and its cache replaces the old one',
+      loaded.endsWith(fresh) && before.length === 1 && replaced(after),
+      `page.js ${loaded}; caches ${before} -> ${after}`);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(root, { recursive: true, force: true });
   }
 }
 

@@ -232,7 +232,7 @@ async function main() {
     if (process.env.CR_WEB_ONLY !== 'app') await glAgreesWithSoftware(puppeteer, base);
     if (process.env.CR_WEB_ONLY === 'gl') return;  // only the renderers' part
     if (process.env.CR_WEB_ONLY === 'app') {  // only the page-as-an-app part
-      await pageAsAnApp({ browser, base, buildDir, check, until, gameCheck, tapObject },
+      await pageAsAnApp({ browser, base, buildDir, repo, check, until, gameCheck, tapObject },
         `http://cardrunner.lan:${server.address().port}/`);
       return;
     }
@@ -322,7 +322,7 @@ async function main() {
     await page.close();
 
     // ---- the page as a phone's app: offline, validators, one game per store, questions, notices ----
-    await pageAsAnApp({ browser, base, buildDir, check, until, gameCheck, tapObject },
+    await pageAsAnApp({ browser, base, buildDir, repo, check, until, gameCheck, tapObject },
       `http://cardrunner.lan:${server.address().port}/`);
 
     // ---- the page's picture against the desktop game's picture of the same moment ----
