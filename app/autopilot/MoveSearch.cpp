@@ -4,8 +4,11 @@
 // the candidates near its span (the others are beyond its reach and would add nothing), which
 // keeps a crowded view cheap without changing a single sum.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/autopilot/Autopilot.h"
@@ -23,6 +26,23 @@ constexpr float kFirstMove = -36, kMoveStep = 0.5f;
 constexpr int kCandidates = 145;
 float MoveOf(int k) { return kFirstMove + kMoveStep * static_cast<float>(k); }
 
+// Each candidate's move, its size and what it scores when nothing is in reach (all else equal,
+// stay): the same every tick, so worked out once.
+struct MoveTable {
+  float move[kCandidates], size[kCandidates], stay[kCandidates];
+  MoveTable() {
+    for (int k = 0; k < kCandidates; ++k) {
+      move[k] = MoveOf(k);
+      size[k] = std::abs(move[k]);
+      stay[k] = -0.02f * size[k];
+    }
+  }
+};
+const MoveTable& Moves() {
+  static const MoveTable table;
+  return table;
+}
+
 // The candidate index at or below x (a float, so any position, however far off, is safe to turn
 // into an index): clamped to [-1, kCandidates].
 int CandidateAt(float x) {
@@ -35,8 +55,9 @@ int CandidateAt(float x) {
 }  // namespace
 
 float Autopilot::BestMove(const std::vector<Seen>& seen) {
+  const MoveTable& moves = Moves();
   float score[kCandidates];
-  for (int k = 0; k < kCandidates; ++k) score[k] = -0.02f * std::abs(MoveOf(k));  // all else equal, stay
+  std::copy(std::begin(moves.stay), std::end(moves.stay), score);
   for (const Seen& s : seen) {
     const float reach = s.halfWidth + kRunnerHalfWidth;
     const float pull = Nearness(s.ahead) * s.value;
@@ -50,25 +71,29 @@ float Autopilot::BestMove(const std::vector<Seen>& seen) {
     // A candidate out of reach adds +0, which leaves its score as it was (a -0 may become +0, which
     // compares the same).
     if (s.value > 0) {
-      // Aim for the middle of good things: up to 30 % less toward the edge of their reach...
+      // Aim for the middle of good things: up to 30 % less toward the edge of their reach... In two
+      // passes, what it would add and then what is kept (by a mask: a choice between the sum and
+      // +0 would keep the compiler from working out several candidates at a time), so that
+      // neither pass has a branch.
+      float add[kCandidates];
+      for (int k = lo; k <= hi; ++k) add[k] = pull * (1.0f - 0.3f * std::abs(s.lateral - moves.move[k]) / reach);
       for (int k = lo; k <= hi; ++k) {
-        const float off = std::abs(s.lateral - MoveOf(k));
-        score[k] += off >= reach ? 0.0f : pull * (1.0f - 0.3f * off / reach);
+        const std::uint32_t keep = std::abs(s.lateral - moves.move[k]) >= reach ? 0u : ~0u;
+        score[k] += std::bit_cast<float>(std::bit_cast<std::uint32_t>(add[k]) & keep);
       }
     } else {
       // ...and keep well clear of bad ones (an offset that is not a number counts as within reach).
-      for (int k = lo; k <= hi; ++k) score[k] += std::abs(s.lateral - MoveOf(k)) >= reach ? 0.0f : pull;
+      for (int k = lo; k <= hi; ++k) score[k] += std::abs(s.lateral - moves.move[k]) >= reach ? 0.0f : pull;
     }
   }
   // The pick, candidate by candidate from the left: a score more than 1e-4 above the best so far
   // wins, and one within 1e-4 of it wins when it moves less.
   float best = 0, bestSize = 0, bestScore = -1e9f;
   for (int k = 0; k < kCandidates; ++k) {
-    const float move = MoveOf(k);
-    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && std::abs(move) < bestSize)) {
+    if (score[k] > bestScore + 1e-4f || (std::abs(score[k] - bestScore) <= 1e-4f && moves.size[k] < bestSize)) {
       bestScore = score[k];
-      best = move;
-      bestSize = std::abs(move);
+      best = moves.move[k];
+      bestSize = moves.size[k];
     }
   }
   return best;
