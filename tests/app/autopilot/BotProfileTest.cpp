@@ -215,15 +215,15 @@ TEST(BotProfileTest, TheGameTellsTheStagesEventsAsTheyHappen) {
   HeadlessLoop loop(launcher);
   while (launcher.autopilotStagesDone() < 1 && loop.ticks() < 60 * 60 * 3) loop.Tick();
   ASSERT_EQ(launcher.autopilotStagesDone(), 1);
-  // Map0's middle lane: 14 traps, 4 pairs of minus gates (-150), no gem and no trap button.
-  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 0},      {"gate", 8},
-                                               {"trap", 14},  {"disarmed", 0}, {"pack bar", 1}};
+  // Map0's middle lane: 16 traps, 5 pairs of minus gates (-190), no gem and no trap button.
+  const std::map<std::string, int> expected = {{"finish", 1}, {"gem", 0},      {"gate", 10},
+                                               {"trap", 16},  {"disarmed", 0}, {"pack bar", 1}};
   for (const auto& [event, times] : expected) EXPECT_EQ(r.counts[event], times) << event;
   EXPECT_EQ(r.counts["trade end"], 0);
-  EXPECT_EQ(r.gates, -150);
+  EXPECT_EQ(r.gates, -190);
   EXPECT_TRUE(r.levels.empty());  // level 0 has no level below it
   EXPECT_EQ(r.finishedLevel, 0);
-  EXPECT_EQ(r.finishedBalance, r.gates - 10 * 14);
+  EXPECT_EQ(r.finishedBalance, r.gates - 10 * 16);
   EXPECT_EQ(r.copies, (std::vector<int>{0}));  // line 0, level 0
   // The trade that stage 1 leads to: the player's and the rival's answers, then one end.
   while (r.counts["trade end"] == 0 && loop.ticks() < 60 * 60 * 6) loop.Tick();

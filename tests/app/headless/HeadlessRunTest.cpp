@@ -52,10 +52,11 @@ TEST(HeadlessRunTest, TheReportSpeaksToAPersonAndVerboseKeepsTheDetail) {
     std::ostringstream out;
     ASSERT_EQ(HeadlessLoop::RunGame(o, out), 0) << out.str();
     const std::string text = out.str();
-    EXPECT_NE(text.find("  Stage 1 cleared with Aria's card at \u2605"), std::string::npos) << text;
+    // (stage 0's reward gate is free, and the bot runs through it: the card ends epic)
+    EXPECT_NE(text.find("  Stage 1 cleared with Aria's card at EPIC"), std::string::npos) << text;
     EXPECT_NE(text.find("  Trade before stage 2: "), std::string::npos) << text;
     EXPECT_NE(text.find("Stage 2 cleared with Blaze's card at "), std::string::npos) << text;
-    EXPECT_NE(text.find("  cards reached \u2605"), std::string::npos) << text;
+    EXPECT_NE(text.find("  cards reached EPIC"), std::string::npos) << text;
     for (const char* never : {"Stage 0", "EngindUI", "level 2", "[{\""})
       EXPECT_EQ(text.find(never), std::string::npos) << never << " in:\n" << text;
     const std::size_t summary = text.find("summary: played 2 of 2 stages in ");
@@ -68,7 +69,7 @@ TEST(HeadlessRunTest, TheReportSpeaksToAPersonAndVerboseKeepsTheDetail) {
         EXPECT_EQ(text.find(detail), std::string::npos) << detail << " without --verbose:\n" << text;
       continue;
     }
-    EXPECT_NE(text.find("+3 copies: map 1 of 10 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
+    EXPECT_NE(text.find("+4 copies: map 1 of 10 (Map0), the \u2605\u2605\u2605 result screen  ["), std::string::npos)
         << text;
     EXPECT_NE(text.find("  GameScene\n"), std::string::npos) << text;
     EXPECT_NE(text.find("      Aria         currentCardAmount"), std::string::npos) << text;

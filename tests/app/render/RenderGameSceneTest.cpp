@@ -95,7 +95,7 @@ class RenderGameSceneTest : public ::testing::Test {
 };
 
 TEST_F(RenderGameSceneTest, TrackGateLabelAndCardAreDrawnWhereTheCameraPutsThem) {
-  RunSeconds(2);
+  RunSeconds(1.5);  // short of the first pair of gates, which passes the camera at two seconds
   GameObject* runner = Engine::Get().Find("Player");
   ASSERT_NE(runner, nullptr);
   WaitForRunnerAtRest(*runner);
@@ -103,7 +103,7 @@ TEST_F(RenderGameSceneTest, TrackGateLabelAndCardAreDrawnWhereTheCameraPutsThem)
   ASSERT_NE(cam, nullptr);
   const auto* follower = runner->GetComponent<SplineFollower>();
   ASSERT_TRUE(follower && follower->spline);
-  ASSERT_GT(follower->distance, 10) << "the runner should be on its way two seconds in";
+  ASSERT_GT(follower->distance, 10) << "the runner should be on its way by now";
   target->Render();
   if (const char* dump = std::getenv("CR_RENDER_DUMP")) {
     std::string e;
