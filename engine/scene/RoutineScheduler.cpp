@@ -29,7 +29,7 @@ RoutineScheduler::Point PointOf(WaitKind kind) {
 
 bool StartedBefore(const RoutineState* a, const RoutineState* b) { return a->seq < b->seq; }
 
-// What Sweep frees: it leaves its queue first.
+// What Sweep frees.
 bool Freed(const RoutineState* s) { return (s->done || s->stopped) && !s->running; }
 }  // namespace
 
@@ -182,17 +182,21 @@ void RoutineScheduler::Resume(Point point) {
 
 void RoutineScheduler::Sweep() {
   mayHaveEnded_ = false;
-  for (auto& q : queues_) std::erase_if(q, Freed);
   bool any = false;
+  for (const auto& s : list_) any = any || Freed(s.get());
+  if (!any) return;
   for (auto& s : list_) {
     if (Freed(s.get())) {
       if (s->handle) s->handle.destroy();
       s->handle = {};
       s->continuation.reset();
-      any = true;
     }
   }
-  if (any) std::erase_if(list_, [](const auto& s) { return !s->handle; });
+  // What is freed leaves its queue before the list lets it go (a frame freed above may have
+  // stopped another routine, freed in the same loop).
+  auto gone = [](const RoutineState* s) { return !s->handle; };
+  for (auto& q : queues_) std::erase_if(q, gone);
+  std::erase_if(list_, [](const auto& s) { return !s->handle; });
 }
 
 }  // namespace cr
