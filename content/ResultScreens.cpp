@@ -26,17 +26,17 @@ using ui::kBadgeText;
 
 // Canvas units on the 720 x 1280 reference canvas, from the screen's centre (y up). Everything stays
 // above the bottom 100 units, where the banner ad sits.
-constexpr Vector2 kShownCardSize{320, 480};  // the card pictures are 2:3
+constexpr Vector2 kShownCardSize{296, 444};  // the card pictures are 2:3
 constexpr float kCardY = 210;
 constexpr float kFrameMargin = 20;
 constexpr Vector2 kOfferSize{540, 100};
 constexpr float kOfferGap = 12;
-constexpr float kPaidY = -68;
-constexpr float kOffersTop = -110;  // the offers stack up from the bottom of their box
-constexpr Vector2 kContinueSize{540, 116};
-constexpr float kContinueY = -400;
-constexpr Vector2 kNoThanksSize{320, 84};
-constexpr float kNoThanksY = -496;
+constexpr float kPaidY = -48;
+constexpr float kOffersTop = -86;  // the offers stack up from the bottom of their box
+constexpr Vector2 kContinueSize{540, 96};
+constexpr float kContinueY = -354;
+constexpr Vector2 kNoThanksSize{320, 84};  // a finger high, and a finger's width above the banner
+constexpr float kNoThanksY = -450;
 
 const Color kResultBackdrop{0.04f, 0.03f, 0.10f, 0.88f};
 const Color kEpicOffer{0.55f, 0.22f, 0.85f, 1};

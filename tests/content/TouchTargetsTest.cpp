@@ -1,7 +1,8 @@
 // Touch targets on a phone: the page on a 390 x 844 CSS-pixel viewport draws a 591 x 1280 picture
 // (the screen's shape, 1280 pixels high), so one CSS pixel is 591 / 390 picture pixels. Every button
 // of both scenes, shown or not, is at least 44 CSS pixels each way, and none comes within a finger
-// (24 CSS pixels) of the banner ad along the bottom edge.
+// (24 CSS pixels) of the banner ad along the bottom edge. The same holds for the reference screen
+// (720 x 1280, the shortest the canvas gets) shown 390 CSS pixels wide.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,19 +27,22 @@
 namespace cr {
 namespace {
 
-constexpr int kPhoneW = 591, kPhoneH = 1280;
-constexpr float kCssPerPixel = 390.0f / kPhoneW;
 constexpr float kFingerCss = 44, kBannerClearCss = 24;
 constexpr float kBannerUnits = 100;  // the banner's strip along the bottom, in canvas units
 
-struct TouchTargetsTest : ::testing::TestWithParam<const char*> {
+struct Screenful {
+  const char* scene;
+  int width, height;
+};
+
+struct TouchTargetsTest : ::testing::TestWithParam<Screenful> {
   void SetUp() override {
     Engine::Reset();
     Services::Reset();
     Input::Reset();
     Debug::SetEcho(false);
-    Screen::width = kPhoneW;
-    Screen::height = kPhoneH;
+    Screen::width = GetParam().width;
+    Screen::height = GetParam().height;
     SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
     Save(Services::save(), kStageNum, 3);  // a stage that shows the album and epic buttons
   }
@@ -58,8 +62,9 @@ std::string PathOf(const GameObject& go) {
 }
 
 TEST_P(TouchTargetsTest, EveryButtonIsAFingerWideAndClearOfTheBanner) {
-  SceneManager::LoadScene(GetParam());
+  SceneManager::LoadScene(GetParam().scene);
   Engine::Get().Frame(1.0 / 60);
+  const float kCssPerPixel = 390.0f / static_cast<float>(GetParam().width);
   const float bannerTop = kBannerUnits * Canvas::ScaleFor();
   std::vector<std::string> small, nearBanner;
   for (GameObject* go : Engine::Get().AllObjects(true)) {
@@ -76,7 +81,12 @@ TEST_P(TouchTargetsTest, EveryButtonIsAFingerWideAndClearOfTheBanner) {
                                   << fmt::format("{}", fmt::join(nearBanner, "\n  "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TouchTargetsTest, ::testing::Values("GameScene", "TradeScene"));
+INSTANTIATE_TEST_SUITE_P(Scenes, TouchTargetsTest,
+                         ::testing::Values(Screenful{"GameScene", 591, 1280}, Screenful{"TradeScene", 591, 1280},
+                                           Screenful{"GameScene", 720, 1280}, Screenful{"TradeScene", 720, 1280}),
+                         [](const ::testing::TestParamInfo<Screenful>& p) {
+                           return fmt::format("{}{}x{}", p.param.scene, p.param.width, p.param.height);
+                         });
 
 }  // namespace
 }  // namespace cr
