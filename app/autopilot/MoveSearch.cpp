@@ -4,7 +4,6 @@
 // the candidates near its span (the others are beyond its reach and would add nothing), which
 // keeps a crowded view cheap without changing a single sum.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +42,16 @@ const MoveTable& Moves() {
   return table;
 }
 
+// `value` where `keep` is all ones, +0 where it is zero (the page's library has no std::bit_cast).
+inline float Masked(float value, std::uint32_t keep) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits &= keep;
+  float out;
+  std::memcpy(&out, &bits, sizeof out);
+  return out;
+}
+
 // The candidate index at or below x (a float, so any position, however far off, is safe to turn
 // into an index): clamped to [-1, kCandidates].
 int CandidateAt(float x) {
@@ -79,7 +88,7 @@ float Autopilot::BestMove(const std::vector<Seen>& seen) {
       for (int k = lo; k <= hi; ++k) add[k] = pull * (1.0f - 0.3f * std::abs(s.lateral - moves.move[k]) / reach);
       for (int k = lo; k <= hi; ++k) {
         const std::uint32_t keep = std::abs(s.lateral - moves.move[k]) >= reach ? 0u : ~0u;
-        score[k] += std::bit_cast<float>(std::bit_cast<std::uint32_t>(add[k]) & keep);
+        score[k] += Masked(add[k], keep);
       }
     } else {
       // ...and keep well clear of bad ones (an offset that is not a number counts as within reach).
