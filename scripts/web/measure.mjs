@@ -2,6 +2,7 @@
 // Debian's chromium, headless, with the CPU slowed by the DevTools protocol (1x, and 4x for a
 // mid-range phone), for each renderer:
 //   node scripts/web/measure.mjs [BUILD_DIR] [SECONDS]     (default build-web, 20 s of autopilot play)
+// CR_MEASURE_WARMUP=S plays S seconds before measuring; CR_MEASURE_ONLY=gl|soft measures one renderer.
 // Prints one row per case: frames a second, the game's CPU work per frame (the page's tick: game,
 // picture, present), frames over 33 ms outside scene loads, the loading of the first stage, and the
 // first frame after navigation. A measurement, not a test: nothing fails on a figure. GL needs
@@ -15,6 +16,8 @@ import { startServer } from './serve.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build-web');
 const seconds = Number(process.argv[3] || 20);
+const warmup = Number(process.env.CR_MEASURE_WARMUP || 0);  // seconds of play before measuring
+const only = process.env.CR_MEASURE_ONLY;  // "gl" or "soft": one renderer
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function chromium() {
@@ -52,6 +55,7 @@ async function measure(browser, base, renderer, throttle) {
   for (const end = Date.now() + 60000; Date.now() < end && !(await holds(page, 'scene GameScene')); ) await sleep(100);
   const atStage = await stats(page);
   const stageLoad = atStage.measured.loads.find((l) => l.scene === 'GameScene');
+  await sleep(warmup * 1000);
   await page.evaluate(() => Module.ccall('cr_web_stats_reset', null, [], []));
   await sleep(seconds * 1000);
   const s = await stats(page);
@@ -78,7 +82,7 @@ try {
   console.log(`| renderer | CPU | canvas | fps | CPU ms/frame | frames > 33 ms | first stage load ms | first frame ms | loads in the ${seconds} s |`);
   console.log('|---|---|---|---|---|---|---|---|---|');
   for (const throttle of [1, 4])
-    for (const renderer of ['gl', 'soft']) {
+    for (const renderer of only ? [only] : ['gl', 'soft']) {
       const r = await measure(browser, base, renderer, throttle);
       console.log(`| ${r.renderer} | ${r.throttle}x | ${r.size} | ${r.fps.toFixed(1)} | ${r.cpuMs.toFixed(2)} | ${r.over33} of ${r.frames} | ` +
         `${r.stageLoadMs.toFixed(0)} | ${r.firstFrameMs.toFixed(0)} | ${r.loads} |`);
