@@ -1,0 +1,180 @@
+// The game as a player sees it. Every screen of both scenes at the reference size and at a phone's
+// aspect: no shown button or text runs off the screen, the offline notice (the strip along the
+// bottom) covers none of them, and each button that plays an ad says so with its AD tag. The card
+// the runner carries reads the right way round from the camera, on the road and at the finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "content/GameScene.h"
+#include "content/TradeScene.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/SaveKeys.h"
+#include "game/runner/Player.h"
+#include "services/Services.h"
+
+namespace cr {
+namespace {
+
+struct ScreenSizeCase {
+  int width, height;
+};
+
+struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase> {
+  void SetUp() override {
+    Engine::Reset();
+    Services::Reset();
+    Input::Reset();
+    Debug::SetEcho(false);
+    Screen::width = GetParam().width;
+    Screen::height = GetParam().height;
+    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
+    Save(Services::save(), kStageNum, 3);  // a stage with every button: album, epic, trade, card pack
+    Save(Services::save(), kIsTradeUI, 1);
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Services::Reset();
+    Screen::Reset();
+  }
+
+  static GameObject& Find(const std::string& path) {
+    GameObject* go = Engine::Get().FindIncludingInactive(path);
+    if (!go) throw std::runtime_error("no object " + path);
+    return *go;
+  }
+  static void Frame() { Engine::Get().Frame(1.0 / 60); }
+
+  static std::string PathOf(const GameObject& go) {
+    std::string path = go.name;
+    for (const Transform* p = go.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+    return path;
+  }
+  static bool Inside(const GameObject& go, const GameObject& root) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+      if (&t->gameObject() == &root) return true;
+    return false;
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0.5f && h > 0.5f;
+  }
+
+  // With `screen` up and the offline notice shown: what of the shown buttons and texts is cut by
+  // the screen's edge or lies under the notice.
+  static std::vector<std::string> Problems(const std::string& screen) {
+    GameObject& alert = Find("connectionAlert");
+    alert.SetActive(true);
+    Frame();
+    const Rect strip = ScreenRectOf(Find("connectionAlert/Box"));
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    std::vector<std::string> found;
+    for (GameObject* go : Engine::Get().AllObjects(false)) {
+      if (!go->GetComponent<RectTransform>() || Inside(*go, alert)) continue;
+      const bool button = go->GetComponent<Button>() != nullptr;
+      const Text* text = go->GetComponent<Text>();
+      if (!button && !(text && !text->text.empty())) continue;
+      const Rect r = ScreenRectOf(*go);
+      if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > w + 0.5f || r.y + r.height > h + 0.5f)
+        found.push_back(fmt::format("{}: {} is cut by the screen's edge", screen, PathOf(*go)));
+      if (Overlap(r, strip)) found.push_back(fmt::format("{}: {} lies under the offline notice", screen, PathOf(*go)));
+    }
+    alert.SetActive(false);
+    return found;
+  }
+};
+
+TEST_P(ScreensOnAPhoneTest, NoScreenIsCutOrCoveredByTheOfflineNotice) {
+  SceneManager::LoadScene("GameScene");
+  Frame();
+  std::vector<std::string> problems = Problems("the stage");
+  // The screens that open over the stage, one at a time.
+  for (const char* screen : {"ReviewPanel", "SettingsPanel", "PausePanel", "CollectionTest", "Collection", "ShowThree",
+                             "EpicGallery", "EngindUI", "EndingUITwo", "CardPackPanel", "GachaCanvas"}) {
+    GameObject& go = Find(screen);
+    go.SetActive(true);
+    Frame();
+    for (std::string& p : Problems(screen)) problems.push_back(std::move(p));
+    go.SetActive(false);
+    Frame();
+  }
+  SceneManager::LoadScene("TradeScene");
+  Frame();
+  for (std::string& p : Problems("the trade")) problems.push_back(std::move(p));
+  for (const char* screen : {"TradingEndingUI", "tradeEndingUI"}) {
+    GameObject& go = Find(screen);
+    go.SetActive(true);
+    Frame();
+    for (std::string& p : Problems(screen)) problems.push_back(std::move(p));
+    go.SetActive(false);
+  }
+  EXPECT_TRUE(problems.empty()) << fmt::format("{}", fmt::join(problems, "\n"));
+}
+
+// A press that plays an ad says so before it is pressed.
+TEST_P(ScreensOnAPhoneTest, EveryButtonThatPlaysAnAdCarriesTheAdTag) {
+  SceneManager::LoadScene("GameScene");
+  Frame();
+  for (const char* button :
+       {"CardPackButton", "EngindUI/RequestEpicCard", "EngindUI/restart", "EndingUITwo/RequestEpicCard",
+        "EndingUITwo/restart", "GetBtn", "CollectionTest/Slot3/Reward", "EpicGallery/Epic1/Reward"})
+    EXPECT_NE(Engine::Get().FindIncludingInactive(std::string(button) + "/AdBadge"), nullptr) << button;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensOnAPhoneTest,
+                         ::testing::Values(ScreenSizeCase{720, 1280}, ScreenSizeCase{390, 844},
+                                           ScreenSizeCase{1170, 2532}, ScreenSizeCase{1280, 800}),
+                         [](const testing::TestParamInfo<ScreenSizeCase>& size) {
+                           return fmt::format("{}x{}", size.param.width, size.param.height);
+                         });
+
+// A world card reads correctly from its -Z side; the camera has to be there, or the picture and the
+// name show mirrored ("AIRA" read as its mirror image).
+TEST(RunnerCardTest, TheCarriedCardReadsTheRightWayRoundOnTheRoadAndAtTheFinish) {
+  Engine::Reset();
+  Services::Reset();
+  Input::Reset();
+  Debug::SetEcho(false);
+  SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}});
+  SceneManager::LoadScene("GameScene");
+  const auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().Frame(1.0 / 60);
+  };
+  frames(1);
+  Player& player = *Player::Instance();
+  const Transform& card = ChildAt(ChildAt(player.transform(), Player::kBodyChild), Player::kCardHolderChild);
+  const auto readable = [&card] {
+    const Vector3 toCamera = Camera::main()->transform().position() - card.position();
+    return glm::dot(card.rotation() * math::kForward, toCamera) < 0;
+  };
+  player.StartTouch();
+  frames(120);
+  EXPECT_TRUE(player.IsStart);
+  EXPECT_TRUE(readable()) << "on the road";
+  for (int i = 0; i < 60 * 60 && player.IsStart; ++i) frames(1);
+  ASSERT_FALSE(player.IsStart) << "the runner never reached the finish";
+  for (int i = 0; i < 4 * 60; ++i) {
+    frames(1);
+    ASSERT_TRUE(readable()) << "at the finish, " << i << " frames after it";
+  }
+  Engine::Reset();
+  Services::Reset();
+}
+
+}  // namespace
+}  // namespace cr
