@@ -32,7 +32,10 @@ Coroutine Component::StartCoroutine(Routine routine) { return World::Get().Start
 void Component::StopCoroutine(const Coroutine& c) { World::Get().StopRoutine(c); }
 void Component::StopAllCoroutines() { World::Get().StopRoutines(this); }
 
-// The parts of GameObject that need the whole Component.
+// The parts of GameObject that need the whole Component (its list of components is made and freed
+// with the object).
+
+GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), transform_(*this, *this), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

@@ -5,8 +5,6 @@
 
 namespace cr {
 
-GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), transform_(*this, *this), scene_(scene) {}
-
 GameObject& GameObject::Create(const std::string& name, Transform* parent) {
   return World::Get().CreateObject(name, parent);
 }

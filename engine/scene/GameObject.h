@@ -89,7 +89,8 @@ class GameObject : public Object {
   friend class Transform;
   friend class Scene;
   GameObject(std::string n, Scene* scene);
-  // Defined with Component (Component.cpp), which they need whole.
+  // The constructor, the destructor and these two are defined with Component (Component.cpp),
+  // which they need whole.
   void Attach(std::unique_ptr<Component> c);
   static bool IsDestroyed(const Component& c);
 

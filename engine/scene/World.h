@@ -2,6 +2,8 @@
 // What an object, a component or the application asks of the world they live in: the engine's
 // object store, its routines and its frame (Engine.h), which sit above them and implement this.
 // Objects reach the world through here, so nothing below the engine includes it.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -16,7 +18,7 @@ class Transform;
 class World {
  public:
   // The engine's world, made on first use.
-  static World& Get() { return current_ ? *current_ : make_(); }
+  static World& Get() { return current_ ? *current_ : Make(); }
 
   // Outside a frame, Destroy takes effect when the outermost engine call in progress returns (at
   // once when there is none), so a hook that destroys its own object never pulls it from under
@@ -62,6 +64,16 @@ class World {
   // The engine registers itself: the one Get() hands out, and how to make one when there is none.
   static inline World* current_ = nullptr;
   static inline World& (*make_)() = nullptr;
+
+ private:
+  static World& Make() {
+    if (!make_) {
+      // Only a program that never names the engine could get here: its object is not linked.
+      std::fputs("no engine: engine/scene/Engine.cpp is not linked into this program\n", stderr);
+      std::abort();
+    }
+    return make_();
+  }
 };
 
 }  // namespace cr
