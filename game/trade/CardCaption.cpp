@@ -7,14 +7,6 @@
 
 namespace cr {
 
-std::string LevelName(int level) {
-  if (level == kEpicLevel) return "EPIC";
-  if (level < 0 || level > kTopOrdinaryLevel) return {};
-  std::string stars;
-  for (int i = 0; i <= level; ++i) stars += "\u2605";
-  return stars;
-}
-
 void SetCaptionBlock(GameObject& block, int level, int value) {
   if (auto* t = ChildAt(block.transform(), CardCaptionLayout::kValueChild).gameObject().GetComponent<Text>())
     t->text = std::to_string(value);

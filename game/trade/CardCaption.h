@@ -10,11 +10,9 @@
 
 #include "engine/scene/ChildSlot.h"
 #include "engine/scene/GameObject.h"
+#include "game/cards/LevelName.h"
 
 namespace cr {
-
-// "★", "★★", "★★★" for levels 0 to 2, "EPIC" for the epic level; empty for any other level.
-std::string LevelName(int level);
 
 struct CardCaptionLayout {
   static constexpr ChildSlot kValueChild{0, "Value"};
