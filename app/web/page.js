@@ -91,8 +91,25 @@
   Module.crRefused = function (code) {
     hideStatus();
     var text = printed.join('\n').trim();
-    if (code === 0) {  // ?help or ?version: what it printed
-      panel('cr-options', [el('pre', { text: text.replace(/(^|\s)--(?=[a-z])/g, '$1') })]);
+    if (code === 0) {  // ?help or ?version: what it printed, the options as the address takes them
+      var rows = [], intro = [], row = null;
+      text.split('\n').forEach(function (line) {
+        var m = /^ {2}(?:-\w,)?--([\w-]+)(?: ([^ ]+))?\s{2,}(.*)$/.exec(line);
+        if (m) {
+          row = { name: '?' + m[1] + (m[2] ? '=' + m[2] : ''), says: m[3] };
+          rows.push(row);
+        } else if (row && /^\s{8,}\S/.test(line)) {
+          row.says += ' ' + line.trim();
+        } else if (!rows.length && line.trim() && !/^(Usage|Options):/.test(line)) {
+          intro.push(line.trim());
+        }
+      });
+      var list = el('div', { style: 'text-align: left; overflow: auto; max-height: 75vh; font-size: 15px' });
+      rows.forEach(function (r) {
+        list.appendChild(el('div', { style: 'margin: 0 0 8px' }, [
+          el('code', { text: r.name, style: 'color: #e8b830' }), document.createTextNode(' ' + r.says)]));
+      });
+      panel('cr-options', rows.length ? [el('p', { text: intro.join(' ') }), list] : [el('pre', { text: text })]);
       return;
     }
     panel('cr-options', [
