@@ -9,6 +9,9 @@
 #include <thread>
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 #include <fmt/format.h>
 
 #include "app/Launcher.h"
@@ -170,6 +173,19 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why,
       SDL_GL_SetSwapInterval(0);  // the window paces itself
       frame_ = std::make_unique<FrameRenderer>(*glDevice_);
       SDL_ShowWindow(window_);
+#ifdef __EMSCRIPTEN__
+      // A phone's browser may take the WebGL context away (memory, a tab in the background) and give
+      // it back empty: the device and every texture are made again then.
+      emscripten_set_webglcontextlost_callback("#canvas", this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<GameWindow*>(self)->OnGlContext(true);
+        return EM_TRUE;  // (the default would refuse to give it back)
+      });
+      emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE,
+                                                   [](int, const void*, void* self) -> EM_BOOL {
+                                                     static_cast<GameWindow*>(self)->OnGlContext(false);
+                                                     return EM_TRUE;
+                                                   });
+#endif
       return true;
     }
     why = glDevice_->error();
@@ -179,6 +195,23 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why,
   SDL_DestroyWindow(window_);  // a window made for GL cannot show a plain surface
   window_ = nullptr;
   return false;
+}
+
+void GameWindow::OnGlContext(bool lost) {
+  glLost_ = lost;
+  if (!lost) glRestored_ = true;
+  Debug::Log(lost ? "The WebGL context was lost; drawing waits for it" : "The WebGL context is back");
+}
+
+void GameWindow::RemakeGlDevice() {
+  glRestored_ = false;
+  if (!gl_) return;
+  // The old objects are gone with the old context: new device, new caches.
+  frame_.reset();
+  glDevice_ = std::make_unique<GlDevice>(gl_->gl(), gl_->es());
+  if (!glDevice_->ok()) Debug::LogError("The GL device could not be made again: " + glDevice_->error());
+  frame_ = std::make_unique<FrameRenderer>(*glDevice_);
+  std::cout << "cardrunner: the WebGL context came back; textures made again" << std::endl;
 }
 
 void GameWindow::Close() {
@@ -517,6 +550,7 @@ bool GameWindow::Step(double seconds) {
       std::cout << "cardrunner: network " << (on ? "on" : "off") << std::endl;
     }
 
+    if (glRestored_) RemakeGlDevice();
     TickTimes parts;
     frame().overlays().SetPausedNotice(userPaused_);
     // What the front-end says about keeping the store (a page's browser storage), with the save notices.
@@ -527,6 +561,7 @@ bool GameWindow::Step(double seconds) {
       launcher.Tick(
           dt,
           [&] {
+            if (glLost_) return;  // nothing can be drawn until the page gives the context back
             const double start = Now();
             frame().Render(pixelW_, pixelH_);
             parts.picture = Now() - start;
@@ -535,7 +570,7 @@ bool GameWindow::Step(double seconds) {
           &parts.services);
     parts.game = Now() - mark - parts.services - parts.picture;
     // Paused: no frame ran, but the picture (and the services' overlays over it) still shows.
-    if (!drawn && !minimised_) {
+    if (!drawn && !minimised_ && !glLost_) {
       mark = Now();
       frame().Render(pixelW_, pixelH_);
       parts.picture = Now() - mark;

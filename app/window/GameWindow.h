@@ -85,6 +85,10 @@ class GameWindow {
   // nothing (empty: none).
   void SetStoreNotice(std::string text) { storeNotice_ = std::move(text); }
 
+  // The page's WebGL context was taken away (`lost`) or given back: drawing pauses meanwhile, and the
+  // GL device and its textures are made again at the next tick.
+  void OnGlContext(bool lost);
+
   // Ticks so far and the time they took (events, game, picture, present; no pacing).
   struct Stats {
     long long frames = 0;
@@ -146,6 +150,8 @@ class GameWindow {
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: the software renderer
   bool onWindowSurface_ = false;               // ... drawing on the window's surface itself
   std::string rendererLine_;                   // which renderer runs, and why
+  bool glLost_ = false, glRestored_ = false;
+  void RemakeGlDevice();
   int paintRows_ = 8;                          // rows of card pictures painted a frame
   int followMinW_ = 0, followMinH_ = 0;
   std::unique_ptr<CanvasResolution> resolution_;  // the software picture's size following the work

@@ -136,6 +136,34 @@ async function comparePictures(page, a, b) {
 // A browser of its own, with chromium's software WebGL (SwiftShader) switched on: each renderer's
 // page saves its picture of frame 480 (autopilot, fixed 1/60 s steps) through the game's own
 // --screenshot, read back from the page's file system, and says on start which renderer runs.
+// The page's WebGL context taken away and given back (WEBGL_lose_context): the game goes on and
+// draws again — a picture saved afterwards (F12) is not blank.
+async function contextLossIsSurvived(page, said) {
+  const lost = await page.evaluate(() => {
+    const x = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    if (!x) return false;
+    x.loseContext();
+    setTimeout(() => x.restoreContext(), 300);
+    return true;
+  });
+  if (!check('the page can lose its WebGL context (for the test)', lost)) return;
+  let back = false;
+  for (const end = Date.now() + 10000; !back && Date.now() < end; await sleep(100))
+    back = said.some((t) => t.includes('WebGL context came back'));
+  check('a lost WebGL context is made again', back);
+  await sleep(500);
+  await page.keyboard.press('F12');
+  let file = null;
+  for (const end = Date.now() + 10000; !file && Date.now() < end; await sleep(100)) {
+    const line = said.find((t) => t.startsWith('cardrunner: saved the picture '));
+    if (line) file = line.slice('cardrunner: saved the picture '.length).trim();
+  }
+  // A blank 720 x 1280 picture packs into a few KB; the game's into tens of KB.
+  const bytes = file ? await page.evaluate((f) => FS.readFile(f).length, file).catch(() => 0) : 0;
+  check('and draws again: the picture after it is not blank', bytes > 20000,
+    file ? `${file}: ${bytes} bytes` : 'no picture saved');
+}
+
 // The software renderer on a phone's viewport with the CPU slowed 8x: the canvas steps down, not
 // below its CSS size, and back up once the CPU is fast again.
 async function softwareCanvasFollowsWork(browser, base) {
@@ -197,7 +225,10 @@ async function glAgreesWithSoftware(puppeteer, base) {
       check(`the page with ?renderer=${renderer} says so on start`, line.includes(renderer === 'gl' ? 'renderer gl' : 'renderer software'), line);
       if (b64) pictures[renderer] = Buffer.from(b64, 'base64');
       else check(`the ${renderer} page saved its picture`, false, 'no picture in 120 s');
-      if (renderer === 'gl' && b64) writeFileSync(join(buildDir, 'page-gl.png'), pictures.gl);
+      if (renderer === 'gl' && b64) {
+        writeFileSync(join(buildDir, 'page-gl.png'), pictures.gl);
+        await contextLossIsSurvived(page, said);
+      }
       await page.close();
     }
     await softwareCanvasFollowsWork(browser, base);
