@@ -525,6 +525,8 @@ void Autopilot::Steer(GameObject& runner) {
     const float move = lastMove_.BestMove(seen_);
     px = math::Clamp(move * kPixelsPerUnit, -kMaxPixelsPerTick, kMaxPixelsPerTick);
   }
+  // The runner follows the finger's distance in points: as many pixels as make the same distance here.
+  px *= Screen::pixelsPerPoint > 0 ? Screen::pixelsPerPoint : 1.0f;
   if (std::abs(px) < 0.5f) return;
   const float margin = 40;
   if (finger_.x + px < margin || finger_.x + px > static_cast<float>(Screen::width) - margin) {

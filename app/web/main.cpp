@@ -84,8 +84,9 @@ void Frame() {
   PageFrames& m = page->measured;
   const double start = emscripten_get_now();
   const std::string scene = SceneManager::GetActiveScene().name;
-  // Steering goes by the finger's distance in CSS pixels, however many canvas pixels they are.
-  Screen::pixelsPerPoint = static_cast<float>(EM_ASM_DOUBLE({
+  // Steering goes by the finger's distance in CSS pixels, however many canvas pixels they are; with
+  // --fixed-step in canvas pixels, as headless runs go, so that the two match frame for frame.
+  Screen::pixelsPerPoint = page->fixedStep ? 1.0f : static_cast<float>(EM_ASM_DOUBLE({
     var c = Module.canvas;
     return c && c.clientWidth > 0 ? c.width / c.clientWidth : 1;
   }));
