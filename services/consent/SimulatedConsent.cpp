@@ -186,15 +186,19 @@ std::optional<ServiceDialog> SimulatedConsent::dialog() const {
                             "interests and to measure them.",
                             "You can change your choice at any time in the game's settings."},
                            {{"Consent", "Consent", true}, {"DoNotConsent", "Do not consent", false}}};
-    case Form::PrivacyOptions:
-      return ServiceDialog{"PrivacyOptionsForm",
-                           "Privacy options",
-                           {consented_ ? "You allow the use of your personal data for ads."
-                                       : "You do not allow the use of your personal data for ads.",
-                            "Choose again, or close to keep your choice."},
-                           {{"Consent", "Consent", true},
-                            {"DoNotConsent", "Do not consent", false},
-                            {"Close", "Close", false}}};
+    case Form::PrivacyOptions: {
+      // Says the choice on record, and that there is none when the consent form never got an
+      // answer (it failed to show, or was never reached).
+      const bool chosen = status_ == ConsentStatus::Obtained;
+      return ServiceDialog{
+          "PrivacyOptionsForm",
+          "Privacy options",
+          {!chosen      ? "You have not chosen yet whether your personal data may be used for ads."
+           : consented_ ? "You allow the use of your personal data for ads."
+                        : "You do not allow the use of your personal data for ads.",
+           chosen ? "Choose again, or close to keep your choice." : "Choose now, or close and choose later."},
+          {{"Consent", "Consent", true}, {"DoNotConsent", "Do not consent", false}, {"Close", "Close", false}}};
+    }
   }
   return std::nullopt;
 }

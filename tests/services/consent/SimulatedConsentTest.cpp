@@ -98,6 +98,39 @@ TEST_F(SimulatedConsentTest, ThePrivacyOptionsFormChangesTheChoiceOrKeepsItOnClo
   EXPECT_EQ(consent->consentStatus(), ConsentStatus::Obtained);
 }
 
+// The options form says the choice on record, and says so when there is none yet (the consent form
+// failed to show): it never tells the player of a refusal they did not make.
+TEST_F(SimulatedConsentTest, ThePrivacyOptionsFormSaysTheChoiceOnRecordOrThatThereIsNone) {
+  struct Case {
+    const char* answer;  // to the consent form; none: the form failed to show
+    const char* says;
+    const char* then;
+  };
+  for (const Case& c :
+       {Case{nullptr, "You have not chosen yet", "Choose now, or close and choose later."},
+        Case{"Consent", "You allow the use", "Choose again, or close to keep your choice."},
+        Case{"DoNotConsent", "You do not allow the use", "Choose again, or close to keep your choice."}}) {
+    SCOPED_TRACE(c.answer ? c.answer : "no answer");
+    store->DeleteAll();
+    consent = Make();
+    if (!c.answer) consent->SetFormError("The form could not be shown");
+    consent->Update({}, Record());
+    consent->LoadAndShowConsentFormIfRequired(Record());
+    Settle();
+    Settle();
+    if (c.answer) consent->Choose(c.answer);
+    Settle();
+    consent->ShowPrivacyOptionsForm(Record());
+    Settle();
+    ASSERT_TRUE(consent->dialog());
+    ASSERT_EQ(consent->dialog()->lines.size(), 2u);
+    EXPECT_EQ(consent->dialog()->lines[0].rfind(c.says, 0), 0u) << consent->dialog()->lines[0];
+    EXPECT_EQ(consent->dialog()->lines[1], c.then);
+    consent->Choose("Close");
+    Settle();
+  }
+}
+
 TEST_F(SimulatedConsentTest, ConfiguredErrorsCarryTheirTextUntilCleared) {
   std::string error;
   ASSERT_TRUE(consent->Configure("update-error=The network is slow, try later", error)) << error;
