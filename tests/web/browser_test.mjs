@@ -6,7 +6,9 @@
 // exit code 1 when a check failed. When the desktop executable is there (CR_NATIVE, default
 // build/cardrunner), a picture of the page after 480 frames of exactly 1/60 s with the autopilot
 // playing is written to CR_WEB_SHOT (default BUILD_DIR/page-frame.png) and compared with the
-// headless game's picture of the same frame, same seed and settings.
+// headless game's picture of the same frame, same seed and settings. The page as a phone's app
+// (offline, validators, one game per store, the reset question, notices) is tests/web/app_page.mjs.
+// CR_WEB_ONLY=gl runs only the renderers' part, CR_WEB_ONLY=app only the app part.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
