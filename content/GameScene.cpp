@@ -136,9 +136,9 @@ void BuildGameScene() {
       });
   {
     // The card pack is paid for with a rewarded ad: the same gold tag as every other such button.
-    GameObject& badge = ui::Panel("AdBadge", *u.CardPackButton, {1, 1}, {-26, 0}, {48, 28}, ui::kBadge);
+    GameObject& badge = ui::Panel("AdBadge", *u.CardPackButton, {1, 1}, {-26, 0}, {54, 32}, ui::kBadge);
     badge.GetComponent<Image>()->raycastTarget = false;
-    ui::Caption("Text", badge, "AD", {0.5f, 0.5f}, {0, 0}, {48, 28}, 18, ui::kBadgeText, true);
+    ui::Caption("Text", badge, "AD", {0.5f, 0.5f}, {0, 0}, {54, 32}, 22, ui::kBadgeText, true);
   }
   u.TutoOneUI = &Hint("TutoOneUI", canvas, "Tap TRADE to swap cards with a rival!", kHintPos);
   u.tutoTwoUI = &Hint("tutoTwoUI", canvas, "Drag to steer through + gates and level up your card!", kHintPos);

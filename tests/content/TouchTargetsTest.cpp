@@ -1,7 +1,8 @@
 // Touch targets on a phone: the page on a 390 x 844 CSS-pixel viewport draws a 591 x 1280 picture
 // (the screen's shape, 1280 pixels high), so one CSS pixel is 591 / 390 picture pixels. Every button
 // of both scenes, shown or not, is at least 44 CSS pixels each way, and none comes within a finger
-// (24 CSS pixels) of the banner ad along the bottom edge. The same holds for the reference screen
+// (24 CSS pixels) of the banner ad along the bottom edge; an AD badge's text reads at 11.5 CSS pixels
+// or more. The same holds for the reference screen
 // (720 x 1280, the shortest the canvas gets) shown 390 CSS pixels wide.
 #include <gtest/gtest.h>
 
@@ -21,13 +22,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
 #include "services/Services.h"
 
 namespace cr {
 namespace {
 
-constexpr float kFingerCss = 44, kBannerClearCss = 24;
+constexpr float kFingerCss = 44, kBannerClearCss = 24, kBadgeTextCss = 11.5f;
 constexpr float kBannerUnits = 100;  // the banner's strip along the bottom, in canvas units
 
 struct Screenful {
@@ -61,13 +63,18 @@ std::string PathOf(const GameObject& go) {
   return path;
 }
 
-TEST_P(TouchTargetsTest, EveryButtonIsAFingerWideAndClearOfTheBanner) {
+TEST_P(TouchTargetsTest, ButtonsAreAFingerWideAndClearOfTheBannerAndAdBadgesRead) {
   SceneManager::LoadScene(GetParam().scene);
   Engine::Get().Frame(1.0 / 60);
   const float kCssPerPixel = 390.0f / static_cast<float>(GetParam().width);
   const float bannerTop = kBannerUnits * Canvas::ScaleFor();
-  std::vector<std::string> small, nearBanner;
+  std::vector<std::string> small, nearBanner, unreadable;
   for (GameObject* go : Engine::Get().AllObjects(true)) {
+    if (go->name == "AdBadge") {
+      const Text* text = go->GetComponentInChildren<Text>(true);
+      const float css = text ? static_cast<float>(text->fontSize) * Canvas::ScaleFor() * kCssPerPixel : 0;
+      if (css < kBadgeTextCss) unreadable.push_back(fmt::format("{} ({:.1f} px)", PathOf(*go), css));
+    }
     const Button* button = go->GetComponent<Button>();
     if (!button || !go->GetComponent<RectTransform>()) continue;
     const Rect r = ScreenRectOf(*go);
@@ -79,6 +86,8 @@ TEST_P(TouchTargetsTest, EveryButtonIsAFingerWideAndClearOfTheBanner) {
   EXPECT_TRUE(small.empty()) << "under 44 CSS px:\n  " << fmt::format("{}", fmt::join(small, "\n  "));
   EXPECT_TRUE(nearBanner.empty()) << "within a finger of the banner:\n  "
                                   << fmt::format("{}", fmt::join(nearBanner, "\n  "));
+  EXPECT_TRUE(unreadable.empty()) << "AD badges too small to read:\n  "
+                                  << fmt::format("{}", fmt::join(unreadable, "\n  "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TouchTargetsTest,
