@@ -105,7 +105,7 @@ TEST_P(ScreensOnAPhoneTest, NoScreenIsCutOrCoveredByTheOfflineNotice) {
   std::vector<std::string> problems = Problems("the stage");
   // The screens that open over the stage, one at a time.
   for (const char* screen : {"ReviewPanel", "SettingsPanel", "PausePanel", "CollectionTest", "Collection", "ShowThree",
-                             "EpicGallery", "EngindUI", "EndingUITwo", "CardPackPanel", "GachaCanvas"}) {
+                             "EpicGallery", "EngindUI", "EndingUITwo", "CardPackPanel", "GachaCanvas", "RewardPanel"}) {
     GameObject& go = Find(screen);
     go.SetActive(true);
     Frame();
@@ -130,10 +130,13 @@ TEST_P(ScreensOnAPhoneTest, NoScreenIsCutOrCoveredByTheOfflineNotice) {
 TEST_P(ScreensOnAPhoneTest, EveryButtonThatPlaysAnAdCarriesTheAdTag) {
   SceneManager::LoadScene("GameScene");
   Frame();
-  for (const char* button :
-       {"CardPackButton", "EngindUI/RequestEpicCard", "EngindUI/restart", "EndingUITwo/RequestEpicCard",
-        "EndingUITwo/restart", "GetBtn", "CollectionTest/Slot3/Reward", "EpicGallery/Epic1/Reward"})
+  for (const char* button : {"CardPackButton", "EngindUI/RequestEpicCard", "EngindUI/restart",
+                             "EndingUITwo/RequestEpicCard", "EndingUITwo/restart", "GetBtn",
+                             "CollectionTest/Slot3/Reward", "EpicGallery/Epic1/Reward", "RewardPanel/GetReward"})
     EXPECT_NE(Engine::Get().FindIncludingInactive(std::string(button) + "/AdBadge"), nullptr) << button;
+  SceneManager::LoadScene("TradeScene");
+  Frame();
+  EXPECT_NE(Engine::Get().FindIncludingInactive("TradingScam/AdBadge"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensOnAPhoneTest,
