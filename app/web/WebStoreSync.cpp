@@ -44,7 +44,7 @@ WebStoreSync::~WebStoreSync() {
 }
 
 void WebStoreSync::Poll() {
-  if (inFlight_) return;
+  if (inFlight_ || unread_) return;
   const int changes = EM_ASM_INT({ return Module.crStoreChanges | 0; });
   if (changes == seenChanges_) return;
   seenChanges_ = changes;
@@ -58,7 +58,8 @@ void WebStoreSync::Poll() {
 }
 
 void WebStoreSync::LoadFailed() {
-  failure_ = "Saved progress could not be read in this browser";
+  unread_ = true;
+  failure_ = "Saved progress could not be read in this browser: this game is not saved";
   Debug::LogError(failure_);
 }
 

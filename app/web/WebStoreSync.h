@@ -4,8 +4,10 @@
 // after every change. The file system's writes, truncations, deletes and renames under the folder are counted; after
 // a tick (every save call of the tick has returned, so the file is whole) Poll() starts writing the
 // folder back when something changed, one write-back at a time (changes made meanwhile go in the
-// next one). A failed write-back, or a store that could not be read back at start, leaves a line for
-// the screen (failure()) until a later write-back succeeds.
+// next one). A failed write-back leaves a line for the screen (failure()) until a later write-back
+// succeeds. A folder that could not be read back at start is never written back: the game plays on
+// a store that lacks the player's progress, and writing it would put that empty store over the
+// progress still kept in the browser; the line on the screen says so for the whole run.
 #include <string>
 
 namespace cr {
@@ -20,7 +22,7 @@ class WebStoreSync {
 
   const std::string& path() const { return file_; }
   void Poll();
-  // The folder could not be read back from the browser at start.
+  // The folder could not be read back from the browser at start: nothing is written back from now on.
   void LoadFailed();
 
   // Empty while the progress is kept; otherwise what to tell the player.
@@ -36,6 +38,7 @@ class WebStoreSync {
   std::string folder_;
   int seenChanges_ = 0;
   bool inFlight_ = false;
+  bool unread_ = false;  // the kept folder was not read back: never written over
   int syncs_ = 0;
   int failures_ = 0;
   std::string failure_;

@@ -2,7 +2,8 @@
 // icons, the service worker (a reload with no network opens the game), the server's validators and
 // precompressed files (a reload's bytes), one game per saved store across two tabs (Web Locks, and
 // the BroadcastChannel handshake where the page is not a secure context), the question before ?reset
-// empties a saved game, an unknown option said on the page, and the notice of a phone held sideways.
+// empties a saved game, a saved game the browser failed to hand back kept, an unknown option said on
+// the page, and the notice of a phone held sideways.
 // Each part runs in a browser context of its own (its own storage), at the phone's viewport.
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -39,6 +40,7 @@ export async function pageAsAnApp(t, channelBase) {
   await oneGamePerStore(t, t.base, 'web-locks');
   if (channelBase) await oneGamePerStore(t, channelBase, 'channel');
   await resetAsksFirst(t);
+  await unreadStoreIsKept(t);
   await optionsAndSideways(t);
 }
 
@@ -217,6 +219,55 @@ async function resetAsksFirst(t) {
       check(kept ? 'keeping it starts the game on the saved progress' : 'deleting it starts the game afresh',
         r.held === !kept && !/reset/.test(address), `${r.found}; address ${address}`);
     }
+  } finally {
+    await context.close();
+  }
+}
+
+// A saved game the browser fails to hand back at start is not written over by the empty store the
+// game then plays on: the next opening finds it again.
+async function unreadStoreIsKept(t) {
+  const { check, until, gameCheck, tapObject } = t;
+  const context = await t.browser.createBrowserContext();
+  try {
+    const url = t.base + '?ads=appopen:nofill&seed=7';
+    const page = await phonePage(context, url);
+    await firstFrame(page);
+    let r = await until(page, 'dialog ConsentForm', 15);
+    if (r.held) await tapObject(page, 'ConsentForm/Consent');
+    await until(page, 'log "Consent Status: Obtained"', 10);
+    for (const end = Date.now() + 5000; Date.now() < end && (await syncs(page)) < 1;) await sleep(100);
+    await sleep(300);
+
+    // The first read of the kept folder fails; later writes would go through.
+    const { identifier } = await page.evaluateOnNewDocument(() => {
+      let fs;
+      Object.defineProperty(window, 'FS', {
+        configurable: true,
+        get: () => fs,
+        set: (v) => {
+          fs = v;
+          const syncfs = v.syncfs.bind(v);
+          let first = true;
+          v.syncfs = (populate, done) => {
+            if (populate && first) { first = false; setTimeout(() => done(new Error('the browser said no')), 0); return; }
+            syncfs(populate, done);
+          };
+        },
+      });
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    r = await until(page, 'log "Saved progress could not be read in this browser"', 10);
+    await sleep(2000);  // the game saves its first values meanwhile
+    check('a store the browser could not hand back is said and never written over',
+      r.held && (await syncs(page)) === 0, `${r.found}; write-backs ${await syncs(page)}`);
+
+    await page.removeScriptToEvaluateOnNewDocument(identifier);
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    r = await gameCheck(page, 'nosave consentService');  // found: the saved answer
+    check('and the next opening finds the saved game', !r.held && /Obtained/.test(r.found), r.found);
   } finally {
     await context.close();
   }
