@@ -362,11 +362,13 @@ async function main() {
     const native = process.env.CR_NATIVE || join(repo, 'build', 'cardrunner');
     const shot = process.env.CR_WEB_SHOT || (existsSync(native) ? join(buildDir, 'page-frame.png') : '');
     if (shot) {
-      const frames = 480;  // eight seconds: the stage is on, the autopilot steering
+      const frames = 480;  // eight seconds: the stage is on
+      // (the bot that never steers: the picture shows the engine, not a steering choice that a
+      // near-tie of two maths libraries could tip one way in the page and the other on the desktop)
       const fixed = await browser.newPage();
       await fixed.bringToFront();  // a tab in the background gets no animation frames
       // (the software renderer: its canvas keeps the picture for toDataURL, a WebGL one clears it)
-      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay&renderer=soft`, { waitUntil: 'load' });
+      await fixed.goto(base + `?reset&save=:memory:&ads=appopen:nofill&seed=3&size=720x1280&fixed-step&mute&autoplay&bot=idle&renderer=soft`, { waitUntil: 'load' });
       // Polled from here, not by a timer in the page (a page's timers may be throttled); the loop
       // is stopped in the same call that sees the frame, and the canvas read as it was drawn.
       let png = null;
@@ -382,7 +384,7 @@ async function main() {
       writeFileSync(shot, Buffer.from(png.split(',')[1], 'base64'));
       const nativeShot = shot.replace(/\.png$/, '') + '.native.png';
       const env = { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' };
-      execFileSync('sh', ['-c', `"${native}" --headless --reset --save :memory: --ads appopen:nofill --seed 3 --screenshot "${nativeShot}" --at ${at.frames}f --stages 1 >/dev/null 2>&1 || true`], { env });
+      execFileSync('sh', ['-c', `"${native}" --headless --reset --save :memory: --ads appopen:nofill --seed 3 --autoplay --bot idle --screenshot "${nativeShot}" --at ${at.frames}f --stages 1 >/dev/null 2>&1 || true`], { env });
       const d = existsSync(nativeShot) ? await comparePictures(fixed, readFileSync(shot), readFileSync(nativeShot)) : null;
       check(`the page's picture at frame ${at.frames} matches the desktop's`, d && d.sameSize && d.mean < 3 && d.offShare < 0.01,
         d ? `mean difference ${d.mean?.toFixed(3)} per channel, ${(100 * (d.offShare || 0)).toFixed(3)}% of pixels off` : 'no desktop picture');
