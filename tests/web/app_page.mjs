@@ -6,7 +6,8 @@
 // the page, and the notice of a phone held sideways.
 // Each part runs in a browser context of its own (its own storage), at the phone's viewport.
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import https from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../../scripts/web/serve.mjs';
@@ -37,6 +38,7 @@ async function phonePage(context, url) {
 export async function pageAsAnApp(t, channelBase) {
   await offlineAndValidators(t);
   await newBuildReplacesTheCache(t);
+  await httpsServes(t);
   await oneGamePerStore(t, t.base, 'web-locks');
   if (channelBase) await oneGamePerStore(t, channelBase, 'channel');
   await resetAsksFirst(t);
@@ -161,6 +163,41 @@ async function newBuildReplacesTheCache(t) {
     await context.close();
     server.close();
     rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// --lan --https: scripts/web/cert.sh makes the authority and a certificate for this machine's
+// addresses (keys owner-only), and the server answers over TLS to a client that trusts that authority
+// only, and offers the authority's certificate.
+async function httpsServes(t) {
+  const { check } = t;
+  const dir = mkdtempSync(join(tmpdir(), 'cardrunner-https-'));
+  try {
+    execFileSync(join(t.repo, 'scripts/web/cert.sh'), [join(dir, 'https')], { stdio: 'ignore' });
+    const file = (n) => join(dir, 'https', n);
+    const tls = { key: readFileSync(file('server.key')), cert: readFileSync(file('server.crt')), ca: readFileSync(file('ca.crt')) };
+    const server = await startServer(t.buildDir, '127.0.0.1', 0, tls);
+    const get = (path) => new Promise((ok, fail) => {
+      https.get({ host: '127.0.0.1', port: server.address().port, path, ca: tls.ca }, (res) => {
+        const parts = [];
+        res.on('data', (d) => parts.push(d));
+        res.on('end', () => ok({ status: res.statusCode, body: Buffer.concat(parts) }));
+      }).on('error', fail);
+    });
+    try {
+      const page = await get('/');
+      const ca = await get('/cardrunner-ca.crt');
+      const modes = ['ca.key', 'server.key'].map((n) => (statSync(file(n)).mode & 0o777).toString(8));
+      check('--https serves the page with a certificate the machine\'s own authority signed',
+        page.status === 200 && /page\.js/.test(page.body) && ca.body.equals(tls.ca) && modes.every((m) => m === '600'),
+        `page ${page.status}, authority ${ca.status}, key modes ${modes}`);
+    } finally {
+      server.close();
+    }
+  } catch (e) {
+    check('--https serves the page with a certificate the machine\'s own authority signed', false, String(e));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
   }
 }
 
