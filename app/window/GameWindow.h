@@ -109,6 +109,8 @@ class GameWindow {
   // Makes the window: with a GL context on it when `gl` and one can be made, on a GPU or, with
   // `cpuGl`, also on a CPU rasteriser (false, with `why`, when not: there is no window then).
   bool MakeWindow(bool gl, int w, int h, bool fixed, std::string& why, bool cpuGl = false);
+  // A new GL device and frame renderer on the context given back (OnGlContext).
+  void RemakeGlDevice();
   void Close();
   FrameRenderer& frame();
   void Present();
@@ -150,8 +152,7 @@ class GameWindow {
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: the software renderer
   bool onWindowSurface_ = false;               // ... drawing on the window's surface itself
   std::string rendererLine_;                   // which renderer runs, and why
-  bool glLost_ = false, glRestored_ = false;
-  void RemakeGlDevice();
+  bool glLost_ = false, glRestored_ = false;   // the page's WebGL context (OnGlContext)
   int paintRows_ = 8;                          // rows of card pictures painted a frame
   int followMinW_ = 0, followMinH_ = 0;
   std::unique_ptr<CanvasResolution> resolution_;  // the software picture's size following the work
