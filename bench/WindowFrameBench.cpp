@@ -162,7 +162,23 @@ void BM_WindowFrameLoopGl(benchmark::State& state) {
     return;
   }
   Loop(state, [&] { target.Render(false); });
+  state.counters["glDrawCalls"] = target.drawCalls();
 }
+
+// The picture alone with the GL device at a busy moment, and its draw calls.
+void BM_WindowFrameRenderGl(benchmark::State& state) {
+  GlTarget target(720, 1280);
+  if (!target.ok()) {
+    state.SkipWithError(("no GL: " + target.error()).c_str());
+    return;
+  }
+  Game game;
+  game.Advance(6);
+  for (auto _ : state) target.Render(false);
+  state.counters["glDrawCalls"] = target.drawCalls();
+  state.counters["triangles"] = target.frame().world().stats().triangles;
+}
+BENCHMARK(BM_WindowFrameRenderGl)->Name("WindowFrame/RenderGl")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFrameLoopGl)->Name("WindowFrame/LoopGl")->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void BM_WindowFrameRender(benchmark::State& state) {

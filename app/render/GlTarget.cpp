@@ -75,6 +75,8 @@ const std::string& GlTarget::description() const {
   return context_ ? context_->description() : none;
 }
 
+int GlTarget::drawCalls() const { return device_ ? device_->drawCalls() : 0; }
+
 void GlTarget::Render(bool readBack) {
   if (!ok()) return;
   context_->gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -40,6 +40,8 @@ class GlTarget {
   // The last Render's pixels (ARGB8888, rows from the top).
   SDL_Surface* surface() const { return surface_; }
   FrameRenderer& frame() { return *frame_; }
+  // GL draw calls of the last Render.
+  int drawCalls() const;
 
  private:
   int width_, height_;
