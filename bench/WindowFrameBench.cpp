@@ -1,8 +1,9 @@
 // The window's loop on this machine's CPU, with the largest map (the one with the most gates, gems
 // and traps): a tick is what GameWindow does each frame short of presenting and waiting — the
-// launcher's Tick (service pump, autopilot, one engine frame) with the whole picture drawn off-screen into a 720 x 1280
-// surface (OffscreenTarget: SDL's software renderer and our direct fills, no GPU), which is also what
-// the window shows when it has no GPU. The goal is under 8 ms a frame. No app-open ad is served, so
+// launcher's Tick (service pump, autopilot, one engine frame) and a few rows of the card pictures
+// not shown yet, with the whole picture drawn off-screen into a 720 x 1280 surface (OffscreenTarget:
+// SDL's software renderer and our direct fills, no GPU), which is also what the window shows when
+// it has no GPU. The goal is under 8 ms a frame. No app-open ad is served, so
 // the stage starts at once.
 //
 //   WindowFrame/Loop     the full tick, over whole runs of the stage with the autopilot steering (as
@@ -26,6 +27,7 @@
 #include "content/MapData.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -131,6 +133,7 @@ void Loop(benchmark::State& state, const std::function<void()>& render) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     game.Tick(render);
+    Texture2D::PaintPending(24);  // as the window: card pictures not shown yet, a few rows a tick
     ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     game.KeepRunning();
