@@ -12,14 +12,14 @@ chmod 700 "$dir"
 cd "$dir"
 
 if [ ! -s ca.key ] || [ ! -s ca.crt ]; then
-  openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 825 -subj "/CN=cardrunner on $(hostname) (local)" \
+  openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 825 -subj "/CN=cardrunner on $(uname -n) (local)" \
     -keyout ca.key -out ca.crt -addext "basicConstraints=critical,CA:TRUE" \
     -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
   rm -f server.crt
 fi
 
 # Every IPv4 address of the machine, loopback included, and its names.
-names="DNS:localhost,DNS:$(hostname)"
+names="DNS:localhost,DNS:$(uname -n)"
 for a in 127.0.0.1 $(hostname -I 2>/dev/null || true); do
   case "$a" in *:*) ;; *) names="$names,IP:$a" ;; esac
 done
