@@ -71,9 +71,9 @@ void BuildRunHud(UIManager& u, GameObject& canvas, Player& player) {
   GameObject& hud = GameObject::Create("RunHud", canvas);
   hud.AddComponent<RectTransform>().Stretch();
   RunHud& view = hud.AddComponent<RunHud>();
-  GameObject& box = ui::Panel("BalanceBox", hud, {0.5f, 0.5f}, {150, 175}, {250, 64}, Color{0.1f, 0.11f, 0.17f, 0.7f});
+  GameObject& box = ui::Panel("BalanceBox", hud, {0.5f, 0.5f}, {150, 175}, {290, 64}, Color{0.1f, 0.11f, 0.17f, 0.7f});
   box.GetComponent<Image>()->raycastTarget = false;
-  Text& balance = ui::Label("Balance", box, "0 / 20", {0.5f, 0.5f}, {0, 0}, {236, 60}, 34);
+  Text& balance = ui::Label("Balance", box, "0 / 20", {0.5f, 0.5f}, {0, 0}, {276, 60}, 34);
   balance.bold = true;
   balance.raycastTarget = false;
   view.balance = &balance;

@@ -16,7 +16,14 @@ namespace cr {
 std::string RunHud::BalanceText(int level, int gems) {
   if (level >= kEpicLevel) return LevelName(level);
   if (level >= kTopOrdinaryLevel) return fmt::format("{} +{}", LevelName(level), gems);
+  // Trap walls can take the balance below zero; it then has to climb back before it counts
+  // toward the next level, so it reads as a debt rather than as a counter gone wrong.
+  if (gems < 0) return fmt::format("DEBT {} \u2192 {}", -static_cast<long long>(gems), LevelName(level + 1));
   return fmt::format("{} / {} \u2192 {}", gems, GameManager::kGemsPerLevel, LevelName(level + 1));
+}
+
+Color RunHud::BalanceColor(int level, int gems) {
+  return level < kTopOrdinaryLevel && gems < 0 ? kDebtColor : Color{1, 1, 1, 1};
 }
 
 void RunHud::LateUpdate() {
@@ -26,6 +33,7 @@ void RunHud::LateUpdate() {
   if (balance) {
     std::string line = BalanceText(level, gm->gemCount);
     if (balance->text != line) balance->text = std::move(line);
+    balance->color = BalanceColor(level, gm->gemCount);
   }
   const Camera* camera = Camera::main();
   if (balanceBox && card && camera) {

@@ -1,8 +1,8 @@
 #pragma once
 // The run's HUD over "GameScene": beside the card, the balance toward the card's next level
-// ("12 / 20 → ★★"; at the top ordinary level "★★★ +12"; "EPIC" once a reward gate made it epic),
-// and along the top a bar that fills as the runner nears the finish. It reads the stage as the
-// player sees it each frame and changes nothing; the finish hides it with the stage's buttons
+// ("12 / 20 → ★★"; below zero, after trap walls, a red "DEBT 35 → ★★"; at the top ordinary level "★★★ +12"; "EPIC" once
+// a reward gate made it epic), and along the top a bar that fills as the runner nears the finish. It reads the stage as
+// the player sees it each frame and changes nothing; the finish hides it with the stage's buttons
 // (UIManager::HideStageButtons). Made by the game scene's builder.
 #include <string>
 
@@ -31,6 +31,9 @@ class RunHud : public MonoBehaviour {
   void LateUpdate() override;
   // The balance line for a card at `level` with `gems` of balance.
   static std::string BalanceText(int level, int gems);
+  // Its colour: white, or red while the balance is a debt.
+  static Color BalanceColor(int level, int gems);
+  static constexpr Color kDebtColor{1.0f, 0.42f, 0.4f, 1};
 
  private:
   float finishDistance_ = -1;  // along the track, found once the track is there

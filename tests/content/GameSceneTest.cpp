@@ -293,9 +293,12 @@ TEST(RunHudTest, TheBalanceReadsAsProgressToTheNextLevel) {
     const char* text;
   };
   for (const Case& c :
-       {Case{0, 12, "12 / 20 \u2192 \u2605\u2605"}, Case{0, -5, "-5 / 20 \u2192 \u2605\u2605"},
-        Case{1, 0, "0 / 20 \u2192 \u2605\u2605\u2605"}, Case{2, 7, "\u2605\u2605\u2605 +7"}, Case{3, 40, "EPIC"}})
+       {Case{0, 12, "12 / 20 \u2192 \u2605\u2605"}, Case{0, -5, "DEBT 5 \u2192 \u2605\u2605"},
+        Case{1, -240, "DEBT 240 \u2192 \u2605\u2605\u2605"}, Case{1, 0, "0 / 20 \u2192 \u2605\u2605\u2605"},
+        Case{2, 7, "\u2605\u2605\u2605 +7"}, Case{3, 40, "EPIC"}})
     EXPECT_EQ(RunHud::BalanceText(c.level, c.gems), c.text) << c.level << " " << c.gems;
+  EXPECT_EQ(RunHud::BalanceColor(0, -1), RunHud::kDebtColor) << "a debt shows red";
+  EXPECT_EQ(RunHud::BalanceColor(0, 0), (Color{1, 1, 1, 1}));
 }
 
 TEST_F(GameSceneTest, TheRunHudFollowsTheRunAndGoesAtTheFinish) {
