@@ -8,6 +8,7 @@
 #include "content/CardArt.h"
 #include "content/Catalogue.h"
 #include "content/PlatformContent.h"
+#include "content/TradeAnswers.h"
 #include "content/TradeArt.h"
 #include "content/TradeHand.h"
 #include "content/TradeSounds.h"
@@ -484,6 +485,8 @@ void BuildRivalVoice(GameObject& canvas, EnemyAI& enemy) {
 void BuildAnswers(GameObject& canvas, TradeManager& tm, AnimManager& anim) {
   GameObject& answers = GameObject::Create("PlayerButtons", canvas);
   answers.AddComponent<RectTransform>().Stretch();
+  TradeAnswers& look = answers.AddComponent<TradeAnswers>();
+  look.tradeManager = &tm;
   Ref<TradeManager> tmRef(&tm);
   const struct {
     const char* name;
@@ -497,6 +500,7 @@ void BuildAnswers(GameObject& canvas, TradeManager& tm, AnimManager& anim) {
   for (const auto& a : kAnswers) {
     GameObject& button =
         ui::MakeButton(a.name, answers, a.caption, ui::kBottom, Bottom({a.x, kAnswerY}), {214, 84}, a.color);
+    look.answers.push_back({button.GetComponent<Image>(), button.GetComponentInChildren<Text>(true), a.color});
     Animator& press = button.AddComponent<Animator>();
     press.controller = "Button";
     press.AddBool("Push");

@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/GameScene.h"
+#include "content/TradeAnswers.h"
 #include "content/TradeScene.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
@@ -21,10 +22,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
 #include "game/runner/Player.h"
+#include "game/trade/TradeManager.h"
 #include "services/Services.h"
 
 namespace cr {
@@ -137,6 +140,28 @@ TEST_P(ScreensOnAPhoneTest, EveryButtonThatPlaysAnAdCarriesTheAdTag) {
   SceneManager::LoadScene("TradeScene");
   Frame();
   EXPECT_NE(Engine::Get().FindIncludingInactive("TradingScam/AdBadge"), nullptr);
+}
+
+// The answers look pressable only when a press counts: dimmed while the rival opens the trade,
+// lit once its turn is over.
+TEST_P(ScreensOnAPhoneTest, TheAnswersAreDimmedWhileTheTradeIsLocked) {
+  SceneManager::LoadScene("TradeScene");
+  Frame();
+  TradeManager& tm = *Find("TradeManager").GetComponent<TradeManager>();
+  ASSERT_TRUE(tm.isPlayingAnim) << "the rival opens the trade";
+  const std::pair<const char*, Color> kLit[] = {{"PlayerButtons/Deny", {0.86f, 0.22f, 0.2f, 1}},
+                                                {"PlayerButtons/Nego", {0.96f, 0.66f, 0.12f, 1}},
+                                                {"PlayerButtons/Deal", {0.18f, 0.72f, 0.32f, 1}}};
+  for (const auto& [path, lit] : kLit) {
+    EXPECT_EQ(Find(path).GetComponent<Image>()->color, TradeAnswers::Dimmed(lit)) << path;
+    EXPECT_EQ(Find(path).GetComponentInChildren<Text>(true)->color, TradeAnswers::kCaptionDimmed) << path;
+  }
+  tm.isPlayingAnim = false;
+  Frame();
+  for (const auto& [path, lit] : kLit) {
+    EXPECT_EQ(Find(path).GetComponent<Image>()->color, lit) << path;
+    EXPECT_EQ(Find(path).GetComponentInChildren<Text>(true)->color, TradeAnswers::kCaptionLit) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensOnAPhoneTest,
