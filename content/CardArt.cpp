@@ -17,6 +17,9 @@ constexpr float kPi = 3.14159265f;
 // Pictures are painted in a 100 x 150 design space (y up), whatever their pixel size.
 constexpr float kDesignW = 100;
 constexpr float kDesignH = 150;
+// The name plate's centre above the bottom edge: high enough that the corner jewels of the level
+// frames sit below it, not on it.
+constexpr float kPlateY = 16;
 // The character's head.
 constexpr float kHeadX = 50, kHeadY = 86, kHeadRX = 16, kHeadRY = 18;
 
@@ -316,7 +319,7 @@ Color PaintCard(Motif motif, Hair hair, const Palette& p, int level, bool specia
   }
 
   // The name plate, the level stars, the border.
-  const float plate = Box(x, y, kHeadX, 11, 44, 7, 3);
+  const float plate = Box(x, y, kHeadX, kPlateY, 44, 7, 3);  // as PlateRect says
   c = Blend(c, Scale(p.plate, 0.75f), Cover(plate - 0.8f) - Cover(plate));
   c = Blend(c, p.plate, Cover(plate));
   if (y > 134 && x < 15 + 8.5f * lv)
@@ -382,7 +385,7 @@ struct CardPainter {
     if (row < CardArt::kHeight) return false;
     // The name on its plate, large when it fits inside the widest level frame.
     const int scale = PixelFont::Width(name, 2, 1) <= CardArt::kWidth - 26 ? 2 : 1;
-    const int textY = static_cast<int>(11.0f * CardArt::kHeight / kDesignH) - PixelFont::kGlyphHeight * scale / 2;
+    const int textY = static_cast<int>(kPlateY * CardArt::kHeight / kDesignH) - PixelFont::kGlyphHeight * scale / 2;
     PixelFont::DrawCentred(tex, name, CardArt::kWidth / 2, textY, scale, palette.plateText, 1);
     tex.MarkChanged();
     return true;
@@ -417,6 +420,12 @@ std::shared_ptr<Texture2D> CardArt::LaterCard(const CatalogueLine& line, int lev
   return tex;
 }
 
+Rect CardArt::PlateRect() {
+  constexpr float kHalfW = 44, kHalfH = 7;  // the plate's Box in the painter
+  constexpr float sx = kWidth / kDesignW, sy = kHeight / kDesignH;
+  return Rect{(kHeadX - kHalfW) * sx, (kPlateY - kHalfH) * sy, 2 * kHalfW * sx, 2 * kHalfH * sy};
+}
+
 std::shared_ptr<Texture2D> CardArt::Frame(int level) {
   auto tex = Texture2D::Create(fmt::format("frame{}", level), kWidth, kHeight);
   static const Color kMetal[] = {
@@ -431,13 +440,14 @@ std::shared_ptr<Texture2D> CardArt::Frame(int level) {
         const float shade = 0.75f + 0.25f * std::cos(static_cast<float>(edge) / static_cast<float>(width) * kPi);
         c = Color{metal.r * shade, metal.g * shade, metal.b * shade, 1};
       }
-      // Corner jewels from level 2 on.
+      // Corner jewels from level 2 on, tucked into the corners, clear of the name plate.
       if (level >= 2) {
-        for (int cx : {width, kWidth - 1 - width})
-          for (int cy : {width, kHeight - 1 - width}) {
+        const float r = static_cast<float>(width) * 0.7f;
+        const int in = static_cast<int>(r);
+        for (int cx : {in, kWidth - 1 - in})
+          for (int cy : {in, kHeight - 1 - in}) {
             const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
-            if (dx * dx + dy * dy < static_cast<float>(width * width))
-              c = level >= 3 ? Color{0.9f, 0.1f, 0.3f, 1} : Color{0.3f, 0.6f, 1, 1};
+            if (dx * dx + dy * dy < r * r) c = level >= 3 ? Color{0.9f, 0.1f, 0.3f, 1} : Color{0.3f, 0.6f, 1, 1};
           }
       }
       Put(*tex, x, y, c);

@@ -40,6 +40,8 @@ class CardArt {
   static std::shared_ptr<Texture2D> LaterCard(const CatalogueLine& line, int level, bool special,
                                               const std::string& name, std::size_t index = 0);
   static std::shared_ptr<Texture2D> Frame(int level);
+  // The box of a card's name plate, in pixels from the bottom-left (the lettering stays inside it).
+  static Rect PlateRect();
   static Color Hsv(float hueDegrees, float s, float v, float a = 1);
 };
 

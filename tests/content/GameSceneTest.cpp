@@ -87,6 +87,23 @@ TEST(CardArtTest, EveryLineAndLevelHasItsOwnPicture) {
   EXPECT_EQ(art.frames[2]->GetPixel(0, 0).a, 1);
 }
 
+// The corner jewels of the level frames sit in the corners, never on the name plate (where they
+// covered the ends of a long name such as "GILDED QUEEN").
+TEST(CardArtTest, TheFrameJewelsLeaveTheNamePlateClear) {
+  const CardArtSet& art = CardArt::Get();
+  const Rect plate = CardArt::PlateRect();
+  for (int level : {2, 3}) {
+    const Texture2D& frame = *art.frames[static_cast<std::size_t>(level)];
+    frame.Realize();
+    int onPlate = 0;
+    for (int y = 0; y < CardArt::kHeight; ++y)
+      for (int x = 0; x < CardArt::kWidth; ++x)
+        if (frame.GetPixel(x, y).a > 0 && plate.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}))
+          ++onPlate;
+    EXPECT_EQ(onPlate, 0) << "frame " << level;
+  }
+}
+
 TEST(CardArtTest, PicturesPaintedLaterAreThoseThatArePaintedAtOnce) {
   const CatalogueLine& line = Catalogue::Get().playerLines.at(0);
   const auto atOnce = CardArt::Card(line, 2, false, "now", 0);
