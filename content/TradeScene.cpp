@@ -250,6 +250,16 @@ GameObject& ListButtonTemplate() {
   frame.AddComponent<RawImage>().raycastTarget = false;
   frame.SetActive(false);
   CaptionBlock(root, TradePlayerScroll::kCaptionChild);
+  // The card's name, over the picture's own lettering: written and sized by TradeHand so that it
+  // reads in the strip the next card leaves in view.
+  GameObject& plate = CreateChild(root, TradeHand::kNameChild);
+  ui::Place(plate, {0.5f, 0}, {0, TradeHand::kNamePlateHeight / 2 + 3}, {kListCell.x - 6, TradeHand::kNamePlateHeight});
+  plate.AddComponent<Image>().color = kCaptionPlate;
+  plate.GetComponent<Image>()->raycastTarget = false;
+  Text& name = ui::Label("Text", plate, "", {0.5f, 0.5f}, {0, 0}, {kListCell.x - 8, TradeHand::kNamePlateHeight},
+                         TradeHand::kNameFontMax, TextAnchor::MiddleLeft);
+  name.bold = true;
+  name.raycastTarget = false;
   return root;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content/TradeHand.h"
+
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -162,6 +164,34 @@ TEST_F(TradeListsTest, AFullHandOverlapsButEveryCardIsWideAndPressable) {
   EXPECT_GE(left, 0.0f);
   EXPECT_LE(right, 720.0f) << "the whole hand is on the screen";
   EXPECT_TRUE(tm().PlayerTradingCard.empty());
+}
+
+// On a phone a full hand leaves each card a narrow strip: every card still carries its line's name
+// on its plate, a word a line, smaller than on a hand that fits but never below the smallest size.
+TEST_F(TradeListsTest, EveryCardOfAFullHandOnAPhoneCarriesItsName) {
+  struct ScreenBack {
+    ~ScreenBack() { Screen::Reset(); }
+  } back;
+  Screen::width = 390;
+  Screen::height = 844;
+  for (auto& l : lines) l.currentCardAmount = {2, 0, 0, 0};
+  for (auto& s : specials) s.currentCardAmount = {2, 0, 0, 0};
+  OpenAndLetTheRivalOpen();
+  auto name = [](const std::string& card) -> Text& {
+    return *Obj("OneStarScroll/Contents/" + card + "/Name/Text").GetComponent<Text>();
+  };
+  EXPECT_EQ(name("Card0").text, "ARIA");
+  EXPECT_EQ(name("Special1").text, "VOID\nEMPRESS");
+  for (Transform* t : Obj("OneStarScroll/Contents").transform().children()) {
+    const Text& n = name(t->gameObject().name);
+    EXPECT_FALSE(n.text.empty()) << t->gameObject().name;
+    EXPECT_GE(n.fontSize, TradeHand::kNameFontMin);
+    EXPECT_FALSE(n.raycastTarget) << "the name never takes a press from its card";
+  }
+  EXPECT_LT(name("Card2").fontSize, TradeHand::kNameFontMax) << "CLOVER shrinks to its strip";
+
+  for (const char* notACard : {"Card", "Card-1", "Card99", "Card1x", "Special", "RewardImg"})
+    EXPECT_EQ(TradeHand::NameOf(notACard), "") << notACard;
 }
 
 TEST_F(TradeListsTest, TabsAndListButtonsDoNothingWhileLockedAndTheShownTabIsNotRebuilt) {
