@@ -337,6 +337,13 @@ ScenarioResult ScenarioRunner::Run(std::string_view scriptText) {
     s.result.exitCode = 1;
     return s.result;
   }
+  // A file with nothing but blank lines and comments checks nothing: saying "ok" would pass a
+  // script that was cut short or written to the wrong file.
+  if (script.commands.empty()) {
+    s.Print(fmt::format("{}: not run: the script holds no commands\n", fileName_));
+    s.result.exitCode = 2;
+    return s.result;
+  }
 
   std::string error;
   if (!s.launcher.OpenStore(error)) {

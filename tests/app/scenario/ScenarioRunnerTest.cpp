@@ -68,6 +68,14 @@ TEST_F(ScenarioTest, FailedExpectationsGiveTheirLineAndWhatWasFound) {
   EXPECT_THAT(r.output, HasSubstr("test.scn: FAILED (9 failed, 10 checks)"));
 }
 
+TEST_F(ScenarioTest, AScriptWithoutCommandsIsAnErrorNotAPass) {
+  for (const std::string text : {"", "\n\n", "# only a comment\n   \n"}) {
+    const ScenarioResult r = Run(text);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("not run: the script holds no commands")) << r.output;
+  }
+}
+
 TEST_F(ScenarioTest, UntilGivesUpAfterItsDurationWithTheLastValue) {
   const ScenarioResult r =
       Run("until scene GameScene\n"
