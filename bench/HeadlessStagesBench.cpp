@@ -23,16 +23,23 @@ using namespace cr;
 // --benchmark_filter=BM_HeadlessStage (the start-up, with its card painting, is left out).
 __attribute__((noinline)) bool TimedStage(const std::function<bool()>& play) { return play(); }
 
-void BM_HeadlessStage(benchmark::State& state) {
-  Debug::SetEcho(false);
-  Launcher launcher(test::HeadlessOptions(1));
+// Opens the store and launches the game with the autopilot playing; false (the benchmark skipped
+// with the reason) when the store cannot be opened.
+bool LaunchWithAutopilot(Launcher& launcher, benchmark::State& state) {
   std::string error;
   if (!launcher.OpenStore(error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
   launcher.SetAutopilot(true);
   launcher.Launch();
+  return true;
+}
+
+void BM_HeadlessStage(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Launcher launcher(test::HeadlessOptions(1));
+  if (!LaunchWithAutopilot(launcher, state)) return;
   HeadlessLoop loop(launcher);
   constexpr long long kStuck = 5 * 60 * 60;
   const std::function<bool()> playStage = [&] {
@@ -75,13 +82,7 @@ long ResidentKb() {
 void BM_HeadlessStagesMemory(benchmark::State& state) {
   Debug::SetEcho(false);
   Launcher launcher(test::HeadlessOptions(11));
-  std::string error;
-  if (!launcher.OpenStore(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  launcher.SetAutopilot(true);
-  launcher.Launch();
+  if (!LaunchWithAutopilot(launcher, state)) return;
   HeadlessLoop loop(launcher);
   constexpr long long kStuck = 5 * 60 * 60;
   auto play = [&](int stages) {

@@ -8,12 +8,7 @@
 
 namespace cr {
 
-OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) {
-    error_ = std::string("no surface: ") + SDL_GetError();
-    return;
-  }
+void OffscreenTarget::DrawOnSurface() {
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     error_ = std::string("no software renderer: ") + SDL_GetError();
@@ -23,19 +18,22 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
   frame_ = std::make_unique<FrameRenderer>(*device_);
 }
 
+OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    error_ = std::string("no surface: ") + SDL_GetError();
+    return;
+  }
+  DrawOnSurface();
+}
+
 OffscreenTarget::OffscreenTarget(SDL_Surface* surface)
     : width_(surface ? surface->w : 1), height_(surface ? surface->h : 1), surface_(surface), ownsSurface_(false) {
   if (!surface_) {
     error_ = "no surface";
     return;
   }
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    error_ = std::string("no software renderer: ") + SDL_GetError();
-    return;
-  }
-  device_ = std::make_unique<SoftwareDevice>(renderer_, surface_);
-  frame_ = std::make_unique<FrameRenderer>(*device_);
+  DrawOnSurface();
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -42,6 +42,8 @@ class OffscreenTarget {
   FrameRenderer& frame() { return *frame_; }
 
  private:
+  // The software renderer and the frame on surface_ (error_ says why when it cannot be made).
+  void DrawOnSurface();
   int width_, height_;
   SDL_Surface* surface_ = nullptr;
   bool ownsSurface_ = true;
