@@ -193,7 +193,7 @@ struct ScenarioRunner::State {
       text = Services::save().Dump();
     } else if (c.key == "log") {
       for (const LogEntry& e : Debug::Since(launcher.launchLogSeq()))
-        text += fmt::format("[{}] {}\n", ToString(e.level), e.text);
+        text += fmt::format("[{}] {}\n", ToString(e.level), ScriptLexer::Printable(e.text));
     } else if (c.key == "tree") {
       text = launcher.launched() ? TreeDump::Write() : "(the game has not launched yet)\n";
     } else {
@@ -209,7 +209,15 @@ struct ScenarioRunner::State {
       text = SafeDump(fields, 2) + "\n";
     }
     Print(fmt::format("--- dump {} ({}:{})\n", c.key, owner.fileName_, c.line));
-    Print(text);
+    // Saved values, log lines and names can hold any byte: each line is shown with its control
+    // bytes escaped, so a dump cannot drive the terminal it is printed on.
+    std::string shown;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      shown += ScriptLexer::Printable(std::string_view(text).substr(start, end - start)) + "\n";
+      start = end + 1;
+    }
+    Print(shown);
   }
 
   void Execute(const ScenarioCommand& c) {

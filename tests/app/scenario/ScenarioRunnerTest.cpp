@@ -154,6 +154,18 @@ TEST_F(ScenarioTest, FailedLinesShowControlBytesEscaped) {
   EXPECT_THAT(r.output, HasSubstr("test.scn:4: expect text StageText = \"\\x1B[1m\" \u2014 found"));
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
+
+  // A dump shows what the store and the log hold the same way, line by line.
+  const ScenarioResult dumped =
+      Run("save-set \"Title\x1b]0;owned\x07\" int 1\n"
+          "until scene GameScene\n"
+          "tap \"Menu\x1b[2J\"\n"
+          "dump save\n"
+          "dump log\n");
+  EXPECT_THAT(dumped.output, HasSubstr("Title\\x1B]0;owned\\x07"));
+  EXPECT_EQ(dumped.output.find('\x1b'), std::string::npos) << dumped.output;
+  EXPECT_EQ(dumped.output.find('\x07'), std::string::npos) << dumped.output;
+  EXPECT_THAT(dumped.output, HasSubstr("\n--- dump log"));
 }
 
 // `set` is QA's hand on the game's fields, not a way past the bounds saved progress keeps: on the
