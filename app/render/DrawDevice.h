@@ -1,7 +1,8 @@
 #pragma once
 // What the frame renderer draws with: textures made from pictures and text, and a handful of 2D
 // operations in target pixels (origin top-left) — triangles with a colour per vertex and an optional
-// texture, a texture copied into a rectangle, a filled rectangle, the clear. Two devices implement
+// texture, a texture copied into a rectangle, a filled rectangle, the clear, a clip rectangle for what
+// follows (the UI's masks). Two devices implement
 // it: SoftwareDevice (SDL's renderer, our own loops on a surface we own) and GlDevice (OpenGL 3.3
 // core or OpenGL ES 3 / WebGL 2). The renderers above decide what to draw; a device only how.
 //
@@ -46,6 +47,9 @@ class DrawDevice {
   // `src` (texture pixels; nullptr: the whole texture) scaled into `dst`, multiplied by `mod`.
   virtual void Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, Blend blend) = 0;
   virtual void FillRect(const SDL_FRect& rect, SDL_Color color, Blend blend) = 0;
+  // What is drawn from now on lands only inside `rect` (target pixels; an empty one: nowhere), or
+  // anywhere again with nullptr. Begin starts a picture without one; Clear ignores it.
+  virtual void SetClip(const SDL_Rect* rect) = 0;
   // Makes everything drawn so far land in the target.
   virtual void Flush() = 0;
 

@@ -138,6 +138,8 @@ void GlDevice::Begin(int width, int height) {
   height_ = height;
   drawCalls_ = 0;
   batch_.clear();
+  clipping_ = false;
+  gl_.Disable(GL_SCISSOR_TEST);
   gl_.Viewport(0, 0, width, height);
   gl_.UseProgram(program_);
   gl_.BindVertexArray(vao_);
@@ -199,7 +201,10 @@ void GlDevice::Clear(SDL_Color c) {
   Flush();
   gl_.ClearColor(static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
                  static_cast<float>(c.a) / 255.0f);
+  // The whole target, as SDL clears it, whatever the clip.
+  if (clipping_) gl_.Disable(GL_SCISSOR_TEST);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
+  if (clipping_) gl_.Enable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::Add(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) {
@@ -240,6 +245,21 @@ void GlDevice::FillRect(const SDL_FRect& rect, SDL_Color c, Blend blend) {
       {{d.x, d.y}, c, {0, 0}}, {{d.x + d.w, d.y}, c, {0, 0}},       {{d.x + d.w, d.y + d.h}, c, {0, 0}},
       {{d.x, d.y}, c, {0, 0}}, {{d.x + d.w, d.y + d.h}, c, {0, 0}}, {{d.x, d.y + d.h}, c, {0, 0}}};
   Add(nullptr, blend, q, 6);
+}
+
+void GlDevice::SetClip(const SDL_Rect* rect) {
+  if (!rect && !clipping_) return;
+  if (rect && clipping_ && rect->x == clip_.x && rect->y == clip_.y && rect->w == clip_.w && rect->h == clip_.h) return;
+  Flush();
+  clipping_ = rect != nullptr;
+  if (!rect) {
+    gl_.Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  clip_ = *rect;
+  // GL's box counts rows from the bottom.
+  gl_.Enable(GL_SCISSOR_TEST);
+  gl_.Scissor(clip_.x, height_ - clip_.y - std::max(0, clip_.h), std::max(0, clip_.w), std::max(0, clip_.h));
 }
 
 void GlDevice::Flush() {

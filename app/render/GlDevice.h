@@ -35,6 +35,7 @@ class GlDevice : public DrawDevice {
   void Triangles(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) override;
   void Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, Blend blend) override;
   void FillRect(const SDL_FRect& rect, SDL_Color color, Blend blend) override;
+  void SetClip(const SDL_Rect* rect) override;
   void Flush() override;
   const char* name() const override { return "gl"; }
 
@@ -61,6 +62,9 @@ class GlDevice : public DrawDevice {
   Blend batchBlend_ = Blend::Alpha;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
+  // The scissor box, top-left origin, while clipping.
+  bool clipping_ = false;
+  SDL_Rect clip_{};
 };
 
 }  // namespace cr

@@ -16,6 +16,12 @@ SoftwareDevice::SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface) : r
     textureFormat_ = SDL_PIXELFORMAT_ABGR8888;
 }
 
+void SoftwareDevice::Begin(int width, int height) {
+  (void)width;
+  (void)height;
+  SetClip(nullptr);
+}
+
 DeviceTexture* SoftwareDevice::CreateTexture(int width, int height) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -58,9 +64,10 @@ void SoftwareDevice::Clear(SDL_Color c) {
 }
 
 void SoftwareDevice::Triangles(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) {
-  if (count < 3) return;
+  if (count < 3 || nowhere_) return;
   if (!texture && surface_) {
     SDL_RenderFlush(renderer_);  // the textured triangles queued so far lie underneath
+    ClipSurface();
     if (SurfaceBlend::FillTriangles(surface_, vertices, count)) return;
   }
   if (SDL_Texture* t = Sdl(texture)) {
@@ -77,7 +84,7 @@ void SoftwareDevice::Triangles(DeviceTexture* texture, Blend blend, const SDL_Ve
 void SoftwareDevice::Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod,
                           Blend blend) {
   SDL_Texture* t = Sdl(texture);
-  if (!t) return;
+  if (!t || nowhere_) return;
   SDL_SetTextureBlendMode(t, Mode(blend));
   SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(t, mod.a);
@@ -85,14 +92,29 @@ void SoftwareDevice::Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL
 }
 
 void SoftwareDevice::FillRect(const SDL_FRect& rect, SDL_Color c, Blend blend) {
-  if (blend == Blend::Alpha && c.a == 0) return;
+  if ((blend == Blend::Alpha && c.a == 0) || nowhere_) return;
   if (blend == Blend::Alpha && c.a < 255 && surface_) {
     SDL_RenderFlush(renderer_);  // what is queued lands first
+    ClipSurface();
     if (SurfaceBlend::FillRect(surface_, rect, c)) return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, Mode(blend));
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SoftwareDevice::SetClip(const SDL_Rect* rect) {
+  clipping_ = rect != nullptr;
+  nowhere_ = rect && (rect->w <= 0 || rect->h <= 0);
+  if (rect) clip_ = *rect;
+  // Nothing is drawn while the clip is empty; SDL is not asked what an empty one means.
+  if (!nowhere_) SDL_RenderSetClipRect(renderer_, rect);
+}
+
+void SoftwareDevice::ClipSurface() {
+  // SDL's renderer sets the surface's clip each time it runs its queue, so this only holds for the
+  // direct drawing that follows.
+  SDL_SetClipRect(surface_, clipping_ ? &clip_ : nullptr);
 }
 
 void SoftwareDevice::Flush() { SDL_RenderFlush(renderer_); }

@@ -17,6 +17,8 @@ class SoftwareDevice : public DrawDevice {
   // B, G, R, A), so that copying them onto it moves bytes without reordering them.
   explicit SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
 
+  void Begin(int width, int height) override;
+
   DeviceTexture* CreateTexture(int width, int height) override;
   void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
@@ -26,6 +28,7 @@ class SoftwareDevice : public DrawDevice {
   void Triangles(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) override;
   void Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, Blend blend) override;
   void FillRect(const SDL_FRect& rect, SDL_Color color, Blend blend) override;
+  void SetClip(const SDL_Rect* rect) override;
   void Flush() override;
   const char* name() const override { return "software"; }
 
@@ -40,6 +43,12 @@ class SoftwareDevice : public DrawDevice {
   SDL_Surface* surface_;
   Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<Uint32> scratch_;
+  // The clip, for what SurfaceBlend draws past SDL's renderer; `nowhere_` for an empty one.
+  bool clipping_ = false;
+  bool nowhere_ = false;
+  SDL_Rect clip_{};
+  // Gives the surface the clip before SurfaceBlend draws on it.
+  void ClipSurface();
 };
 
 }  // namespace cr

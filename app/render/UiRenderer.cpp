@@ -52,7 +52,9 @@ void UiRenderer::Draw(int width, int height) {
   drawn_ = 0;
   merged_ = 0;
   dim_.count = 0;
-  for (const Graphic* g : UiDrawList()) {
+  clipping_ = false;
+  for (const UiDrawItem& item : UiDrawList()) {
+    const Graphic* g = item.graphic;
     const GameObject& go = g->gameObject();
     const Rect r = ScreenRectOf(go);
     if (r.width <= 0 || r.height <= 0) continue;
@@ -68,6 +70,7 @@ void UiRenderer::Draw(int width, int height) {
       }
     }
     if (tint.a <= 0) continue;
+    ClipTo(item);
     ++drawn_;
     if (const auto* image = dynamic_cast<const Image*>(g)) {
       DrawImage(*image, dst, tint);
@@ -78,6 +81,28 @@ void UiRenderer::Draw(int width, int height) {
     }
   }
   Flushed();
+  if (clipping_) device_.SetClip(nullptr);
+  clipping_ = false;
+}
+
+void UiRenderer::ClipTo(const UiDrawItem& item) {
+  SDL_Rect want{};
+  if (item.clipped) {
+    // Pixels whose centres lie inside the rectangle, rows from the top.
+    const auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int x0 = edge(item.clip.x), x1 = edge(item.clip.x + item.clip.width);
+    const int y0 = edge(static_cast<float>(height_) - item.clip.y - item.clip.height);
+    const int y1 = edge(static_cast<float>(height_) - item.clip.y);
+    want = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  if (item.clipped == clipping_ &&
+      (!clipping_ || (want.x == clip_.x && want.y == clip_.y && want.w == clip_.w && want.h == clip_.h)))
+    return;
+  // A held-back fill belongs to the clip it was drawn under.
+  Flushed();
+  clipping_ = item.clipped;
+  clip_ = want;
+  device_.SetClip(clipping_ ? &clip_ : nullptr);
 }
 
 DrawDevice& UiRenderer::Flushed() {

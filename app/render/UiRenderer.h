@@ -4,7 +4,8 @@
 // plain colour; simple, filled horizontally, vertically or radially, with preserved aspect), raw
 // images (texture and uv rectangle), text (SDL_ttf, wrapped at the rectangle's width, at its
 // alignment); colours are multiplied by the canvas groups' alpha. Translucent plain layers that
-// follow each other over the same rectangle are drawn as one. A button's graphic shows the
+// follow each other over the same rectangle are drawn as one. A graphic under a mask is clipped to
+// the mask's rectangle, in whole pixels (the device's clip). A button's graphic shows the
 // pressed look while held and the disabled look when it is not interactable. Owned by the frame
 // renderer; main thread only.
 #include <vector>
@@ -17,6 +18,7 @@
 namespace cr {
 
 class Graphic;
+struct UiDrawItem;
 class Image;
 class RawImage;
 class Text;
@@ -41,6 +43,8 @@ class UiRenderer {
   void DrawRawImage(const RawImage& image, SDL_FRect dst, Color tint);
   void DrawText(const Text& text, SDL_FRect dst, Color tint);
   void FillRect(SDL_FRect dst, Color tint);
+  // Sets the device's clip to the item's (whole pixels of the target), when it changes.
+  void ClipTo(const UiDrawItem& item);
   // The device, once a translucent fill held back for merging has been drawn.
   DrawDevice& Flushed();
   void DrawRadial(DeviceTexture* tex, SDL_FRect dst, SDL_FRect uv, float amount, Color tint);
@@ -51,6 +55,8 @@ class UiRenderer {
   int height_ = 0;
   int drawn_ = 0;
   int merged_ = 0;
+  bool clipping_ = false;
+  SDL_Rect clip_{};
   // A translucent plain fill not drawn yet: premultiplied colour and alpha of the layers so far.
   struct Dim {
     SDL_FRect rect{};

@@ -67,13 +67,15 @@ void Send(const Ref<GameObject>& target, const char* event, F&& call) {
 
 // What the hit walk needs of an object's components, in one pass over them: its first canvas and
 // RectTransform (as GetComponent gives them), whether its canvas groups let presses through (and
-// whether one of them ignores its parents'), and whether it has a graphic at all.
+// whether one of them ignores its parents'), whether it has a graphic at all and whether a mask
+// clips its children.
 struct ObjectParts {
   const Canvas* canvas = nullptr;
   const RectTransform* rect = nullptr;
   bool groupsLetThrough = true;
   bool groupsStopHere = false;
   bool graphics = false;
+  bool masks = false;
 };
 
 ObjectParts PartsOf(const GameObject& go) {
@@ -95,6 +97,7 @@ ObjectParts PartsOf(const GameObject& go) {
     }
     groups = groups || (kinds & ui::kCanvasGroup);
     parts.graphics = parts.graphics || (kinds & ui::kGraphic);
+    parts.masks = parts.masks || ((kinds & ui::kRectMask) && c->isActiveAndEnabled());
   }
   if (groups) parts.groupsLetThrough = ui::GroupsOnLetPressesThrough(go, parts.groupsStopHere);
   return parts;
@@ -104,7 +107,7 @@ ObjectParts PartsOf(const GameObject& go) {
 // a press at `pos` lands on to `take` until it returns true. Each object's frame comes from its
 // parent's by the steps ScreenRectOf takes from the root canvas down, and whether its canvas groups
 // let presses through from its own groups and its parent's answer, as CanvasGroup::BlocksRaycasts
-// combines them.
+// combines them. A press outside a masking object's rectangle lands on nothing below it.
 template <typename Take>
 class HitWalk {
  public:
@@ -118,22 +121,23 @@ class HitWalk {
       const Canvas& canvas = **it;
       scale_ = canvas.scaleFactor();
       const GameObject& go = canvas.gameObject();
-      if (Branch(go, ui::CanvasFrame(canvas), CanvasGroup::BlocksRaycasts(go), true)) return;
+      if (Branch(go, ui::CanvasFrame(canvas), CanvasGroup::BlocksRaycasts(go), true, PartsOf(go).masks)) return;
     }
   }
 
  private:
   // `go` is shown (as UiGraphics's walk goes into it); true once `take` is satisfied.
-  bool Branch(const GameObject& go, const ui::Frame& frame, bool blocks, bool graphics) {
+  bool Branch(const GameObject& go, const ui::Frame& frame, bool blocks, bool graphics, bool masks) {
     const std::vector<Transform*>& children = go.transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const bool hidden = masks && !ui::ScreenRectOf(frame, scale_).Contains(pos_);
+    for (auto it = children.rbegin(); it != children.rend() && !hidden; ++it) {
       const GameObject& child = (*it)->gameObject();
       if (!child.activeInHierarchy()) continue;
       const ObjectParts parts = PartsOf(child);
       // A switched-off canvas hides its branch.
       if (parts.canvas && !parts.canvas->enabled()) continue;
       if (Branch(child, ui::ChildFrame(frame, child, parts.rect),
-                 parts.groupsLetThrough && (parts.groupsStopHere || blocks), parts.graphics))
+                 parts.groupsLetThrough && (parts.groupsStopHere || blocks), parts.graphics, parts.masks))
         return true;
     }
     if (!graphics) return false;

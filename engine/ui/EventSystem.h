@@ -3,10 +3,11 @@
 // ProcessFrame() once a frame, before Update, after input was sampled; Engine::Reset() calls Reset().
 //
 // Hits: RaycastAll(p) lists the graphics under screen point p, topmost first. A graphic counts when
-// its object is active, the component enabled, raycastTarget set, p inside its ScreenRect, and no
-// enabled canvas group above it has blocksRaycasts off; alpha does not matter (an invisible panel
-// still catches presses). Topmost = drawn last: higher canvas sortingOrder, then later in hierarchy
-// order (children over parents, later siblings over earlier ones) — the order of UiDrawList().
+// its object is active, the component enabled, raycastTarget set, p inside its ScreenRect and inside
+// the rectangle of every RectMask2D above it, and no enabled canvas group above it has
+// blocksRaycasts off; alpha does not matter (an invisible panel still catches presses). Topmost =
+// drawn last: higher canvas sortingOrder, then later in hierarchy order (children over parents,
+// later siblings over earlier ones) — the order of UiDrawList().
 //
 // Per finger (Input touches, by fingerId):
 //   Began: the topmost hit is the pressed element. OnPointerDown goes to the nearest object, from the

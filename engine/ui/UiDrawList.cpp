@@ -5,6 +5,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKind.h"
 #include "engine/ui/UiWalk.h"
 
@@ -19,6 +21,27 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
   for (const auto& c : go.components())
     if ((c->kinds() & ui::kGraphic) && c->isActiveAndEnabled()) out.push_back(static_cast<Graphic*>(c.get()));
   for (const Transform* child : go.transform().children()) Collect(child->gameObject(), out);
+}
+
+// As Collect, for drawing: graphics a mask hides wholly are left out, the others carry their clip.
+void CollectDrawn(const GameObject& go, const UiDrawItem& clip, std::vector<UiDrawItem>& out) {
+  if (!go.activeInHierarchy()) return;
+  if (const Canvas* c = ui::First<Canvas>(go); c && !c->enabled()) return;
+  for (const auto& c : go.components()) {
+    if (!(c->kinds() & ui::kGraphic) || !c->isActiveAndEnabled()) continue;
+    const auto* g = static_cast<const Graphic*>(c.get());
+    if (g->drawAlpha() > 0) out.push_back({g, clip.clipped, clip.clip});
+  }
+  if (go.transform().children().empty()) return;
+  UiDrawItem inner = clip;
+  if (RectMask2D::On(go)) {
+    const Rect r = ScreenRectOf(go);
+    inner.clip = clip.clipped ? ui::Intersection(clip.clip, r) : r;
+    inner.clipped = true;
+    // Nothing of the branch can show.
+    if (inner.clip.width <= 0 || inner.clip.height <= 0) return;
+  }
+  for (const Transform* child : go.transform().children()) CollectDrawn(child->gameObject(), inner, out);
 }
 
 }  // namespace
@@ -54,10 +77,11 @@ std::vector<Graphic*> UiGraphics() {
   return out;
 }
 
-std::vector<const Graphic*> UiDrawList() {
-  std::vector<const Graphic*> out;
-  for (const Graphic* g : UiGraphics())
-    if (g->drawAlpha() > 0) out.push_back(g);
+std::vector<UiDrawItem> UiDrawList() {
+  static std::vector<Canvas*> roots;
+  ui::ShownRootCanvases(roots);
+  std::vector<UiDrawItem> out;
+  for (const Canvas* c : roots) CollectDrawn(c->gameObject(), UiDrawItem{}, out);
   return out;
 }
 

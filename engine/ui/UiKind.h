@@ -1,6 +1,6 @@
 #pragma once
 // What a component is for the UI's own walks (pointer hits, the draw list, rectangles, canvas
-// groups): a canvas, a rectangle, a canvas group, a graphic, a pointer handler. Each of those base
+// groups): a canvas, a rectangle, a canvas group, a graphic, a pointer handler, a mask. Each of those base
 // classes derives from ClassKind<its bit>, so a component's kinds follow from its class when it is
 // declared (Component::kinds()), and a walk tests a bit instead of a dynamic_cast.
 #include <cstdint>
@@ -21,6 +21,7 @@ enum KindBit : unsigned {
   kBeginDragBit,
   kDragBit,
   kEndDragBit,
+  kRectMaskBit,
 };
 
 enum Kind : std::uint16_t {
@@ -34,6 +35,7 @@ enum Kind : std::uint16_t {
   kBeginDrag = 1 << kBeginDragBit,
   kDrag = 1 << kDragBit,
   kEndDrag = 1 << kEndDragBit,
+  kRectMask = 1 << kRectMaskBit,
 };
 
 // The kinds of one of the UI's base classes (T complete).

@@ -1,7 +1,8 @@
 // The GL device and the software renderer draw the same frames of the real game alike: the stage
 // under way (world, card, UI), the consent form over the loading scene, and the result screen with
-// its stacked dims. Needs a display with OpenGL (CI: Mesa's software GL under Xvfb, the ctest entry
-// render.gl_agreement); without one the tests are skipped, unless CR_REQUIRE_GL is set.
+// its stacked dims; and UI under masks (the clip and the scissor) to the same pixels. Needs a display with OpenGL (CI:
+// Mesa's software GL under Xvfb, the ctest entry render.gl_agreement); without one the tests are skipped, unless
+// CR_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,10 +18,17 @@
 #include "app/render/OffscreenTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/runner/Player.h"
 
 namespace cr::test {
@@ -146,6 +154,43 @@ TEST_F(RenderAgreementTest, ConsentFormOverTheLoadingScene) {
   Launch(true);
   loop->Run(120);
   ExpectAgreement("consent");
+}
+
+TEST_F(RenderAgreementTest, MaskedUiIsClippedToTheSamePixels) {
+  Engine::Reset();
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto element = [](const std::string& name, GameObject& parent, Rect r) -> GameObject& {
+    GameObject& go = GameObject::Create(name, parent);
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.sizeDelta = {r.width, r.height};
+    rt.SetAnchoredPosition({r.x, r.y});
+    return go;
+  };
+  // A view at x 100.4..400.6 (the clip rounds to 100..401), rows wider than it of each kind of
+  // drawing, and a mask inside it over its upper right.
+  GameObject& view = element("View", canvas, {100.4f, 400, 300.2f, 500});
+  view.AddComponent<RectMask2D>();
+  element("Dim", view, {-100, 120, 500, 60}).AddComponent<Image>().color = {1, 1, 1, 0.5f};
+  element("Solid", view, {-100, 0, 500, 100}).AddComponent<Image>().color = {1, 0, 0, 1};
+  Image& pie = element("Pie", view, {-100, 200, 500, 90}).AddComponent<Image>();
+  pie.type = ImageType::Filled;
+  pie.fillMethod = FillMethod::Radial360;
+  pie.fillAmount = 0.99f;
+  element("Picture", view, {-100, 310, 500, 80}).AddComponent<RawImage>(Texture2D::Create("blue", 4, 4, {0, 0, 1, 1}));
+  Text& label = element("Label", view, {-100, 400, 500, 90}).AddComponent<Text>("WWWWWWWWWW");
+  label.fontSize = 80;
+  GameObject& inner = element("Inner", view, {200, 250, 300, 300});
+  inner.AddComponent<RectMask2D>();
+  element("Deep", inner, {-50, -50, 400, 400}).AddComponent<Image>().color = {1, 1, 0, 0.7f};
+  ExpectAgreement("masks");
+  // The edges, pixel for pixel.
+  for (const int y : {450, 550, 645, 750, 700, 899, 900})
+    for (const int x : {99, 100, 300, 301, 400, 401}) {
+      const Color a = soft->Pixel(x, y), b = gl->Pixel(x, y);
+      EXPECT_LT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.05f) << x << "," << y;
+    }
 }
 
 }  // namespace

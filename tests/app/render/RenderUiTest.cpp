@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "services/ads/Ads.h"
 #include "services/ads/FullScreenAd.h"
@@ -192,6 +193,62 @@ TEST_F(RenderUiTest, StackedDimsOverTheSameRectangleAreBlendedOnceAsTheirSum) {
   EXPECT_LT(ColorDistance(target->Pixel(600, 1200), once), 0.02f);
   EXPECT_LT(ColorDistance(target->Pixel(100, 100), Color{once.r * 0.5f, once.g * 0.5f, once.b * 0.5f + 0.5f, 1}),
             0.02f);
+}
+
+TEST_F(RenderUiTest, MasksClipEveryKindOfDrawingToWholePixelsOfTheirRectangles) {
+  // A list's view, x 100..400 and y 400..900, with rows wider than it: a translucent fill, a plain
+  // one, a radial fill (triangles), a texture and a line of text.
+  GameObject& view = Element("View", {100, 400, 300, 500});
+  view.AddComponent<RectMask2D>();
+  // The translucent fill first: it is drawn straight into the surface, before SDL has drawn anything
+  // under this clip.
+  Panel("Dim", {-100, 120, 500, 60}, {1, 1, 1, 0.5f}, &view);
+  Panel("Solid", {-100, 0, 500, 100}, {1, 0, 0, 1}, &view);
+  Image& pie = Panel("Pie", {-100, 200, 500, 90}, {0, 1, 0, 1}, &view);
+  pie.type = ImageType::Filled;
+  pie.fillMethod = FillMethod::Radial360;
+  pie.fillAmount = 0.99f;
+  Element("Picture", {-100, 310, 500, 80}, &view).AddComponent<RawImage>(Texture2D::Create("blue", 4, 4, {0, 0, 1, 1}));
+  Text& label = Element("Label", {-100, 400, 500, 90}, &view).AddComponent<Text>("WWWWWWWWWW");
+  label.fontSize = 80;
+  label.color = {1, 1, 1, 1};
+  // A mask inside a mask (x 450..650 and x 550..750 over y 100..300 and y 50..250): the overlap.
+  GameObject& outer = Element("Outer", {450, 100, 200, 200});
+  outer.AddComponent<RectMask2D>();
+  GameObject& inner = Element("Inner", {100, -50, 200, 200}, &outer);
+  inner.AddComponent<RectMask2D>();
+  Panel("Deep", {-500, -500, 1000, 1000}, {1, 1, 0, 1}, &inner);
+  // Drawn after the masks, and clipped by none.
+  Panel("After", {0, 1000, 720, 50}, {0, 1, 1, 1});
+  target->Render();
+
+  const Color dim{0.5f + kBack.r * 0.5f, 0.5f + kBack.g * 0.5f, 0.5f + kBack.b * 0.5f, 1};
+  const struct {
+    const char* what;
+    float y;
+    Color inside;
+  } rows[] = {
+      {"solid", 450, {1, 0, 0, 1}}, {"dim", 550, dim}, {"pie", 645, {0, 1, 0, 1}}, {"picture", 750, {0, 0, 1, 1}}};
+  for (const auto& row : rows) {
+    const float y = row.y;
+    EXPECT_TRUE(Is(Px(99, y), kBack)) << row.what;
+    EXPECT_TRUE(Is(Px(100, y), row.inside, 0.04f)) << row.what;
+    EXPECT_TRUE(Is(Px(399, y), row.inside, 0.04f)) << row.what;
+    EXPECT_TRUE(Is(Px(400, y), kBack)) << row.what;
+  }
+  int ink = 0, outside = 0;
+  for (int y = 800; y < 900; ++y)
+    for (int x = 0; x < 720; ++x)
+      if (Is(Px(static_cast<float>(x), static_cast<float>(y)), {1, 1, 1, 1}, 0.1f))
+        ++(x >= 100 && x < 400 ? ink : outside);
+  EXPECT_GT(ink, 500) << "the text shows in the view";
+  EXPECT_EQ(outside, 0) << "and only there";
+
+  EXPECT_TRUE(Is(Px(550, 100), {1, 1, 0, 1}));
+  EXPECT_TRUE(Is(Px(649, 249), {1, 1, 0, 1}));
+  for (const Vector2 p : {Vector2{549, 150}, Vector2{650, 150}, Vector2{600, 99}, Vector2{600, 250}})
+    EXPECT_TRUE(Is(Px(p.x, p.y), kBack)) << p.x << "," << p.y;
+  EXPECT_TRUE(Is(Px(10, 1020), {0, 1, 1, 1}));
 }
 
 TEST_F(RenderUiTest, FullScreenAdCoversTheGameWithItsCountdownAndCloseButton) {

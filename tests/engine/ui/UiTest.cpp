@@ -13,6 +13,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Inspect.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -383,7 +384,7 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsHidden) {
   MakeElement(base, "Disabled", {0, 0}, {10, 10}).AddComponent<Image>().SetEnabled(false);
   MakeElement(top, "Popup", {0, 0}, {10, 10}).AddComponent<Image>();
   std::vector<std::string> names;
-  for (const Graphic* g : UiDrawList()) names.push_back(g->gameObject().name);
+  for (const UiDrawItem& item : UiDrawList()) names.push_back(item.graphic->gameObject().name);
   EXPECT_EQ(names, (std::vector<std::string>{"Panel", "PanelChild", "Popup"}));
   EXPECT_EQ(UiGraphics().size(), 4u);  // the faded one is still there for pointer hits
 }
@@ -479,7 +480,14 @@ TEST_F(UiTest, ComponentsBeingDestroyedNoLongerShapeTheUi) {
 // the graphics of UiGraphics, topmost first, that are raycast targets, whose ScreenRectOf holds the
 // point and whose canvas groups let presses through. Checked on random trees at the corners and
 // centres of every element (on an edge, the least difference in a rectangle shows).
-TEST_F(UiTest, HitsMatchTheDrawingOrderRectanglesAndGroupsOnRandomTrees) {
+// Inside the rectangle of every mask above the object.
+bool InsideItsMasks(const GameObject& go, Vector2 p) {
+  for (const Transform* t = go.transform().parent(); t; t = t->parent())
+    if (RectMask2D::On(t->gameObject()) && !ScreenRectOf(t->gameObject()).Contains(p)) return false;
+  return true;
+}
+
+TEST_F(UiTest, HitsMatchTheDrawingOrderRectanglesGroupsAndMasksOnRandomTrees) {
   std::mt19937 rng(20261224);
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -519,6 +527,7 @@ TEST_F(UiTest, HitsMatchTheDrawingOrderRectanglesAndGroupsOnRandomTrees) {
         g.ignoreParentGroups = chance(0.3);
         if (chance(0.2)) g.SetEnabled(false);
       }
+      if (chance(0.15)) go.AddComponent<RectMask2D>().SetEnabled(!chance(0.2));
       for (int k = pick(3); k > 0; --k) {
         Graphic& g = chance(0.5) ? static_cast<Graphic&>(go.AddComponent<Image>())
                                  : static_cast<Graphic&>(go.AddComponent<Text>("x"));
@@ -540,7 +549,7 @@ TEST_F(UiTest, HitsMatchTheDrawingOrderRectanglesAndGroupsOnRandomTrees) {
       std::vector<Graphic*> expected;
       for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
         if ((*it)->raycastTarget && ScreenRectOf((*it)->gameObject()).Contains(p) &&
-            CanvasGroup::BlocksRaycasts((*it)->gameObject()))
+            CanvasGroup::BlocksRaycasts((*it)->gameObject()) && InsideItsMasks((*it)->gameObject(), p))
           expected.push_back(*it);
       ASSERT_EQ(EventSystem::RaycastAll(p), expected) << "round " << round << " at " << p.x << "," << p.y;
       ASSERT_EQ(EventSystem::IsPointerOverUI(p), !expected.empty()) << "round " << round;
