@@ -1,7 +1,7 @@
 #include "game/trade/AnimManager.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/trade/TradeManager.h"
+#include "game/trade/TradeTable.h"
 
 namespace cr {
 
@@ -23,8 +23,9 @@ Routine AnimManager::AnimInit(Ref<Animator> arm, Ref<Animator> btn) {
   co_await WaitForSecondsRealtime{kPressSeconds};
   if (arm) arm->Rebind();
   if (btn) btn->Rebind();
-  TradeManager* tm = TradeManager::Instance();
-  if (tm && tm->playerState == TradeState::Deal && tm->enemyState == TradeState::Deal) StartCoroutine(tm->EndOfTrade());
+  TradeTable* table = TradeTable::Current();
+  if (table && table->PlayerAnswer() == TradeState::Deal && table->RivalAnswer() == TradeState::Deal)
+    StartCoroutine(table->EndOfTrade());
 }
 
 }  // namespace cr

@@ -7,27 +7,29 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/RunEvents.h"
+#include "game/cards/CardManager.h"
 #include "game/flow/UIManager.h"
 #include "game/trade/AnimManager.h"
 #include "game/trade/CardCaption.h"
-#include "game/trade/TradeManager.h"
+#include "game/trade/TableCard.h"
+#include "game/trade/TradeTable.h"
 
 namespace cr {
 
 Routine EnemyAI::Idle() {
-  TradeManager& tm = *tradeManager;
-  tm.isPlayingAnim = true;
+  TradeTable& tm = *tradeManager;
+  tm.Lock();
   Say("RIVAL: ...");
   co_await WaitForSecondsRealtime{1};
-  costPercent = tm.EnemyCost - tm.PlayerCost;
-  if (static_cast<int>(tm.PlayerTradingCard.size() + tm.OpponentTradingCard.size()) >= kCrowdedTable) {
+  costPercent = tm.RivalSum() - tm.PlayerSum();
+  if (static_cast<int>(tm.CardsOnTable()) >= kCrowdedTable) {
     // A full table ends the trade there and then: the turn answers nothing more, and the lock stays.
     tm.EndWith(TradeEnd::FullTable);
     co_await StartCoroutine(PlayDeny());
     co_return;
   }
 
-  if (tm.PlayerCost == 0 && tm.EnemyCost == 0) {
+  if (tm.PlayerSum() == 0 && tm.RivalSum() == 0) {
     co_await StartCoroutine(SpawnCard());
   } else if (costPercent < 0) {
     co_await StartCoroutine(DecideActionForPlayerAdvantage());
@@ -42,10 +44,10 @@ Routine EnemyAI::Idle() {
 
 Routine EnemyAI::DecideActionForPlayerAdvantage() {
   if (costPercent < kSmileBelow) co_await StartCoroutine(ShowEmojis(SmileEmoji, kEmojiSeconds));
-  TradeManager& tm = *tradeManager;
-  if (tm.playerState == TradeState::Negotiate) {
+  TradeTable& tm = *tradeManager;
+  if (tm.PlayerAnswer() == TradeState::Negotiate) {
     co_await StartCoroutine(SpawnCard());
-    tm.enemyState = TradeState::Default;
+    tm.RivalAnswer(TradeState::Default);
     tm.ReleaseLock();
   } else {
     co_await StartCoroutine(PlayDeal());
@@ -53,8 +55,8 @@ Routine EnemyAI::DecideActionForPlayerAdvantage() {
 }
 
 Routine EnemyAI::RandomActionChoose() {
-  TradeManager& tm = *tradeManager;
-  switch (tm.playerState) {
+  TradeTable& tm = *tradeManager;
+  switch (tm.PlayerAnswer()) {
     case TradeState::Default:
       if (Random::Range(0, 10) < 8) {
         co_await StartCoroutine(PlayDeal());
@@ -85,11 +87,11 @@ Routine EnemyAI::BePatient() {
 
 Routine EnemyAI::SpawnCard() {
   co_await WaitForSecondsRealtime{1};
-  TradeManager& tm = *tradeManager;
-  tm.enemyState = TradeState::Default;
+  TradeTable& tm = *tradeManager;
+  tm.RivalAnswer(TradeState::Default);
   GameObject& copy = Instantiate(*Card);
 
-  CardManager& cm = *tm.cardManager;
+  CardManager& cm = *tm.Cards();
   const int lines = static_cast<int>(cm.opponentCardDBs.size());
   int line = Random::Range(0, lines);
   const int roll = Random::Range(0, 20);
@@ -105,7 +107,7 @@ Routine EnemyAI::SpawnCard() {
     const int coin = Random::Range(0, 2);
     // One of the first three lines (fewer when the catalogue has fewer).
     line = Random::Range(0, std::min(3, lines));
-    if (coin == 1 && !tm.isEnemyScam) {
+    if (coin == 1 && !tm.RivalScamSpent()) {
       scam = true;
     } else {
       level = 2;
@@ -113,7 +115,7 @@ Routine EnemyAI::SpawnCard() {
   }
 
   if (!scam) {
-    if (tm.Table) copy.transform().SetParent(&tm.Table->transform());
+    tm.PutOnTable(copy);
     SetCardPicture(
         copy,
         cm.specialGirlTextures.at(static_cast<std::size_t>(line)).levelCardTexs.at(static_cast<std::size_t>(level)));
@@ -121,9 +123,7 @@ Routine EnemyAI::SpawnCard() {
         cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(static_cast<std::size_t>(level));
     SetTableCardCaption(copy, level, cost);
     Say("RIVAL: +1 CARD");
-    tm.OpponentTradingCard.emplace_back(true, line, level, cost);
-    tm.enemyCost(tm.EnemyCost + cost);
-    tm.EnemyCards.emplace_back(&copy);
+    tm.AddRivalCard(TradingCard(true, line, level, cost), copy);
     if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, 5);
     co_await NextFrame{};
     co_await WaitForSecondsRealtime{1};
@@ -131,16 +131,14 @@ Routine EnemyAI::SpawnCard() {
   }
 
   Destroy(copy);
-  tm.isEnemyScam = true;
   GameObject& fake = Instantiate(*ScamCard);
-  if (tm.Table) fake.transform().SetParent(&tm.Table->transform());
+  tm.PutOnTable(fake);
   // Always line 0's picture, whatever the line: the fake passes for an ordinary level-2 card.
   SetCardPicture(fake, cm.specialGirlTextures.at(0).levelCardTexs.at(kTopOrdinaryLevel));
   const int cost = cm.opponentCardDBs.at(static_cast<std::size_t>(line)).currentCardPower.at(kEpicLevel);
   SetTableCardCaption(fake, kTopOrdinaryLevel, cost);
   Say("RIVAL: +1 CARD");
-  tm.enemyCost(tm.EnemyCost + cost);
-  tm.EnemyScamCard = &fake;
+  tm.AddRivalScamCard(cost, fake);
   if (ThrowPoint && GroundPoint) ThrowCard(fake, *ThrowPoint, *GroundPoint, 5);
   co_await WaitForSecondsRealtime{1};
 }
@@ -157,7 +155,7 @@ void EnemyAI::Press(int button) {
 
 Routine EnemyAI::PlayDeny() {
   Debug::Log("Deny");
-  tradeManager->enemyState = TradeState::Deny;
+  tradeManager->RivalAnswer(TradeState::Deny);
   if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Deny);
   tradeManager->EndWith(TradeEnd::RivalDeny);
   Say("RIVAL: NO DEAL");
@@ -168,7 +166,7 @@ Routine EnemyAI::PlayDeny() {
 
 Routine EnemyAI::PlayNego() {
   Debug::Log("Nego");
-  tradeManager->enemyState = TradeState::Negotiate;
+  tradeManager->RivalAnswer(TradeState::Negotiate);
   if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Nego);
   Say("RIVAL: MORE!");
   Press(kNegoButton);
@@ -180,10 +178,10 @@ Routine EnemyAI::PlayDeal() {
   Say("RIVAL: DEAL");
   Press(kDealButton);
   co_await WaitForSecondsRealtime{1};
-  TradeManager& tm = *tradeManager;
-  tm.enemyState = TradeState::Deal;
+  TradeTable& tm = *tradeManager;
+  tm.RivalAnswer(TradeState::Deal);
   if (RunObserver* o = RunEvents::observer()) o->TradeTurn(RunSide::Rival, RunAnswer::Deal);
-  if (tm.playerState == TradeState::Deal) {
+  if (tm.PlayerAnswer() == TradeState::Deal) {
     tm.EndWith(TradeEnd::RivalDeal);
     StartCoroutine(tm.EndOfTrade());
     Debug::Log("End");

@@ -35,7 +35,7 @@
 namespace cr {
 
 class AnimManager;
-class TradeManager;
+class TradeTable;
 
 class EnemyAI : public MonoBehaviour {
   CR_COMPONENT(EnemyAI)
@@ -52,7 +52,7 @@ class EnemyAI : public MonoBehaviour {
   static constexpr int kNegoButton = 1;
   static constexpr int kDealButton = 2;
 
-  Ref<TradeManager> tradeManager;
+  Ref<TradeTable> tradeManager;  // the controller, as the table
   Ref<AnimManager> animationManager;
   Ref<Animator> EnemyArm;
   std::vector<Ref<Animator>> EnemyButtons;

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -35,21 +34,6 @@ float Normalised(float degrees) {
 
 }  // namespace
 
-void ThrowCard(GameObject& card, const GameObject& from, const GameObject& to, float spreadX) {
-  const Vector3 start = from.transform().position();
-  card.transform().SetPosition(start);
-  // x is drawn before z.
-  const float x = Random::Range(-spreadX, spreadX);
-  const float z = Random::Range(-1.0f, 1.0f);
-  if (auto* rb = card.GetComponent<Rigidbody>())
-    rb->AddForce(to.transform().position() - start + Vector3(x, 0, z), ForceMode::VelocityChange);
-}
-
-void SetCardPicture(GameObject& card, const std::shared_ptr<Texture2D>& picture) {
-  auto* mr = ChildAt(card.transform(), TradeCardLayout::kPictureChild).gameObject().GetComponent<MeshRenderer>();
-  if (mr) mr->material().SetTexture("_MainTex", picture);
-}
-
 void TradeManager::playerCost(int value) {
   PlayerCost = value;
   UpdateSlider();
@@ -71,6 +55,7 @@ void TradeManager::Awake() {
     return;
   }
   instance = this;
+  BecomeCurrent();
 
   if (CardManager* own = GetComponent<CardManager>()) cardManager = own;
   SaveStore& store = Services::save();
@@ -105,6 +90,29 @@ void TradeManager::Start() {
 
 void TradeManager::StartEnemyTurn() {
   if (enemy) StartCoroutine(enemy->Idle());
+}
+
+EnemyAI* TradeManager::Rival() const { return enemy.get(); }
+
+void TradeManager::PutOnTable(GameObject& card) {
+  if (Table) card.transform().SetParent(&Table->transform());
+}
+
+void TradeManager::AddPlayerCard(const TradingCard& card) {
+  PlayerTradingCard.push_back(card);
+  playerCost(PlayerCost + card.cost);
+}
+
+void TradeManager::AddRivalCard(const TradingCard& card, GameObject& object) {
+  OpponentTradingCard.push_back(card);
+  enemyCost(EnemyCost + card.cost);
+  EnemyCards.emplace_back(&object);
+}
+
+void TradeManager::AddRivalScamCard(int value, GameObject& object) {
+  isEnemyScam = true;
+  enemyCost(EnemyCost + value);
+  EnemyScamCard = &object;
 }
 
 void TradeManager::ReleaseLock() {
@@ -185,6 +193,7 @@ void TradeManager::Deal(Animator& deal) {
 }
 
 void TradeManager::ThrowScam() {
+  isPlayerScam = true;
   isPlayingAnim = true;
   if (!ScamCard) return;
   GameObject& copy = Instantiate(*ScamCard);

@@ -7,8 +7,9 @@
 // the card records of the CardManager on this object replaced by the saved ones (or saved when the
 // store has none); "IsTradeUI" saved as 1 (the game scene's tutorial reads it); "StageNum" loaded.
 // Scene start: locked, and the opponent opens the trade (EnemyAI::Idle, which throws the first card).
-// The scene must create this object before the components that read Instance() when they are
-// created or activated (the card lists, the tier switcher, the slider).
+// Creation also makes it the table (TradeTable::Current()). The scene must create this object before
+// the components that read the table when they are created or activated (the card lists, the tier
+// switcher, the slider).
 //
 // The player's answers: Deny (no opponent turn; the trade ending screen 1.5 s later; nothing saved,
 // and the lock stays set for the rest of the scene), Nego (an opponent turn), Deal (an opponent
@@ -25,6 +26,9 @@
 // player's throws permanent) and the result screen EndingUI opens. From its start the lock stays set:
 // the trade is settled, and nothing thrown or pressed afterwards may enter it.
 //
+// The table's parts (the rival, the card lists, the tier switcher, the presses, the slider) see it
+// as a TradeTable, which this controller implements; it includes them, they never include it.
+//
 // Main thread only; every sequence is a routine on the component the caller names.
 #include <vector>
 
@@ -36,8 +40,10 @@
 #include "engine/scene/Component.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/TradingCard.h"
+#include "game/trade/TableCard.h"
 #include "game/trade/TradeCardLayout.h"
 #include "game/trade/TradeState.h"
+#include "game/trade/TradeTable.h"
 
 namespace cr {
 
@@ -47,17 +53,7 @@ class RunObserver;
 class TradeUIManager;
 class ValueSlider;
 
-// How a trade ended; None while it runs.
-enum class TradeEnd {
-  None = 0,
-  PlayerDeny = 1,  // the player pressed Deny
-  RivalDeny = 2,   // the rival pressed Deny
-  FullTable = 3,   // the rival pressed Deny because the table was full
-  PlayerDeal = 4,  // the player's Deal met the rival's
-  RivalDeal = 5,   // the rival's Deal met the player's
-};
-
-class TradeManager : public MonoBehaviour {
+class TradeManager : public TradeTable {
   CR_COMPONENT(TradeManager)
   TradeManager() = default;
   TradeManager(const TradeManager&) = default;
@@ -114,9 +110,9 @@ class TradeManager : public MonoBehaviour {
   void Nego(Animator& nego);
   void Deal(Animator& deal);
   // Throws the player's scam card (the scam button has checked that it may) and starts an opponent turn.
-  void ThrowScam();
+  void ThrowScam() override;
   // The end of a completed trade; the caller starts it on its own component.
-  Routine EndOfTrade();
+  Routine EndOfTrade() override;
   Routine MoveAndRotateCard(Ref<GameObject> card, Vector3 targetPosition, float moveSpeed, float rotateSpeed);
   void ApplyPhysicsToCard(GameObject& card, Vector3 force, bool isKinematic);
   Routine StartDeny();
@@ -124,9 +120,9 @@ class TradeManager : public MonoBehaviour {
   void GoRun();
 
   // An opponent turn ends: the lock goes, unless the trade is over or its end has begun.
-  void ReleaseLock();
+  void ReleaseLock() override;
   // Records how the trade ended; the first ending stands, later ones change nothing.
-  void EndWith(TradeEnd how);
+  void EndWith(TradeEnd how) override;
   // A Deny of either side has ended the trade: nothing may complete it any more.
   bool tradeDenied() const {
     return tradeEnd == TradeEnd::PlayerDeny || tradeEnd == TradeEnd::RivalDeny || tradeEnd == TradeEnd::FullTable;
@@ -135,6 +131,25 @@ class TradeManager : public MonoBehaviour {
   bool tradeEnding() const { return endOfTradeStarted_; }
   // Entry k of PlayerTradingCard is the player's scam card (never given away).
   bool IsPlayerScamEntry(std::size_t k) const { return k == playerScamEntry_; }
+
+  // The table as its parts see it.
+  bool Locked() const override { return isPlayingAnim; }
+  void Lock() override { isPlayingAnim = true; }
+  TradeState PlayerAnswer() const override { return playerState; }
+  void PlayerAnswer(TradeState answer) override { playerState = answer; }
+  TradeState RivalAnswer() const override { return enemyState; }
+  void RivalAnswer(TradeState answer) override { enemyState = answer; }
+  int PlayerSum() const override { return PlayerCost; }
+  int RivalSum() const override { return EnemyCost; }
+  std::size_t CardsOnTable() const override { return PlayerTradingCard.size() + OpponentTradingCard.size(); }
+  const Ref<CardManager>& Cards() const override { return cardManager; }
+  EnemyAI* Rival() const override;
+  void PutOnTable(GameObject& card) override;
+  void AddPlayerCard(const TradingCard& card) override;
+  void AddRivalCard(const TradingCard& card, GameObject& object) override;
+  void AddRivalScamCard(int value, GameObject& object) override;
+  bool RivalScamSpent() const override { return isEnemyScam; }
+  bool PlayerScamThrown() const override { return isPlayerScam; }
 
   static void DeclareFields(Fields<TradeManager>& f);
 
@@ -146,12 +161,5 @@ class TradeManager : public MonoBehaviour {
   std::size_t playerScamEntry_ = static_cast<std::size_t>(-1);
   void TellEnd(RunObserver& o) const;
 };
-
-// Throws a card object from `from` toward `to`: it is placed at `from` and its rigid body gets the
-// velocity change (to - from) + (a draw in [-spreadX, spreadX], 0, a draw in [-1, 1]).
-void ThrowCard(GameObject& card, const GameObject& from, const GameObject& to, float spreadX);
-// Puts `picture` into the card material of a card object (the picture child's mesh renderer, its own
-// instance of the material, so every card on the table keeps its picture).
-void SetCardPicture(GameObject& card, const std::shared_ptr<Texture2D>& picture);
 
 }  // namespace cr

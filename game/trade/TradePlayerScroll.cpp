@@ -11,14 +11,16 @@
 #include "game/cards/CardManager.h"
 #include "game/trade/CardCaption.h"
 #include "game/trade/EnemyAI.h"
-#include "game/trade/TradeManager.h"
+#include "game/trade/TableCard.h"
+#include "game/trade/TradeCardLayout.h"
+#include "game/trade/TradeTable.h"
 
 namespace cr {
 
 void TradePlayerScroll::OnEnable() {
-  tradeManager = TradeManager::Instance();
-  if (!tradeManager || !tradeManager->cardManager || !Contents || !Button) return;
-  const CardManager& cm = *tradeManager->cardManager;
+  tradeManager = TradeTable::Current();
+  if (!tradeManager || !tradeManager->Cards() || !Contents || !Button) return;
+  const CardManager& cm = *tradeManager->Cards();
 
   // The old buttons leave the layout and the lookups at once; they are freed at the end of the frame.
   const std::vector<Transform*> old = Contents->transform().children();
@@ -57,7 +59,7 @@ void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, int value
   } else {
     frame.SetActive(true);
     if (auto* raw = frame.GetComponent<RawImage>())
-      raw->texture = tradeManager->cardManager->frameTexture.at(static_cast<std::size_t>(cardStar));
+      raw->texture = tradeManager->Cards()->frameTexture.at(static_cast<std::size_t>(cardStar));
   }
 
   SetCaptionBlock(ChildAt(btn.transform(), kCaptionChild).gameObject(), cardStar, value);
@@ -79,12 +81,12 @@ void TradePlayerScroll::AddButton(bool isSpecial, int line, int count, int value
 }
 
 void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmpro) {
-  TradeManager* tm = tradeManager.get();
-  if (!tm || tm->isPlayingAnim) return;
-  tm->playerState = TradeState::Default;
-  tm->isPlayingAnim = true;
+  TradeTable* tm = tradeManager.get();
+  if (!tm || tm->Locked()) return;
+  tm->PlayerAnswer(TradeState::Default);
+  tm->Lock();
 
-  CardManager& cm = *tm->cardManager;
+  CardManager& cm = *tm->Cards();
   GameObject& copy = Instantiate(*Card);
   if (auto* frame =
           ChildAt(copy.transform(), TradeCardLayout::kFrameChild).gameObject().GetComponent<SpriteRenderer>()) {
@@ -105,8 +107,7 @@ void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmp
                              : cm.cardDBs.at(line).currentCardPower.at(level);
 
   SetTableCardCaption(copy, star, cost);
-  tm->PlayerTradingCard.emplace_back(isSpecial, i, star, cost);
-  tm->playerCost(tm->PlayerCost + cost);
+  tm->AddPlayerCard(TradingCard(isSpecial, i, star, cost));
   if (ThrowPoint && GroundPoint) ThrowCard(copy, *ThrowPoint, *GroundPoint, isSpecial ? 5.0f : 4.0f);
 
   // The pressed button, from the count before this throw.
@@ -125,17 +126,16 @@ void TradePlayerScroll::SpawnCard(bool isSpecial, int i, int star, Ref<Text> tmp
   }
   amount.at(level) -= 1;
 
-  if (tm->Table) copy.transform().SetParent(&tm->Table->transform());
-  if (tm->enemy) StartCoroutine(tm->enemy->Idle());
+  tm->PutOnTable(copy);
+  if (EnemyAI* rival = tm->Rival()) StartCoroutine(rival->Idle());
 }
 
 void TradePlayerScroll::SpawnScamCard(GameObject& btn) {
-  TradeManager* tm = TradeManager::Instance();
-  if (!tm || tm->isPlayingAnim || tm->isPlayerScam ||
-      (tm->enemyState == TradeState::Deal && tm->playerState == TradeState::Deal))
+  TradeTable* tm = TradeTable::Current();
+  if (!tm || tm->Locked() || tm->PlayerScamThrown() ||
+      (tm->RivalAnswer() == TradeState::Deal && tm->PlayerAnswer() == TradeState::Deal))
     return;
-  tm->isPlayerScam = true;
-  tm->playerState = TradeState::Default;
+  tm->PlayerAnswer(TradeState::Default);
   btn.SetActive(false);
   tm->ThrowScam();
 }

@@ -20,7 +20,7 @@
 
 namespace cr {
 
-class TradeManager;
+class TradeTable;
 
 class TradePlayerScroll : public MonoBehaviour {
   CR_COMPONENT(TradePlayerScroll)
@@ -41,7 +41,7 @@ class TradePlayerScroll : public MonoBehaviour {
   Ref<GameObject> Button;
   Ref<GameObject> ThrowPoint;
   Ref<GameObject> GroundPoint;
-  Ref<TradeManager> tradeManager;
+  Ref<TradeTable> tradeManager;  // the controller, as the table
 
   void OnEnable() override;
 

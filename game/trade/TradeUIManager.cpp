@@ -1,12 +1,12 @@
 #include "game/trade/TradeUIManager.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/trade/TradeManager.h"
+#include "game/trade/TradeTable.h"
 #include "game/trade/TradingScam.h"
 
 namespace cr {
 
-void TradeUIManager::Awake() { tradeManager = TradeManager::Instance(); }
+void TradeUIManager::Awake() { tradeManager = TradeTable::Current(); }
 
 void TradeUIManager::Normal() { Select(OneStarScroll); }
 void TradeUIManager::Rare() { Select(TwoStarScroll); }
@@ -14,7 +14,7 @@ void TradeUIManager::SuperRare() { Select(ThreeStarScroll); }
 void TradeUIManager::Epic() { Select(EpicScroll); }
 
 void TradeUIManager::Select(const Ref<GameObject>& list) {
-  if (!tradeManager || tradeManager->isPlayingAnim) return;
+  if (!tradeManager || tradeManager->Locked()) return;
   if (scam) scam->scroll = list;
   // Hide first, then show: the shown list is active again before anything looks at it.
   for (const Ref<GameObject>* other : {&OneStarScroll, &TwoStarScroll, &ThreeStarScroll, &EpicScroll})

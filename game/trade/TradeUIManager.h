@@ -9,7 +9,7 @@
 
 namespace cr {
 
-class TradeManager;
+class TradeTable;
 class TradingScam;
 
 class TradeUIManager : public MonoBehaviour {
@@ -21,10 +21,10 @@ class TradeUIManager : public MonoBehaviour {
   Ref<GameObject> TwoStarScroll;
   Ref<GameObject> ThreeStarScroll;
   Ref<GameObject> EpicScroll;
-  Ref<TradeManager> tradeManager;
+  Ref<TradeTable> tradeManager;  // the controller, as the table
   Ref<TradingScam> scam;
 
-  // Takes the controller (which the scene creates first).
+  // Takes the table, TradeTable::Current() (the scene creates the controller first).
   void Awake() override;
 
   void Normal();

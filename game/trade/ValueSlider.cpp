@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "game/trade/TradeManager.h"
+#include "game/trade/TradeTable.h"
 
 namespace cr {
 
@@ -14,12 +14,12 @@ void ValueSlider::Start() { slider = GetComponent<Slider>(); }
 void ValueSlider::UpdateSliderValue() {
   // A sum may change before this component's first frame.
   if (!slider) slider = GetComponent<Slider>();
-  TradeManager* tm = TradeManager::Instance();
-  if (!tm) return;
+  const TradeTable* table = TradeTable::Current();
+  if (!table) return;
   if (sumsText)
-    sumsText->text = "YOU " + std::to_string(tm->PlayerCost) + " : " + std::to_string(tm->EnemyCost) + " RIVAL";
+    sumsText->text = "YOU " + std::to_string(table->PlayerSum()) + " : " + std::to_string(table->RivalSum()) + " RIVAL";
   if (!slider) return;
-  slider->SetValue(static_cast<float>(std::clamp(tm->EnemyCost - tm->PlayerCost, -kLimit, kLimit)));
+  slider->SetValue(static_cast<float>(std::clamp(table->RivalSum() - table->PlayerSum(), -kLimit, kLimit)));
 }
 
 }  // namespace cr

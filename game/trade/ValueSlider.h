@@ -1,7 +1,7 @@
 #pragma once
 // The balance of the trade on a slider (range -10 to 10 in the scene): the opponent's sum less the
 // player's, clamped to the range; positive when the opponent's cards on the table are worth more.
-// Redrawn by every change of a sum (TradeManager's cost properties), never otherwise; sumsText then
+// Redrawn by every change of a sum (the table's, TradeTable::Current()), never otherwise; sumsText then
 // says both sums as numbers ("YOU 60 : 30 RIVAL").
 #include "engine/core/Reflect.h"
 #include "engine/scene/Component.h"

@@ -9,6 +9,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/trade/CardCaption.h"
+#include "game/trade/TradeTable.h"
+#include "game/trade/TradeUIManager.h"
 #include "game/trade/TradingEndingUI.h"
 #include "tests/game/trade/TradeFixture.h"
 
@@ -62,6 +64,26 @@ TEST_F(TradeManagerTest, CreationLoadsOrWritesTheRecordsAndMarksTheTradeAsSeen) 
     EXPECT_TRUE(Has(store(), kOpponentCardDB));
     TearDown();
   }
+}
+
+TEST_F(TradeManagerTest, ThePartsSeeTheLiveControllerAsTheTableUntilItsSceneGoes) {
+  Open();
+  TradeTable* table = TradeTable::Current();
+  ASSERT_EQ(table, &tm());
+  EXPECT_EQ(enemy().tradeManager.get(), table);
+  EXPECT_EQ(Obj("TradeUIManager").GetComponent<TradeUIManager>()->tradeManager.get(), table);
+
+  // A second controller gives itself up (outside a frame its object goes at once): the first stays
+  // the table.
+  Instantiate(Obj("TradeManager"));
+  Frames(1);
+  EXPECT_EQ(TradeTable::Current(), table);
+  EXPECT_EQ(TradeManager::Instance(), table);
+
+  tm().GoRun();
+  Frames(2);
+  EXPECT_EQ(TradeTable::Current(), nullptr);
+  EXPECT_EQ(TradeManager::Instance(), nullptr);
 }
 
 TEST_F(TradeManagerTest, TheRivalOpensAndTheLockGoesAboutThreeSecondsIn) {
