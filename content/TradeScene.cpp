@@ -29,6 +29,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -523,11 +524,13 @@ void BuildAnswers(GameObject& canvas, TradeManager& tm, AnimManager& anim) {
   }
 }
 
-// One list per level, all in the same place; only the selected one is shown.
+// One list per level, all in the same place; only the selected one is shown. The list is the view
+// of its cards: none draws or takes a press past it.
 TradePlayerScroll& List(const std::string& name, GameObject& parent, int cardStar, const Templates& t,
                         TradeManager& tm) {
   GameObject& list = GameObject::Create(name, parent);
   list.AddComponent<RectTransform>().Stretch();
+  list.AddComponent<RectMask2D>();
   GameObject& contents = GameObject::Create("Contents", list);
   contents.AddComponent<RectTransform>().Stretch({6, 6}, {6, 6});
   GridLayoutGroup& grid = contents.AddComponent<GridLayoutGroup>();
@@ -632,7 +635,8 @@ GameObject& EndScreen(const std::string& name, GameObject& canvas, const std::st
   return screen;
 }
 
-// A row of cards on the result screen under its heading; `title` is set by the screen.
+// A row of cards on the result screen under its heading, clipped to the row; `title` is set by the
+// screen.
 Text& CardRow(const std::string& title, const std::string& row, GameObject& screen, float y, Ref<GameObject>& out) {
   Text& heading = Caption(title, screen, "", {0, y}, {680, 50}, 30, kGold);
   heading.bold = true;
@@ -645,6 +649,7 @@ Text& CardRow(const std::string& title, const std::string& row, GameObject& scre
   grid.constraintCount = 1;
   grid.childAlignment = TextAnchor::MiddleCenter;
   content.AddComponent<TradeHand>().gap = 12;
+  content.AddComponent<RectMask2D>();
   out = &content;
   return heading;
 }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "content/Catalogue.h"
 #include "content/GameScene.h"
 #include "content/TradeAnswers.h"
 #include "content/TradeScene.h"
@@ -22,7 +23,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
@@ -161,6 +165,49 @@ TEST_P(ScreensOnAPhoneTest, TheAnswersAreDimmedWhileTheTradeIsLocked) {
   for (const auto& [path, lit] : kLit) {
     EXPECT_EQ(Find(path).GetComponent<Image>()->color, lit) << path;
     EXPECT_EQ(Find(path).GetComponentInChildren<Text>(true)->color, TradeAnswers::kCaptionLit) << path;
+  }
+}
+
+// A full hand (five of every card at every level): in each tier's list every card lies whole inside
+// the list's view, and the strip of it that the next card leaves in view takes its press.
+TEST_P(ScreensOnAPhoneTest, EveryCardOfAFullHandShowsInItsListAndTakesItsPress) {
+  const Catalogue& catalogue = Catalogue::Get();
+  auto records = [](const std::vector<CatalogueLine>& lines, bool player) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const CatalogueLine& line : lines) {
+      nlohmann::json r{{"currentCardAmount", {5, 5, 5, 5}}, {"currentCardPower", line.power}};
+      if (player) r["currentCardLevel"] = 0;
+      out.push_back(r);
+    }
+    return out;
+  };
+  Save(Services::save(), kCardDB, records(catalogue.playerLines, true));
+  Save(Services::save(), kOpponentCardDB, records(catalogue.specialLines, false));
+  SceneManager::LoadScene("TradeScene");
+  Frame();
+  const std::size_t lines = catalogue.playerLines.size() + catalogue.specialLines.size();
+  const char* kLists[] = {"OneStarScroll", "TwoStarScroll", "ThreeStarScroll", "EpicScroll"};
+  for (const char* shown : kLists) {
+    for (const char* list : kLists) Find(list).SetActive(std::string(list) == shown);
+    Frame();
+    const std::vector<Transform*>& cards = Find(std::string(shown) + "/Contents").transform().children();
+    ASSERT_EQ(cards.size(), lines) << shown;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const GameObject& card = cards[i]->gameObject();
+      const Rect r = ScreenRectOf(card);
+      bool clipped = false;
+      const Rect view = RectMask2D::ClipOf(card, clipped);
+      EXPECT_TRUE(clipped) << PathOf(card);
+      EXPECT_TRUE(r.x >= view.x - 0.5f && r.y >= view.y - 0.5f && r.x + r.width <= view.x + view.width + 0.5f &&
+                  r.y + r.height <= view.y + view.height + 0.5f)
+          << PathOf(card) << " is cut by its list";
+      const float stripEnd = i + 1 < cards.size() ? ScreenRectOf(cards[i + 1]->gameObject()).x : r.x + r.width;
+      const Vector2 press{(r.x + stripEnd) / 2, r.y + r.height / 2};
+      const std::vector<Graphic*> hits = EventSystem::RaycastAll(press);
+      ASSERT_FALSE(hits.empty()) << PathOf(card);
+      EXPECT_TRUE(Inside(hits.front()->gameObject(), card))
+          << PathOf(card) << ": its strip is pressed on " << PathOf(hits.front()->gameObject());
+    }
   }
 }
 
