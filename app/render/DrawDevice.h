@@ -34,6 +34,11 @@ class DrawDevice {
   virtual DeviceTexture* CreateTexture(int width, int height) = 0;
   // Replaces the whole picture: RGBA bytes, the first row at the top.
   virtual void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) = 0;
+  // Replaces the `width` x `height` part at (`x`, `y`) of a texture's picture with RGBA bytes (rows
+  // of `width` pixels, the first at the top); the rest of the picture stays. What was drawn before
+  // shows the old picture.
+  virtual void UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
+                                 const std::uint8_t* rgba) = 0;
   // A texture with the pixels of `surface` (text rendered by SDL_ttf); nullptr when it cannot be made.
   virtual DeviceTexture* CreateTexture(SDL_Surface* surface) = 0;
   virtual void DestroyTexture(DeviceTexture* texture) = 0;

@@ -168,6 +168,16 @@ void GlDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, i
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+void GlDevice::UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
+                                 const std::uint8_t* rgba) {
+  Texture* t = Gl(texture);
+  if (!t || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->width || y + height > t->height) return;
+  if (batchTexture_ == texture) Flush();
+  gl_.BindTexture(GL_TEXTURE_2D, t->id);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 DeviceTexture* GlDevice::CreateTexture(SDL_Surface* surface) {
   if (!surface || surface->w <= 0 || surface->h <= 0) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

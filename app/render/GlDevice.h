@@ -28,6 +28,8 @@ class GlDevice : public DrawDevice {
   void Begin(int width, int height) override;
   DeviceTexture* CreateTexture(int width, int height) override;
   void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
+  void UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
+                         const std::uint8_t* rgba) override;
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
   void DestroyTexture(DeviceTexture* texture) override;
 

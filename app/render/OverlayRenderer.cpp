@@ -53,13 +53,10 @@ void OverlayRenderer::Fill(SDL_FRect r, Color c) {
 }
 
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
-  const TextTexture t = text_.Get(text, pixels, bold, 0, TextAlign::Center,
-                                  SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255});
-  if (!t.texture) return;
-  const SDL_FRect dst{std::round(cx - static_cast<float>(t.width) * 0.5f),
-                      std::round(cy - static_cast<float>(t.height) * 0.5f), static_cast<float>(t.width),
-                      static_cast<float>(t.height)};
-  device_.Copy(t.texture, nullptr, dst, SDL_Color{255, 255, 255, math::ToByte(c.a)}, Blend::Alpha);
+  const TextRun* t = text_.Layout(text, pixels, bold, 0, TextAlign::Center);
+  if (!t) return;
+  text_.Draw(*t, std::round(cx - static_cast<float>(t->width) * 0.5f), std::round(cy - static_cast<float>(t->height) * 0.5f),
+             SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)});
 }
 
 void OverlayRenderer::Draw(int width, int height) {
@@ -170,20 +167,17 @@ void OverlayRenderer::DrawServiceDialog(int width, int height) {
   Fill({l.box.x, l.box.y, l.box.w, 8 * u}, {0.25f, 0.45f, 0.9f, 1});
   const int wrap = static_cast<int>(l.text.w);
   float y = l.text.y + 10 * u;
-  const TextTexture title = text_.Get(d->title, Px(38, u), true, wrap, TextAlign::Center, SDL_Color{33, 36, 46, 255});
-  if (title.texture) {
-    const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(title.width) * 0.5f), std::round(y),
-                        static_cast<float>(title.width), static_cast<float>(title.height)};
-    device_.Copy(title.texture, nullptr, dst, SDL_Color{255, 255, 255, 255}, Blend::Alpha);
-    y += static_cast<float>(title.height) + 28 * u;
+  if (const TextRun* title = text_.Layout(d->title, Px(38, u), true, wrap, TextAlign::Center)) {
+    text_.Draw(*title, std::round(l.text.cx() - static_cast<float>(title->width) * 0.5f), std::round(y),
+               SDL_Color{33, 36, 46, 255});
+    y += static_cast<float>(title->height) + 28 * u;
   }
   for (const std::string& line : d->lines) {
-    const TextTexture t = text_.Get(line, Px(28, u), false, wrap, TextAlign::Center, SDL_Color{70, 74, 88, 255});
-    if (!t.texture) continue;
-    const SDL_FRect dst{std::round(l.text.cx() - static_cast<float>(t.width) * 0.5f), std::round(y),
-                        static_cast<float>(t.width), static_cast<float>(t.height)};
-    device_.Copy(t.texture, nullptr, dst, SDL_Color{255, 255, 255, 255}, Blend::Alpha);
-    y += static_cast<float>(t.height) + 18 * u;
+    const TextRun* t = text_.Layout(line, Px(28, u), false, wrap, TextAlign::Center);
+    if (!t) continue;
+    text_.Draw(*t, std::round(l.text.cx() - static_cast<float>(t->width) * 0.5f), std::round(y),
+               SDL_Color{70, 74, 88, 255});
+    y += static_cast<float>(t->height) + 18 * u;
   }
   int star = 0;
   for (std::size_t i = 0; i < d->choices.size() && i < l.choices.size(); ++i) {

@@ -29,8 +29,20 @@ DeviceTexture* SoftwareDevice::CreateTexture(int width, int height) {
 }
 
 void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) {
+  UpdatePart(texture, nullptr, rgba, width, height);
+}
+
+void SoftwareDevice::UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
+                                       const std::uint8_t* rgba) {
+  if (!texture || width <= 0 || height <= 0) return;
+  const SDL_Rect part{x, y, width, height};
+  UpdatePart(texture, &part, rgba, width, height);
+}
+
+void SoftwareDevice::UpdatePart(DeviceTexture* texture, const SDL_Rect* part, const std::uint8_t* rgba, int width,
+                                int height) {
   if (textureFormat_ == SDL_PIXELFORMAT_ABGR8888) {  // R, G, B, A in memory: the picture as it is
-    SDL_UpdateTexture(Sdl(texture), nullptr, rgba, width * 4);
+    SDL_UpdateTexture(Sdl(texture), part, rgba, width * 4);
     return;
   }
   // ARGB8888 is what the software renderer's own surfaces keep: its blits are the fast ones.
@@ -39,7 +51,7 @@ void SoftwareDevice::UpdateTexture(DeviceTexture* texture, const std::uint8_t* r
   for (std::size_t i = 0; i < scratch_.size(); ++i, p += 4)
     scratch_[i] =
         static_cast<Uint32>(p[3]) << 24 | static_cast<Uint32>(p[0]) << 16 | static_cast<Uint32>(p[1]) << 8 | p[2];
-  SDL_UpdateTexture(Sdl(texture), nullptr, scratch_.data(), width * 4);
+  SDL_UpdateTexture(Sdl(texture), part, scratch_.data(), width * 4);
 }
 
 DeviceTexture* SoftwareDevice::CreateTexture(SDL_Surface* surface) {

@@ -21,6 +21,8 @@ class SoftwareDevice : public DrawDevice {
 
   DeviceTexture* CreateTexture(int width, int height) override;
   void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
+  void UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
+                         const std::uint8_t* rgba) override;
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
   void DestroyTexture(DeviceTexture* texture) override;
 
@@ -39,6 +41,9 @@ class SoftwareDevice : public DrawDevice {
   static DeviceTexture* Wrap(SDL_Texture* t) { return reinterpret_cast<DeviceTexture*>(t); }
 
  private:
+  // `part` nullptr: the whole texture.
+  void UpdatePart(DeviceTexture* texture, const SDL_Rect* part, const std::uint8_t* rgba, int width, int height);
+
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;

@@ -14,6 +14,48 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;  // a countdown's old digits go after two seconds
 
+constexpr char32_t kReplacement = 0xfffd;
+
+// The next character of UTF-8 text and how many bytes it takes (at least one); a broken sequence
+// is one replacement character.
+std::size_t DecodeUtf8(const char* s, std::size_t left, char32_t& ch) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  const unsigned char b = p[0];
+  std::size_t need = 0;
+  if (b < 0x80) {
+    ch = b;
+    return 1;
+  }
+  if ((b & 0xe0) == 0xc0) {
+    ch = b & 0x1f;
+    need = 1;
+  } else if ((b & 0xf0) == 0xe0) {
+    ch = b & 0x0f;
+    need = 2;
+  } else if ((b & 0xf8) == 0xf0) {
+    ch = b & 0x07;
+    need = 3;
+  } else {
+    ch = kReplacement;
+    return 1;
+  }
+  std::size_t n = 1;
+  for (; n <= need; ++n) {
+    if (n >= left || (p[n] & 0xc0) != 0x80) {
+      ch = kReplacement;
+      return n;
+    }
+    ch = ch << 6 | (p[n] & 0x3f);
+  }
+  if ((ch >= 0xd800 && ch <= 0xdfff) || ch == 0xfffe || ch == 0xffff || ch > 0x10ffff) ch = kReplacement;
+  return n;
+}
+
+// Byte order marks take no place in SDL_ttf's layout.
+bool IsByteOrderMark(char32_t ch) { return ch == 0xfeff || ch == 0xfffe; }
+
+int FontIdOf(int pixelSize, bool bold) { return pixelSize * 2 + (bold ? 1 : 0); }
+
 int& TtfUsers() {
   static int users = 0;
   return users;
@@ -62,7 +104,7 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(DrawDevice& device) : device_(device) {
+TextCache::TextCache(DrawDevice& device) : device_(device), atlas_(device) {
   if (TtfUsers()++ == 0 && TTF_Init() != 0) Debug::LogError(fmt::format("SDL_ttf: {}", TTF_GetError()));
   fontPath_ = FindFont();
   if (!fontPath_.empty()) {
@@ -74,6 +116,7 @@ TextCache::TextCache(DrawDevice& device) : device_(device) {
 
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_) device_.DestroyTexture(e.tex.texture);
+  atlas_.Clear();
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (--TtfUsers() == 0) TTF_Quit();
@@ -127,6 +170,7 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
                                                     static_cast<Uint32>(key.wrap));
     if (s) {
       e.tex.texture = device_.CreateTexture(s);
+      if (e.tex.texture) ++texturesMade_;
       e.tex.width = s->w;
       e.tex.height = s->h;
       SDL_FreeSurface(s);
@@ -137,8 +181,193 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, in
   return it->second.tex;
 }
 
+const TextRun* TextCache::Layout(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  TTF_Font* font = Font(pixelSize, bold);
+  if (!font) return nullptr;
+  lookup_.text.assign(text);
+  lookup_.size = std::clamp(pixelSize, 4, 400);
+  lookup_.bold = bold;
+  lookup_.wrap = std::max(0, wrapWidth);
+  lookup_.align = align;
+  lookup_.rgb = 0;
+  auto it = runs_.find(lookup_);
+  if (it == runs_.end()) {
+    RunEntry e;
+    Lay(font, FontIdOf(lookup_.size, bold), text, lookup_.wrap, align, e.run);
+    it = runs_.emplace(lookup_, std::move(e)).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.run.width > 0 ? &it->second.run : nullptr;
+}
+
+int TextCache::LayLine(TTF_Font* font, int fontId, const char* line, std::size_t bytes) {
+  // SDL_ttf's own layout (kerning, HarfBuzz's shaping where it is built with it) is not open to us,
+  // but its measure of a text is: each pen position is the one at which the glyph makes the text so
+  // far as wide as SDL_ttf measures it, nearest to where the advance alone puts it.
+  prefix_.clear();
+  int minx = 0, maxx = 0, pen = 0, width = 0;
+  bool first = true;
+  const int reach = std::max(8, TTF_FontHeight(font));
+  for (std::size_t at = 0; at < bytes;) {
+    char32_t ch = 0;
+    const std::size_t n = DecodeUtf8(line + at, bytes - at, ch);
+    prefix_.append(line + at, n);
+    at += n;
+    if (IsByteOrderMark(ch)) continue;
+    const AtlasGlyph& g = atlas_.Get(font, fontId, ch);
+    auto measure = [&](int p) { return std::max({maxx, p + g.maxx, p + g.advance}) - std::min(minx, p + g.minx); };
+    int x = first ? 0 : pen;
+    int measured = 0;
+    if (!first && TTF_SizeUTF8(font, prefix_.c_str(), &measured, nullptr) == 0 && measure(x) != measured) {
+      for (int d = 1; d <= reach; ++d) {
+        if (measure(pen - d) == measured) {
+          x = pen - d;
+          break;
+        }
+        if (measure(pen + d) == measured) {
+          x = pen + d;
+          break;
+        }
+      }
+    }
+    first = false;
+    width = measure(x);
+    pens_.push_back(Pen{&g, x});
+    minx = std::min(minx, x + g.minx);
+    maxx = std::max(maxx, x + g.maxx);
+    pen = x + g.advance;
+  }
+  return width;
+}
+
+void TextCache::Lay(TTF_Font* font, int fontId, const std::string& text, int wrap, TextAlign align, TextRun& run) {
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0 || width <= 0) return;  // nothing to draw
+
+  // The lines, cut as SDL_ttf's wrapped rendering cuts them: as many characters as fit the width
+  // (at least one), back to just after the last space, tab or line break among them; a line break
+  // always ends a line. Without a width, lines end only at line breaks.
+  struct Line {
+    std::size_t begin, end;  // bytes of the text
+    std::size_t firstPen = 0, pens = 0;
+    int width = 0;
+  };
+  std::vector<Line> lines;
+  const char* s = text.c_str();
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  do {
+    const std::size_t begin = at;
+    std::size_t end = std::string::npos, cut = std::string::npos;
+    int extent = 0, fits = 0;
+    if (TTF_MeasureUTF8(font, s + at, wrap, &extent, &fits) != 0) return;
+    if (wrap > 0 && fits == 0) fits = 1;
+    int count = 0;
+    while (at < size) {
+      char32_t ch = 0;
+      const std::size_t n = DecodeUtf8(s + at, size - at, ch);
+      at += n;
+      if (IsByteOrderMark(ch)) continue;
+      ++count;
+      const bool breakable = wrap > 0 ? (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') : ch == '\n';
+      if (breakable) {
+        cut = at;
+        if (ch == '\n' || ch == '\r') {
+          end = at - n;
+          break;
+        }
+      }
+      if (count == fits) break;
+    }
+    if (cut != std::string::npos && at < size) at = cut;
+    lines.push_back(Line{begin, end != std::string::npos ? end : at});
+  } while (at < size);
+
+  pens_.clear();
+  int widest = 0;
+  for (Line& l : lines) {
+    l.firstPen = pens_.size();
+    l.width = LayLine(font, fontId, s + l.begin, l.end - l.begin);
+    l.pens = pens_.size() - l.firstPen;
+    widest = std::max(widest, l.width);
+  }
+  const int lineSkip = TTF_FontLineSkip(font);
+  if (wrap == 0) {
+    if (lines.size() > 1) width = widest;
+  } else {
+    width = lines.size() <= 1 && align == TextAlign::Left ? std::min(wrap, width) : wrap;
+  }
+  run.width = width;
+  run.height = std::max(height, lineSkip) + lineSkip * (static_cast<int>(lines.size()) - 1);
+  run.lineHeight = lineSkip;
+  run.lines = static_cast<int>(lines.size());
+
+  const int ascent = TTF_FontAscent(font);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    // A glyph reaching left of the pen's start or above the ascent moves the whole line.
+    int minx = 0, miny = 0;
+    for (std::size_t k = l.firstPen; k < l.firstPen + l.pens; ++k) {
+      minx = std::min(minx, pens_[k].x + pens_[k].glyph->minx);
+      miny = std::min(miny, ascent - pens_[k].glyph->maxy);
+    }
+    const int offset = align == TextAlign::Right    ? width - l.width
+                       : align == TextAlign::Center ? width / 2 - l.width / 2
+                                                    : 0;
+    const int x0 = offset - minx, y0 = static_cast<int>(i) * lineSkip - miny + ascent;
+    for (std::size_t k = l.firstPen; k < l.firstPen + l.pens; ++k) {
+      const AtlasGlyph& g = *pens_[k].glyph;
+      if (g.page < 0) continue;
+      TextRun::Quad q{x0 + pens_[k].x + g.left, y0 - g.top, g.width, g.height, g.page, g.u, g.v};
+      // What falls outside the box is cut off, as on SDL_ttf's surface.
+      if (q.x < 0) {
+        q.u -= q.x;
+        q.width += q.x;
+        q.x = 0;
+      }
+      if (q.y < 0) {
+        q.v -= q.y;
+        q.height += q.y;
+        q.y = 0;
+      }
+      q.width = std::min(q.width, run.width - q.x);
+      q.height = std::min(q.height, run.height - q.y);
+      if (q.width > 0 && q.height > 0) run.quads.push_back(q);
+    }
+  }
+  std::stable_sort(run.quads.begin(), run.quads.end(),
+                   [](const TextRun::Quad& a, const TextRun::Quad& b) { return a.page < b.page; });
+}
+
+void TextCache::Draw(const TextRun& run, float x, float y, SDL_Color color) {
+  if (color.a == 0) return;
+  constexpr float kTexel = 1.0f / static_cast<float>(GlyphAtlas::kPageSize);
+  for (std::size_t i = 0; i < run.quads.size();) {
+    const int page = run.quads[i].page;
+    vertices_.clear();
+    for (; i < run.quads.size() && run.quads[i].page == page; ++i) {
+      const TextRun::Quad& q = run.quads[i];
+      const float x0 = x + static_cast<float>(q.x), y0 = y + static_cast<float>(q.y);
+      const float x1 = x0 + static_cast<float>(q.width), y1 = y0 + static_cast<float>(q.height);
+      const float u0 = static_cast<float>(q.u) * kTexel, v0 = static_cast<float>(q.v) * kTexel;
+      const float u1 = static_cast<float>(q.u + q.width) * kTexel, v1 = static_cast<float>(q.v + q.height) * kTexel;
+      const SDL_Vertex tl{{x0, y0}, color, {u0, v0}}, tr{{x1, y0}, color, {u1, v0}}, br{{x1, y1}, color, {u1, v1}},
+          bl{{x0, y1}, color, {u0, v1}};
+      vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+    }
+    if (DeviceTexture* t = atlas_.page(page))
+      device_.Triangles(t, Blend::Alpha, vertices_.data(), static_cast<int>(vertices_.size()));
+  }
+}
+
 void TextCache::EndFrame() {
   ++frame_;
+  if (atlas_.full()) {
+    // Start the atlas again with what the next frames draw.
+    atlas_.Clear();
+    runs_.clear();
+  }
   if (frame_ % 30 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -147,6 +376,12 @@ void TextCache::EndFrame() {
     } else {
       ++it;
     }
+  }
+  for (auto it = runs_.begin(); it != runs_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames)
+      it = runs_.erase(it);
+    else
+      ++it;
   }
 }
 

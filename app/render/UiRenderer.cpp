@@ -252,13 +252,12 @@ void UiRenderer::DrawText(const Text& text, SDL_FRect dst, Color tint) {
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   const float fx = AnchorX(text.alignment), fy = AnchorY(text.alignment);
   const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
-  const TextTexture t = text_.Get(text.text, TextPixels(text.fontSize, scale), text.bold,
-                                  std::max(1, static_cast<int>(std::floor(dst.w))), align,
-                                  SDL_Color{math::ToByte(tint.r), math::ToByte(tint.g), math::ToByte(tint.b), 255});
-  if (!t.texture) return;
-  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-  const SDL_FRect out{std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), w, h};
-  Flushed().Copy(t.texture, nullptr, out, SDL_Color{255, 255, 255, math::ToByte(tint.a)}, Blend::Alpha);
+  const TextRun* t = text_.Layout(text.text, TextPixels(text.fontSize, scale), text.bold,
+                                  std::max(1, static_cast<int>(std::floor(dst.w))), align);
+  if (!t) return;
+  const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  Flushed();
+  text_.Draw(*t, std::round(dst.x + (dst.w - w) * fx), std::round(dst.y + (dst.h - h) * (1 - fy)), Bytes(tint));
 }
 
 }  // namespace cr
