@@ -11,18 +11,19 @@ namespace cr {
 
 namespace {
 
-constexpr int kGap = 1;  // empty pixels around each picture, so that no neighbour shows at its edge
+constexpr int kGlyphGap = 1;  // empty pixels around each picture, so that no neighbour shows at its edge
 
 // Characters with no picture and no box: controls (a tab, a carriage return) take their place only.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7f && ch < 0xa0) || ch == 0xfeff; }
+bool IsControlCharacter(char32_t ch) { return ch < 0x20 || (ch >= 0x7f && ch < 0xa0) || ch == 0xfeff; }
 
-std::uint64_t KeyOf(int fontId, char32_t ch) {
+std::uint64_t GlyphKey(int fontId, char32_t ch) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fontId)) << 32 | static_cast<std::uint32_t>(ch);
 }
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(DrawDevice& device) : device_(device) {}
+GlyphAtlas::GlyphAtlas(DrawDevice& device, int pageSize, int maxPages)
+    : device_(device), pageSize_(std::max(16, pageSize)), maxPages_(std::max(1, maxPages)) {}
 
 GlyphAtlas::~GlyphAtlas() { Clear(); }
 
@@ -34,7 +35,7 @@ void GlyphAtlas::Clear() {
 }
 
 const AtlasGlyph& GlyphAtlas::Get(TTF_Font* font, int fontId, char32_t ch) {
-  const std::uint64_t key = KeyOf(fontId, ch);
+  const std::uint64_t key = GlyphKey(fontId, ch);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   return glyphs_.emplace(key, Make(font, fontId, ch)).first->second;
 }
@@ -53,7 +54,7 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
     g.maxx = maxx;
     g.maxy = maxy;
   }
-  if (IsControl(ch)) return g;
+  if (IsControlCharacter(ch)) return g;
 
   if (!provided) {
     // A plain box where the character would be: an outline about as high as a capital letter.
@@ -109,19 +110,19 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
 }
 
 bool GlyphAtlas::AddPage() {
-  if (pages() >= kMaxPages) return false;
-  DeviceTexture* t = device_.CreateTexture(kPageSize, kPageSize);
+  if (pages() >= maxPages_) return false;
+  DeviceTexture* t = device_.CreateTexture(pageSize_, pageSize_);
   if (!t) return false;
   ++texturesMade_;
   // A new texture's pixels are undefined: clear to transparent once.
-  std::vector<std::uint8_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
-  device_.UpdateTexture(t, clear.data(), kPageSize, kPageSize);
-  pages_.push_back(Page{t, kGap, kGap, 0});
+  std::vector<std::uint8_t> clear(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 0);
+  device_.UpdateTexture(t, clear.data(), pageSize_, pageSize_);
+  pages_.push_back(Page{t, kGlyphGap, kGlyphGap, 0});
   return true;
 }
 
 bool GlyphAtlas::Put(int width, int height, const std::uint8_t* rgba, AtlasGlyph& glyph) {
-  if (width + 2 * kGap > kPageSize || height + 2 * kGap > kPageSize) {
+  if (width + 2 * kGlyphGap > pageSize_ || height + 2 * kGlyphGap > pageSize_) {
     full_ = true;
     return false;
   }
@@ -130,12 +131,12 @@ bool GlyphAtlas::Put(int width, int height, const std::uint8_t* rgba, AtlasGlyph
     return false;
   }
   Page* p = &pages_.back();
-  if (p->x + width + kGap > kPageSize) {  // the next shelf
-    p->shelfY += p->shelfHeight + kGap;
+  if (p->x + width + kGlyphGap > pageSize_) {  // the next shelf
+    p->shelfY += p->shelfHeight + kGlyphGap;
     p->shelfHeight = 0;
-    p->x = kGap;
+    p->x = kGlyphGap;
   }
-  if (p->shelfY + height + kGap > kPageSize) {
+  if (p->shelfY + height + kGlyphGap > pageSize_) {
     if (!AddPage()) {
       full_ = true;
       return false;
@@ -148,7 +149,7 @@ bool GlyphAtlas::Put(int width, int height, const std::uint8_t* rgba, AtlasGlyph
   glyph.width = width;
   glyph.height = height;
   device_.UpdateTextureRect(p->texture, glyph.u, glyph.v, width, height, rgba);
-  p->x += width + kGap;
+  p->x += width + kGlyphGap;
   p->shelfHeight = std::max(p->shelfHeight, height);
   return true;
 }

@@ -6,7 +6,7 @@
 //
 // A character the font does not have (a web build's fonts hold only the characters the game
 // uses) is never asked of SDL_ttf: it is drawn as a plain box, and said once in the log. Pages are
-// added as glyphs come, up to kMaxPages; a glyph that finds no room after that is not drawn and
+// added as glyphs come, up to a limit; a glyph that finds no room after that is not drawn and
 // full() turns true, and the owner empties the atlas at the end of the frame (Clear()), after
 // which it fills again with what is on screen. Main thread only.
 #include <cstdint>
@@ -39,7 +39,8 @@ class GlyphAtlas {
   static constexpr int kPageSize = 1024;  // a power of two: texture coordinates are exact
   static constexpr int kMaxPages = 16;
 
-  explicit GlyphAtlas(DrawDevice& device);
+  // Pages of `pageSize` x `pageSize` pixels (a power of two), at most `maxPages`.
+  explicit GlyphAtlas(DrawDevice& device, int pageSize = kPageSize, int maxPages = kMaxPages);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -49,6 +50,7 @@ class GlyphAtlas {
 
   DeviceTexture* page(int i) const { return i >= 0 && i < pages() ? pages_[static_cast<std::size_t>(i)].texture : nullptr; }
   int pages() const { return static_cast<int>(pages_.size()); }
+  int pageSize() const { return pageSize_; }
   std::size_t glyphs() const { return glyphs_.size(); }
   // A glyph found no room in the last page allowed.
   bool full() const { return full_; }
@@ -68,6 +70,7 @@ class GlyphAtlas {
   bool AddPage();
 
   DrawDevice& device_;
+  int pageSize_, maxPages_;
   std::vector<Page> pages_;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   std::unordered_set<char32_t> saidMissing_;

@@ -104,7 +104,8 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(DrawDevice& device) : device_(device), atlas_(device) {
+TextCache::TextCache(DrawDevice& device, int atlasPageSize, int atlasPages)
+    : device_(device), atlas_(device, atlasPageSize, atlasPages) {
   if (TtfUsers()++ == 0 && TTF_Init() != 0) Debug::LogError(fmt::format("SDL_ttf: {}", TTF_GetError()));
   fontPath_ = FindFont();
   if (!fontPath_.empty()) {
@@ -342,7 +343,7 @@ void TextCache::Lay(TTF_Font* font, int fontId, const std::string& text, int wra
 
 void TextCache::Draw(const TextRun& run, float x, float y, SDL_Color color) {
   if (color.a == 0) return;
-  constexpr float kTexel = 1.0f / static_cast<float>(GlyphAtlas::kPageSize);
+  const float texel = 1.0f / static_cast<float>(atlas_.pageSize());
   for (std::size_t i = 0; i < run.quads.size();) {
     const int page = run.quads[i].page;
     vertices_.clear();
@@ -350,8 +351,8 @@ void TextCache::Draw(const TextRun& run, float x, float y, SDL_Color color) {
       const TextRun::Quad& q = run.quads[i];
       const float x0 = x + static_cast<float>(q.x), y0 = y + static_cast<float>(q.y);
       const float x1 = x0 + static_cast<float>(q.width), y1 = y0 + static_cast<float>(q.height);
-      const float u0 = static_cast<float>(q.u) * kTexel, v0 = static_cast<float>(q.v) * kTexel;
-      const float u1 = static_cast<float>(q.u + q.width) * kTexel, v1 = static_cast<float>(q.v + q.height) * kTexel;
+      const float u0 = static_cast<float>(q.u) * texel, v0 = static_cast<float>(q.v) * texel;
+      const float u1 = static_cast<float>(q.u + q.width) * texel, v1 = static_cast<float>(q.v + q.height) * texel;
       const SDL_Vertex tl{{x0, y0}, color, {u0, v0}}, tr{{x1, y0}, color, {u1, v0}}, br{{x1, y1}, color, {u1, v1}},
           bl{{x0, y1}, color, {u0, v1}};
       vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});

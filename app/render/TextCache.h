@@ -50,7 +50,9 @@ struct TextRun {
 
 class TextCache {
  public:
-  explicit TextCache(DrawDevice& device);
+  // The glyph atlas's pages: `atlasPageSize` pixels square, at most `atlasPages`.
+  explicit TextCache(DrawDevice& device, int atlasPageSize = GlyphAtlas::kPageSize,
+                     int atlasPages = GlyphAtlas::kMaxPages);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
