@@ -60,9 +60,11 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
     // A plain box where the character would be: an outline about as high as a capital letter.
     g.missing = true;
     if (saidMissing_.insert(ch).second)
-      Debug::LogWarning(fmt::format("The font has no glyph for U+{:04X}: it is drawn as a box", static_cast<std::uint32_t>(ch)));
+      Debug::LogWarning(
+          fmt::format("The font has no glyph for U+{:04X}: it is drawn as a box", static_cast<std::uint32_t>(ch)));
     int capTop = 0;
-    if (TTF_GlyphIsProvided32(font, 'H') == 0 || TTF_GlyphMetrics32(font, 'H', nullptr, nullptr, nullptr, &capTop, nullptr) != 0)
+    if (TTF_GlyphIsProvided32(font, 'H') == 0 ||
+        TTF_GlyphMetrics32(font, 'H', nullptr, nullptr, nullptr, &capTop, nullptr) != 0)
       capTop = TTF_FontAscent(font) * 3 / 4;
     const int h = std::max(4, capTop);
     const int w = std::max(3, h * 3 / 5);
@@ -72,7 +74,8 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
     pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        std::uint8_t* p =
+            &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
         p[0] = p[1] = p[2] = 255;
         p[3] = (x < line || y < line || x >= w - line || y >= h - line) ? 255 : 0;
       }
@@ -95,7 +98,8 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
     pixels_.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch0) * 4, 255);
     const SDL_PixelFormat* f = s->format;
     for (int y = 0; y < ch0; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + (y0 + y) * s->pitch);
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + (y0 + y) * s->pitch);
       for (int x = 0; x < cw; ++x) {
         Uint8 r = 0, gg = 0, b = 0, a = 0;
         SDL_GetRGBA(row[x0 + x], f, &r, &gg, &b, &a);

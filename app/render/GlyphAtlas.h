@@ -48,7 +48,9 @@ class GlyphAtlas {
   // The glyph of `ch` in `font`; `fontId` is the caller's number for that font and size.
   const AtlasGlyph& Get(TTF_Font* font, int fontId, char32_t ch);
 
-  DeviceTexture* page(int i) const { return i >= 0 && i < pages() ? pages_[static_cast<std::size_t>(i)].texture : nullptr; }
+  DeviceTexture* page(int i) const {
+    return i >= 0 && i < pages() ? pages_[static_cast<std::size_t>(i)].texture : nullptr;
+  }
   int pages() const { return static_cast<int>(pages_.size()); }
   int pageSize() const { return pageSize_; }
   std::size_t glyphs() const { return glyphs_.size(); }

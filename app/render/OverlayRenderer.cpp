@@ -55,7 +55,8 @@ void OverlayRenderer::Fill(SDL_FRect r, Color c) {
 void OverlayRenderer::Label(const std::string& text, float cx, float cy, int pixels, Color c, bool bold) {
   const TextRun* t = text_.Layout(text, pixels, bold, 0, TextAlign::Center);
   if (!t) return;
-  text_.Draw(*t, std::round(cx - static_cast<float>(t->width) * 0.5f), std::round(cy - static_cast<float>(t->height) * 0.5f),
+  text_.Draw(*t, std::round(cx - static_cast<float>(t->width) * 0.5f),
+             std::round(cy - static_cast<float>(t->height) * 0.5f),
              SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), math::ToByte(c.a)});
 }
 

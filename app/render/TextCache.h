@@ -40,12 +40,12 @@ enum class TextAlign { Left, Center, Right };
 struct TextRun {
   struct Quad {
     int x = 0, y = 0, width = 0, height = 0;  // in the box, pixels from its top-left
-    int page = 0, u = 0, v = 0;                // the picture in the atlas
+    int page = 0, u = 0, v = 0;               // the picture in the atlas
   };
   int width = 0, height = 0;  // pixels
   int lineHeight = 0;         // pixels per line of this font size
   int lines = 0;
-  std::vector<Quad> quads;    // grouped by page
+  std::vector<Quad> quads;  // grouped by page
 };
 
 class TextCache {

@@ -76,15 +76,31 @@ TEST_F(TextAtlasTest, StringsLookAsSdlTtfDrawsThemWholeInSizeBreaksAlignmentAndC
       {"one line", "HELLO", 80, false, 0, TextAlign::Center, {255, 255, 255, 255}},
       {"kerned pairs", "AVATAR To Wavy LTA", 44, false, 0, TextAlign::Left, {250, 210, 60, 255}},
       {"bold", "Sample ad", 84, true, 0, TextAlign::Center, {90, 40, 12, 255}},
-      {"wrapped, centred", "We and our ad partners use data from this device to show you ads that fit", 28, false,
-       360, TextAlign::Center, {70, 74, 88, 255}},
-      {"wrapped, right", "Closing now gives no reward at all, or so they say", 26, false, 220, TextAlign::Right,
+      {"wrapped, centred",
+       "We and our ad partners use data from this device to show you ads that fit",
+       28,
+       false,
+       360,
+       TextAlign::Center,
+       {70, 74, 88, 255}},
+      {"wrapped, right",
+       "Closing now gives no reward at all, or so they say",
+       26,
+       false,
+       220,
+       TextAlign::Right,
        {200, 200, 220, 255}},
       {"wrapped, one short line", "OK", 32, true, 400, TextAlign::Left, {255, 255, 255, 255}},
       {"line breaks", "Line one\nsecond\n\nfourth line", 30, false, 0, TextAlign::Left, {240, 240, 240, 255}},
       {"line breaks, centred", "Paused\nEsc to go on", 40, true, 0, TextAlign::Center, {255, 255, 255, 255}},
       {"a word longer than the width", "Supercalifragilistic", 36, false, 150, TextAlign::Left, {255, 255, 255, 255}},
-      {"beyond ASCII", "Gr\u00f6\u00dfe \u2605 \u00d7 caf\u00e9", 36, false, 0, TextAlign::Center, {255, 180, 180, 255}},
+      {"beyond ASCII",
+       "Gr\u00f6\u00dfe \u2605 \u00d7 caf\u00e9",
+       36,
+       false,
+       0,
+       TextAlign::Center,
+       {255, 180, 180, 255}},
       {"spaces around", "  x  ", 40, false, 0, TextAlign::Center, {255, 255, 255, 255}},
       {"small", "Ver. 0.1.0 (12%)", 13, false, 0, TextAlign::Left, {160, 160, 170, 255}},
   };
@@ -98,7 +114,8 @@ TEST_F(TextAtlasTest, StringsLookAsSdlTtfDrawsThemWholeInSizeBreaksAlignmentAndC
     EXPECT_EQ(run->height, whole.height);
     EXPECT_EQ(run->lineHeight, whole.lineHeight);
     const std::vector<Uint32> want = Picture([&] {
-      device().Copy(whole.texture, nullptr, SDL_FRect{10, 10, static_cast<float>(whole.width), static_cast<float>(whole.height)},
+      device().Copy(whole.texture, nullptr,
+                    SDL_FRect{10, 10, static_cast<float>(whole.width), static_cast<float>(whole.height)},
                     SDL_Color{255, 255, 255, 255}, Blend::Alpha);
     });
     const std::vector<Uint32> got = Picture([&] { text().Draw(*run, 10, 10, c.color); });
@@ -163,7 +180,9 @@ TEST_F(TextAtlasTest, ACharacterTheFontLacksIsABoxSaidOnceAndBrokenUtf8DrawsWith
     if (e.text.find("U+4E2D") != std::string::npos) ++said;
   EXPECT_EQ(said, 1);
 
-  for (const char* broken : {"A\xff\xfe" "B", "\xe2\x98", "x\xc3", "\xf0\x9f\x98\x80 smile"}) {
+  for (const char* broken : {"A\xff\xfe"
+                             "B",
+                             "\xe2\x98", "x\xc3", "\xf0\x9f\x98\x80 smile"}) {
     const TextRun* run = text().Layout(broken, 30, false, 200, TextAlign::Center);
     if (run) Picture([&] { text().Draw(*run, 5, 5, {255, 255, 255, 255}); });
   }
