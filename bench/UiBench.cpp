@@ -4,7 +4,9 @@
 // BM_UiTopHit: what a finger's press or release asks (is a graphic under this point, and which is
 // topmost), at 8 points over buttons, cards and empty glass. BM_UiRaycastAll: every graphic under a
 // point (what scenario taps and the autopilot ask). BM_UiScreenRects: the screen rectangle of every
-// element (what the window renderer asks for each graphic it draws).
+// element (what the window renderer asks for each graphic it draws). BM_UiDrawList: the graphics in
+// drawing order with their clips (what the window renderer walks once a frame); /1 with the album a
+// masked view, as a list's view is, so each slot's graphics carry its clip.
 #include <string>
 #include <vector>
 
@@ -19,8 +21,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace cr {
 namespace {
@@ -133,6 +137,20 @@ void BM_UiScreenRects(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_UiScreenRects);
+
+void BM_UiDrawList(benchmark::State& state) {
+  UiScreens ui;
+  if (state.range(0)) Engine::Get().Find("Album")->AddComponent<RectMask2D>();
+  std::size_t drawn = 0;
+  for (auto _ : state) {
+    const std::vector<UiDrawItem> list = UiDrawList();
+    drawn = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["graphics"] = static_cast<double>(drawn);
+  Engine::Reset();
+}
+BENCHMARK(BM_UiDrawList)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace cr

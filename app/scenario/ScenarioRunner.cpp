@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "services/PlatformServices.h"
 #include "services/Services.h"
@@ -127,6 +128,11 @@ struct ScenarioRunner::State {
     const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     if (at.x < 0 || at.y < 0 || at.x > Screen::width || at.y > Screen::height)
       return Fail(c, fmt::format("its centre ({}, {}) is off the screen", at.x, at.y));
+    // A list's view that its centre lies past: a finger there presses nothing of it.
+    for (const Transform* t = go->transform().parent(); t; t = t->parent())
+      if (RectMask2D::On(t->gameObject()) && !ScreenRectOf(t->gameObject()).Contains(at))
+        return Fail(c, fmt::format("its centre ({}, {}) is outside the view \"{}\" it is shown in", at.x, at.y,
+                                   t->gameObject().Path()));
     const std::vector<Graphic*> hits = EventSystem::RaycastAll(at);
     if (hits.empty()) return Fail(c, fmt::format("nothing at its centre ({}, {}) takes a press", at.x, at.y));
     const GameObject& top = hits.front()->gameObject();

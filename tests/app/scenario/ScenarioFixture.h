@@ -2,7 +2,8 @@
 // A small game for the scenario runner's tests, independent of the real content:
 //   build index 0 "Loading": logs "loading done" and loads index 1 on its third frame;
 //   build index 1 "GameScene": a canvas with the buttons "Menu/Continue" (counts taps), "Off"
-//   (inactive), "Hidden" (covered by "Cover"), a label "StageText" ("STAGE 1"), and the object
+//   (inactive), "Hidden" (covered by "Cover"), "View/Clipped" (past its masked view's edge), a label
+//   "StageText" ("STAGE 1"), and the object
 //   "Counter" (class-wide instance "Counter": taps, frames, movedX, maxTouches, online, speed, list,
 //   target).
 // Counter logs one random draw when it starts ("draw N"), so a seed shows in `dump log`.
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
@@ -104,6 +106,11 @@ inline void BuildFixtureGame() {
          hidden.AddComponent<Button>().onClick.AddListener([] { Debug::Log("Hidden pressed"); });
          MakeElement(canvas, "Cover", {360, 300}, {400, 200}).AddComponent<Image>();
          MakeElement(canvas, "StageText", {360, 1200}).AddComponent<Text>("STAGE 1");
+         GameObject& view = MakeElement(canvas, "View", {100, 1100}, {200, 100});
+         view.AddComponent<RectMask2D>();
+         GameObject& clipped = MakeElement(view, "Clipped", {300, 50});
+         clipped.AddComponent<Image>();
+         clipped.AddComponent<Button>();
          counter.target = &cont;
        }},
   });

@@ -127,17 +127,20 @@ TEST_F(ScenarioTest, TapPressesThroughTheEventSystemOrSaysWhyNot) {
           "tap Off\n"
           "tap Hidden\n"
           "tap Nowhere\n"
+          "tap Clipped\n"
           "pause\n"
           "tap Continue\n"
           "resume\n"
           "tap Menu/Continue\n"
           "expect Counter.taps = 2\n"
           "expect nolog \"Hidden pressed\"\n");
-  EXPECT_EQ(r.failures, 4) << r.output;
+  EXPECT_EQ(r.failures, 5) << r.output;
   EXPECT_THAT(r.output, HasSubstr("test.scn:5: tap Off \u2014 \"Off\" is inactive\n"));
   EXPECT_THAT(r.output, HasSubstr("test.scn:6: tap Hidden \u2014 it is covered at (360, 300) by \"Canvas/Cover\"\n"));
   EXPECT_THAT(r.output, HasSubstr("test.scn:7: tap Nowhere \u2014 no object \"Nowhere\" in the loaded scenes\n"));
-  EXPECT_THAT(r.output, HasSubstr("test.scn:9: tap Continue \u2014 the application is paused"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:8: tap Clipped \u2014 its centre (300, 1100) is outside the view "
+                                  "\"Canvas/View\" it is shown in\n"));
+  EXPECT_THAT(r.output, HasSubstr("test.scn:10: tap Continue \u2014 the application is paused"));
 }
 
 // A failed line quotes the script and the game as a terminal can show them: one line, escapes for
