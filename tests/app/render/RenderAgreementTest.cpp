@@ -86,6 +86,7 @@ class RenderAgreementTest : public ::testing::Test {
     launcher.reset();
     soft.reset();
     gl.reset();
+    Engine::Reset();  // what a test built by hand goes with it
   }
 
   void Launch(bool consentForm) {
