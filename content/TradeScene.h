@@ -2,7 +2,7 @@
 // Builds "TradeScene", the trading duel, in four parts (the controller first, then the table, the
 // rival, the canvas and the ending screens):
 //   "TradeManager"   the controller, with the scene's CardManager (created first: the components
-//                    below read TradeManager::Instance() when they are created or activated)
+//                    below find it as the live table, TradeTable::Current(), when they are created or activated)
 //   "UIManager"      its tradeEndingUI is the screen a Deny opens
 //   "Main Camera", "Floor", "Table" (the thrown cards become its children), "ThrowPoint" and
 //   "GroundPoint" (the player's throws), "Rival" with "EnemyArm", "EnemyButtons/Deny|Nego|Deal"
