@@ -39,7 +39,7 @@ LIBRARIES = {
 CUSTOMISATION_POINTS = {"PrintTo"}
 # Folders whose circles of files are still being taken apart: a circle there is listed, not failed.
 # Take a folder off once it has none (a circle anywhere else fails at once).
-FILE_CIRCLES_PENDING = {"engine/ui", "engine/physics"}
+FILE_CIRCLES_PENDING: set[str] = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 

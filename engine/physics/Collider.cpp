@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Reflect.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 
@@ -12,17 +12,35 @@ namespace cr {
 Collider::Collider(const Collider& other)
     : Component(other), center(other.center), size(other.size), isTrigger(other.isTrigger), friction(other.friction) {}
 
-Collider::~Collider() {
-  if (physicsSlot_ >= 0) Physics::Unregister(*this);
+Collider::~Collider() { Leave(); }
+
+void Collider::OnEnable() {
+  if (physicsSlot_ >= 0) return;
+  PhysicsRegistry& r = PhysicsRegistry::Get();
+  if (serial_ == 0) serial_ = r.nextSerial++;
+  physicsSlot_ = static_cast<int>(r.colliders.size());
+  r.colliders.push_back(this);
+  r.changed = true;
 }
 
-void Collider::OnEnable() { Physics::Register(*this); }
-void Collider::OnDisable() { Physics::Unregister(*this); }
+void Collider::OnDisable() { Leave(); }
+
+void Collider::Leave() {
+  if (physicsSlot_ < 0) return;
+  PhysicsRegistry& r = PhysicsRegistry::Get();
+  const auto slot = static_cast<std::size_t>(physicsSlot_);
+  r.colliders[slot] = r.colliders.back();
+  r.colliders[slot]->physicsSlot_ = static_cast<int>(slot);
+  r.colliders.pop_back();
+  physicsSlot_ = -1;
+  r.changed = true;
+  if (r.colliderLeft) r.colliderLeft(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   // Bodies coming or going bump the generation. A body on this object stays until then; one on an
   // ancestor (or none) may change with re-parenting, which shows as a new transform version.
-  const std::uint64_t gen = Physics::bodyGeneration();
+  const std::uint64_t gen = PhysicsRegistry::Get().bodyGeneration;
   const bool own = body_ && &body_->gameObject() == &gameObject();
   if (gen == bodyGeneration_ && (own || gameObject().transform().version() == bodyVersion_)) return body_;
   body_ = nullptr;
@@ -59,6 +77,9 @@ const Bounds& Collider::bounds() const {
   boundsSize_ = size;
   return bounds_;
 }
+
+// The rigid body's part that needs the whole collider (a body sits below its colliders).
+Collider* Rigidbody::support() const { return support_.get(); }
 
 void Collider::DeclareFields(Fields<Collider>& f) {
   f("center", &Collider::center)("size", &Collider::size)("isTrigger", &Collider::isTrigger)("friction",

@@ -49,14 +49,18 @@ class Collider : public Component {
   // Registered with the physics world (enabled and active).
   bool registered() const { return physicsSlot_ >= 0; }
 
+  // Enter and leave the physics world's lists (PhysicsRegistry).
   void OnEnable() override;
   void OnDisable() override;
+  // The physics step, put into the frame with the first collider; defined with the step.
+  const FrameModule* FrameModuleNeeded() const override;
 
   static void DeclareFields(Fields<Collider>& f);
 
  private:
   friend class Physics;
   friend struct PhysicsInternals;
+  void Leave();
   mutable Bounds bounds_;
   mutable std::uint64_t boundsVersion_ = 0;
   mutable Vector3 boundsCenter_{0, 0, 0};

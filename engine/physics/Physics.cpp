@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FrameModules.h"
@@ -32,14 +33,9 @@ struct Pair {
   bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
 };
 
+// What the step keeps between steps; who takes part is in PhysicsRegistry.
 struct PhysicsWorld {
-  std::vector<Collider*> colliders;  // registered; index = physicsSlot_
-  std::vector<Rigidbody*> bodies;    // registered; index = physicsSlot_
-  std::uint64_t nextSerial = 1;
-  std::uint64_t bodyGeneration = 1;
-
-  // Classification, rebuilt when something registers or unregisters.
-  bool structureDirty = true;
+  // Classification, rebuilt when a collider or body comes or goes.
   std::vector<Collider*> dynamics;
   std::vector<Rigidbody*> dynamicBodies;              // body of dynamics[i]
   std::vector<std::size_t> dynamicTriggers;           // indices into dynamics of the triggers
@@ -67,10 +63,20 @@ struct PhysicsWorld {
   std::uint64_t enters = 0;
 };
 
-// The world, made at first use; making it puts the physics step into the frame loop.
+constexpr FrameModule kPhysicsStep{.name = "physics", .reset = &Physics::Reset, .fixedStep = &Physics::Step};
+
+PhysicsWorld& ThePhysicsWorld();
+
+void ForgetOverlaps(Collider& c) {
+  std::erase_if(ThePhysicsWorld().current, [&c](const Pair& p) { return p.ca == &c || p.cb == &c; });
+}
+
+// The world, made at first use; making it puts the physics step into the frame loop (where the
+// first collider or body has put it already, unless the game set the ground before making one).
 PhysicsWorld& ThePhysicsWorld() {
   static PhysicsWorld w = [] {
-    RegisterFrameModule({.name = "physics", .reset = &Physics::Reset, .fixedStep = &Physics::Step});
+    RegisterFrameModule(kPhysicsStep);
+    PhysicsRegistry::Get().colliderLeft = &ForgetOverlaps;
     return PhysicsWorld{};
   }();
   return w;
@@ -168,8 +174,9 @@ void PhysicsInternals::Classify(PhysicsWorld& w) {
   w.statics.clear();
   w.staticVersions.clear();
   w.staticShape.clear();
-  w.bodyColliders.assign(w.bodies.size(), {});
-  for (Collider* c : w.colliders) {
+  const PhysicsRegistry& members = PhysicsRegistry::Get();
+  w.bodyColliders.assign(members.bodies.size(), {});
+  for (Collider* c : members.colliders) {
     if (Rigidbody* b = c->attachedRigidbody()) {
       c->gameObject().transform().SetWatched(false);
       if (c->isTrigger) w.dynamicTriggers.push_back(w.dynamics.size());
@@ -188,7 +195,7 @@ void PhysicsInternals::Classify(PhysicsWorld& w) {
   w.dynamicHints.assign(w.dynamics.size(), 0);
   BuildSorted(w);
   w.watchedSeen = Transform::watchedChanges();
-  w.structureDirty = false;
+  PhysicsRegistry::Get().changed = false;
 }
 
 // Notices static colliders that moved or changed shape (and ones that now belong to a body).
@@ -307,8 +314,9 @@ Collider* PhysicsInternals::ResolveSolids(PhysicsWorld& w, Rigidbody& rb, const 
 }
 
 void PhysicsInternals::Integrate(PhysicsWorld& w, float dt) {
-  for (std::size_t slot = 0; slot < w.bodies.size(); ++slot) {
-    Rigidbody& rb = *w.bodies[slot];
+  const std::vector<Rigidbody*>& bodies = PhysicsRegistry::Get().bodies;
+  for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+    Rigidbody& rb = *bodies[slot];
     Transform& t = rb.gameObject().transform();
     if (rb.hasMoveTarget_) {
       t.SetPosition(rb.moveTarget_);
@@ -453,7 +461,7 @@ void PhysicsInternals::SendSide(const Ref<Collider>& receiver, const Ref<Collide
 void Physics::Step(float dt) {
   PhysicsWorld& w = ThePhysicsWorld();
   using I = PhysicsInternals;
-  if (w.structureDirty) I::Classify(w);
+  if (PhysicsRegistry::Get().changed) I::Classify(w);
   // Statics moved by the game since the last step (a table turning) are where bodies meet them now;
   // dynamic colliders that lost their body (re-parented) and statics that gained one re-classify.
   bool ok = I::RefreshStatics(w);
@@ -478,8 +486,10 @@ void Physics::Step(float dt) {
 
 void Physics::Reset() {
   PhysicsWorld& w = ThePhysicsWorld();
-  for (Collider* c : w.colliders) c->physicsSlot_ = -1;
-  for (Rigidbody* b : w.bodies) b->physicsSlot_ = -1;
+  PhysicsRegistry& members = PhysicsRegistry::Get();
+  for (Collider* c : members.colliders) c->physicsSlot_ = -1;
+  for (Rigidbody* b : members.bodies) b->physicsSlot_ = -1;
+  members.Clear();
   w = PhysicsWorld{};
   gravity = Vector3(0, -9.81f, 0);
   groundFriction = 0.6f;
@@ -492,51 +502,12 @@ void Physics::SetGround(bool enabled, float y) {
 bool Physics::groundEnabled() { return ThePhysicsWorld().ground; }
 float Physics::groundY() { return ThePhysicsWorld().groundY; }
 std::uint64_t Physics::triggerEnterCount() { return ThePhysicsWorld().enters; }
-std::size_t Physics::colliderCount() { return ThePhysicsWorld().colliders.size(); }
-std::size_t Physics::bodyCount() { return ThePhysicsWorld().bodies.size(); }
-std::uint64_t Physics::bodyGeneration() { return ThePhysicsWorld().bodyGeneration; }
+std::size_t Physics::colliderCount() { return PhysicsRegistry::Get().colliders.size(); }
+std::size_t Physics::bodyCount() { return PhysicsRegistry::Get().bodies.size(); }
 
-void Physics::Register(Collider& c) {
-  if (c.physicsSlot_ >= 0) return;
-  PhysicsWorld& w = ThePhysicsWorld();
-  if (c.serial_ == 0) c.serial_ = w.nextSerial++;
-  c.physicsSlot_ = static_cast<int>(w.colliders.size());
-  w.colliders.push_back(&c);
-  w.structureDirty = true;
-}
-
-void Physics::Unregister(Collider& c) {
-  if (c.physicsSlot_ < 0) return;
-  PhysicsWorld& w = ThePhysicsWorld();
-  const auto slot = static_cast<std::size_t>(c.physicsSlot_);
-  w.colliders[slot] = w.colliders.back();
-  w.colliders[slot]->physicsSlot_ = static_cast<int>(slot);
-  w.colliders.pop_back();
-  c.physicsSlot_ = -1;
-  w.structureDirty = true;
-  // Forgotten at once: it enters afresh if it comes back still overlapping.
-  std::erase_if(w.current, [&c](const Pair& p) { return p.ca == &c || p.cb == &c; });
-}
-
-void Physics::Register(Rigidbody& b) {
-  if (b.physicsSlot_ >= 0) return;
-  PhysicsWorld& w = ThePhysicsWorld();
-  b.physicsSlot_ = static_cast<int>(w.bodies.size());
-  w.bodies.push_back(&b);
-  ++w.bodyGeneration;
-  w.structureDirty = true;
-}
-
-void Physics::Unregister(Rigidbody& b) {
-  if (b.physicsSlot_ < 0) return;
-  PhysicsWorld& w = ThePhysicsWorld();
-  const auto slot = static_cast<std::size_t>(b.physicsSlot_);
-  w.bodies[slot] = w.bodies.back();
-  w.bodies[slot]->physicsSlot_ = static_cast<int>(slot);
-  w.bodies.pop_back();
-  b.physicsSlot_ = -1;
-  ++w.bodyGeneration;
-  w.structureDirty = true;
-}
+// Colliders and bodies name the step here, not in their own files: the step sits above them, and a
+// program that makes one links the step with it.
+const FrameModule* Collider::FrameModuleNeeded() const { return &kPhysicsStep; }
+const FrameModule* Rigidbody::FrameModuleNeeded() const { return &kPhysicsStep; }
 
 }  // namespace cr

@@ -45,14 +45,6 @@ class Physics {
   static std::uint64_t triggerEnterCount();
   static std::size_t colliderCount();
   static std::size_t bodyCount();
-
-  // Registration, done by Collider and Rigidbody from OnEnable/OnDisable.
-  static void Register(Collider& c);
-  static void Unregister(Collider& c);
-  static void Register(Rigidbody& b);
-  static void Unregister(Rigidbody& b);
-  // Bumped whenever a body comes or goes, so colliders re-check which body they belong to.
-  static std::uint64_t bodyGeneration();
 };
 
 }  // namespace cr

@@ -1,8 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace cr {
@@ -14,12 +13,30 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       mass(other.mass) {}
 
-Rigidbody::~Rigidbody() {
-  if (physicsSlot_ >= 0) Physics::Unregister(*this);
+Rigidbody::~Rigidbody() { Leave(); }
+
+void Rigidbody::OnEnable() {
+  if (physicsSlot_ >= 0) return;
+  PhysicsRegistry& r = PhysicsRegistry::Get();
+  physicsSlot_ = static_cast<int>(r.bodies.size());
+  r.bodies.push_back(this);
+  ++r.bodyGeneration;
+  r.changed = true;
 }
 
-void Rigidbody::OnEnable() { Physics::Register(*this); }
-void Rigidbody::OnDisable() { Physics::Unregister(*this); }
+void Rigidbody::OnDisable() { Leave(); }
+
+void Rigidbody::Leave() {
+  if (physicsSlot_ < 0) return;
+  PhysicsRegistry& r = PhysicsRegistry::Get();
+  const auto slot = static_cast<std::size_t>(physicsSlot_);
+  r.bodies[slot] = r.bodies.back();
+  r.bodies[slot]->physicsSlot_ = static_cast<int>(slot);
+  r.bodies.pop_back();
+  physicsSlot_ = -1;
+  ++r.bodyGeneration;
+  r.changed = true;
+}
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic) return;
@@ -37,8 +54,6 @@ void Rigidbody::MovePosition(Vector3 p) {
   moveTarget_ = p;
   hasMoveTarget_ = true;
 }
-
-Collider* Rigidbody::support() const { return support_.get(); }
 
 Vector3 Rigidbody::position() const { return transform().position(); }
 

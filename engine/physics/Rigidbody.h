@@ -46,14 +46,18 @@ class Rigidbody : public Component {
   // Registered with the physics world (enabled and active).
   bool registered() const { return physicsSlot_ >= 0; }
 
+  // Enter and leave the physics world's lists (PhysicsRegistry).
   void OnEnable() override;
   void OnDisable() override;
+  // The physics step, put into the frame with the first body; defined with the step.
+  const FrameModule* FrameModuleNeeded() const override;
 
   static void DeclareFields(Fields<Rigidbody>& f);
 
  private:
   friend class Physics;
   friend struct PhysicsInternals;
+  void Leave();
   Vector3 force_{0, 0, 0};  // acceleration to apply in the next step
   Vector3 moveTarget_{0, 0, 0};
   bool hasMoveTarget_ = false;

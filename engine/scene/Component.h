@@ -32,6 +32,7 @@ namespace cr {
 class GameObject;
 class Transform;
 class Collider;
+struct FrameModule;
 
 // A base class that the engine's walks ask about (a canvas, a graphic, a pointer handler: see
 // ui/UiKinds.h) derives from ClassKind<its bit>; a component's kinds follow from its class alone.
@@ -59,6 +60,11 @@ class Component : public Object {
   // ClassKinds(), kept when the component joined its object (the UI's walks ask it often).
   std::uint16_t kinds() const { return kinds_; }
   std::string ObjectName() const override;
+  // The part of the frame this class needs running (physics for colliders and bodies, the pointer
+  // events for graphics), or nullptr. The object store puts it into the frame when a component of
+  // the class joins an object, so UI or physics built by hand gets its system too. A class defines
+  // it next to that system's code, so a program that makes such a component links the system.
+  virtual const FrameModule* FrameModuleNeeded() const { return nullptr; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;

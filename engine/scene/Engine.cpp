@@ -103,8 +103,9 @@ void Engine::Reset() {
   Input::Reset();
   Random::Reset();
   Haptics::Reset();
-  for (const FrameModule& m : Modules())
-    if (m.reset) m.reset();
+  // By index, each copied before its call: a module may join while the others run.
+  for (std::size_t i = 0; i < Modules().size(); ++i)
+    if (const FrameModule m = Modules()[i]; m.reset) m.reset();
 }
 
 void Engine::Teardown() {
@@ -309,8 +310,8 @@ void Engine::FixedStep() {
   Time::fixedTime += Time::fixedDeltaTime;
   Time::time = Time::fixedTime;
   WalkTickers<&Component::FixedUpdate, kFixedUpdaters>("FixedUpdate");
-  for (const FrameModule& m : Modules())
-    if (m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
+  for (std::size_t i = 0; i < Modules().size(); ++i)
+    if (const FrameModule m = Modules()[i]; m.fixedStep) m.fixedStep(Time::fixedDeltaTime);
   ++Time::fixedStepCount;
   routines_->Resume(RoutineScheduler::kFixedStep);
   Time::deltaTime = frameDelta;
@@ -372,8 +373,8 @@ void Engine::Frame(double realDeltaSeconds, const std::function<void()>& render)
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-  for (const FrameModule& m : Modules())
-    if (m.beforeUpdate) m.beforeUpdate();
+  for (std::size_t i = 0; i < Modules().size(); ++i)
+    if (const FrameModule m = Modules()[i]; m.beforeUpdate) m.beforeUpdate();
   WalkTickers<&Component::Update, kUpdaters>("Update");
   routines_->Resume(RoutineScheduler::kFrame);
   WalkTickers<&Component::LateUpdate, kLateUpdaters>("LateUpdate");

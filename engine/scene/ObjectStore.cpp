@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameModules.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -74,6 +75,7 @@ GameObject& ObjectStore::CreateTemplate(const std::string& name) {
 }
 
 void ObjectStore::OnComponentAdded(Component& c) {
+  if (const FrameModule* module = c.FrameModuleNeeded()) RegisterFrameModule(*module);
   GameObject& go = *c.gameObject_;
   // Templates never tick: leaving them out keeps every frame's walks to the objects of the scenes.
   if (go.scene_ != templates_) frame_.Joined(c);

@@ -294,12 +294,15 @@ void EventSystem::ProcessFrame() {
 
 void EventSystem::Reset() { Pointers().clear(); }
 
-void EventSystem::Install() {
-  static const bool installed = [] {
-    RegisterFrameModule({.name = "ui events", .reset = &EventSystem::Reset, .beforeUpdate = &EventSystem::ProcessFrame});
-    return true;
-  }();
-  (void)installed;
-}
+namespace {
+constexpr FrameModule kUiEvents{
+    .name = "ui events", .reset = &EventSystem::Reset, .beforeUpdate = &EventSystem::ProcessFrame};
+}  // namespace
+
+void EventSystem::Install() { RegisterFrameModule(kUiEvents); }
+
+// Defined here rather than with the graphic, which knows nothing of the event system: a program
+// that makes a graphic links this file with it.
+const FrameModule* Graphic::FrameModuleNeeded() const { return &kUiEvents; }
 
 }  // namespace cr

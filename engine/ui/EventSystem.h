@@ -1,5 +1,5 @@
 #pragma once
-// Turns touches into UI pointer events. Once installed (by the first Graphic), the frame loop calls
+// Turns touches into UI pointer events. Once installed (with the first Graphic), the frame loop calls
 // ProcessFrame() once a frame, before Update, after input was sampled; Engine::Reset() calls Reset().
 //
 // Hits: RaycastAll(p) lists the graphics under screen point p, topmost first. A graphic counts when
@@ -34,7 +34,7 @@ class GameObject;
 class EventSystem {
  public:
   static inline float pixelDragThreshold = 10;
-  // Puts ProcessFrame and Reset into the frame loop (once; every Graphic asks for it).
+  // Puts ProcessFrame and Reset into the frame loop (once; the first Graphic on an object does it).
   static void Install();
 
   static void ProcessFrame();

@@ -3,13 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKind.h"
 
 namespace cr {
-
-Graphic::Graphic() { EventSystem::Install(); }
 
 RectTransform* Graphic::rectTransform() const { return ui::First<RectTransform>(gameObject()); }
 

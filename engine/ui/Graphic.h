@@ -13,8 +13,12 @@ class RectTransform;
 
 class Graphic : public Component, public ClassKind<ui::kGraphicBit> {
  public:
-  Graphic();  // the first graphic puts the event system into the frame loop
+  Graphic() = default;
   Graphic(const Graphic&) = default;
+
+  // The UI's pointer events (EventSystem), put into the frame with the first graphic; defined with
+  // the event system.
+  const FrameModule* FrameModuleNeeded() const override;
 
   Color color;
   bool raycastTarget = true;

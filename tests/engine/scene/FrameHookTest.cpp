@@ -6,6 +6,7 @@
 
 #include "engine/Probe.h"
 #include "engine/core/Time.h"
+#include "engine/scene/FrameModules.h"
 
 namespace cr::test {
 namespace {
@@ -114,6 +115,53 @@ TEST_P(FrameHookTest, AComponentDisabledOrDestroyedDuringTheWalk) {
 
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameHookTest, ::testing::Values("FixedUpdate", "Update", "LateUpdate"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// Frame modules of the test below, each counting its fixed steps. Modules are process-wide and
+// stay registered: these do nothing else.
+int joinedSteps[8] = {};
+template <int N>
+void CountJoinedStep(float) {
+  ++joinedSteps[N];
+}
+constexpr FrameModule kJoining[] = {
+    {.name = "test: joins 0", .fixedStep = &CountJoinedStep<0>},
+    {.name = "test: joins 1", .fixedStep = &CountJoinedStep<1>},
+    {.name = "test: joins 2", .fixedStep = &CountJoinedStep<2>},
+    {.name = "test: joins 3", .fixedStep = &CountJoinedStep<3>},
+    {.name = "test: joins 4", .fixedStep = &CountJoinedStep<4>},
+    {.name = "test: joins 5", .fixedStep = &CountJoinedStep<5>},
+    {.name = "test: joins 6", .fixedStep = &CountJoinedStep<6>},
+    {.name = "test: joins 7", .fixedStep = &CountJoinedStep<7>},
+};
+
+// A component whose class needs the module it is given (as a collider needs physics).
+struct NeedsModule : Component {
+  CR_COMPONENT(NeedsModule)
+  explicit NeedsModule(const FrameModule* m = nullptr) : module(m) {}
+  const FrameModule* module;
+  const FrameModule* FrameModuleNeeded() const override { return module; }
+};
+
+// A module whose step makes components that need modules not yet in the frame (a trigger building
+// UI): the frame goes on calling the modules it has, and those that joined are called from then on.
+using FrameModuleTest = EngineTest;
+
+TEST_F(FrameModuleTest, ModulesThatJoinWhileTheFrameCallsThemAreCalledFromThenOn) {
+  static constexpr FrameModule kBuilder{.name = "test: builds", .fixedStep = [](float) {
+                                          static bool built = false;
+                                          if (std::exchange(built, true)) return;
+                                          for (const FrameModule& m : kJoining)
+                                            GameObject::Create(m.name).AddComponent<NeedsModule>(&m);
+                                        }};
+  static int afterSteps = 0;
+  static constexpr FrameModule kAfter{.name = "test: after the builder", .fixedStep = [](float) { ++afterSteps; }};
+  GameObject::Create("builder").AddComponent<NeedsModule>(&kBuilder);
+  GameObject::Create("after").AddComponent<NeedsModule>(&kAfter);
+  Frames(1, Time::fixedDeltaTime);
+  Frames(1, Time::fixedDeltaTime);
+  EXPECT_EQ(afterSteps, 2);
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(joinedSteps[n], 2) << n;
+}
 
 }  // namespace
 }  // namespace cr::test
