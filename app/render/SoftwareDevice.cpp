@@ -1,7 +1,5 @@
 #include "app/render/SoftwareDevice.h"
 
-#include "app/render/SurfaceBlend.h"
-
 namespace cr {
 
 namespace {
@@ -23,7 +21,9 @@ void SoftwareDevice::Begin(int width, int height) {
 }
 
 DeviceTexture* SoftwareDevice::CreateTexture(int width, int height) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+  // Streaming: the renderer lends its pixels (Texels), with no copy; in SDL's software renderer it is
+  // the same surface as a static texture's.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return Wrap(t);
 }
@@ -59,10 +59,23 @@ DeviceTexture* SoftwareDevice::CreateTexture(SDL_Surface* surface) {
   SDL_Surface* same =
       surface->format->format == textureFormat_ ? surface : SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
   if (!same) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, same);
+  DeviceTexture* t = CreateTexture(same->w, same->h);
+  if (t && (!SDL_MUSTLOCK(same) || SDL_LockSurface(same) == 0)) {
+    SDL_UpdateTexture(Sdl(t), nullptr, same->pixels, same->pitch);
+    if (SDL_MUSTLOCK(same)) SDL_UnlockSurface(same);
+  }
   if (same != surface) SDL_FreeSurface(same);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return Wrap(t);
+  return t;
+}
+
+bool SoftwareDevice::Texels(SDL_Texture* texture, SurfaceBlend::Texels& out) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_UnlockTexture(texture);  // (nothing to write back in the software renderer: the pointer stays good)
+  out.pixels = static_cast<const std::uint8_t*>(pixels);
+  out.pitch = pitch;
+  return SDL_QueryTexture(texture, &out.format, nullptr, &out.width, &out.height) == 0;
 }
 
 void SoftwareDevice::DestroyTexture(DeviceTexture* texture) {
@@ -87,6 +100,15 @@ void SoftwareDevice::Triangles(DeviceTexture* texture, Blend blend, const SDL_Ve
     SDL_SetTextureBlendMode(t, Mode(blend));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SurfaceBlend::Texels texels;
+    if (surface_ && Texels(t, texels)) {
+      SDL_RenderFlush(renderer_);
+      const auto bySdl = [&](const SDL_Vertex* v, int n) {
+        SDL_RenderGeometry(renderer_, t, v, n, nullptr, 0);
+        SDL_RenderFlush(renderer_);
+      };
+      if (SurfaceBlend::TexturedTriangles(surface_, texels, blend == Blend::Alpha, vertices, count, bySdl)) return;
+    }
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, Mode(blend));
   }

@@ -1,13 +1,14 @@
 #pragma once
 // The drawing device on an SDL renderer: SDL's software renderer on a surface (screenshots, tests,
 // the window without a usable GPU), or any renderer SDL makes. When the caller gives the surface
-// the renderer draws on, plain triangles and translucent rectangles are drawn into it directly
-// (SurfaceBlend: the same pixels, many times faster), after what SDL has queued.
+// the renderer draws on, triangles (plain and textured) and translucent rectangles are drawn into
+// it directly (SurfaceBlend: the same pixels, many times faster), after what SDL has queued.
 //
 // Owns nothing of the renderer or the surface; the textures it makes belong to the renderer.
 #include <vector>
 
 #include "app/render/DrawDevice.h"
+#include "app/render/SurfaceBlend.h"
 
 namespace cr {
 
@@ -43,6 +44,8 @@ class SoftwareDevice : public DrawDevice {
  private:
   // `part` nullptr: the whole texture.
   void UpdatePart(DeviceTexture* texture, const SDL_Rect* part, const std::uint8_t* rgba, int width, int height);
+  // The pixels of one of our textures (all are streaming, so SDL lends them).
+  static bool Texels(SDL_Texture* texture, SurfaceBlend::Texels& out);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;

@@ -1,8 +1,10 @@
 #include "app/render/SurfaceBlend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace cr {
 
@@ -54,6 +56,241 @@ struct Paint {
       BlendRow(p, pixels * 4, k, inva);
   }
 };
+
+// --- Textured triangles, as SDL 2's software renderer draws them ---------------------------------
+
+// A corner in SDL's fixed point: whole pixels (the float position cut towards zero) times two, so
+// that pixel centres fall on odd numbers.
+struct Fixed {
+  int x, y;
+};
+
+long long Cross(Fixed a, Fixed b, long long cx, long long cy) {
+  return static_cast<long long>(b.x - a.x) * (cy - a.y) - static_cast<long long>(b.y - a.y) * (cx - a.x);
+}
+
+// Whether the edge a -> b is a top or a left edge, whose pixel centres belong to the triangle.
+bool TopLeft(Fixed a, Fixed b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+long long FloorDiv(long long n, long long d) {  // d > 0
+  const long long q = n / d;
+  return q * d > n ? q - 1 : q;
+}
+
+// n / d (n >= 0, d > 0) as n grows by a constant step: the exact quotient at each step, no division.
+struct Quotient {
+  long long q, r, stepQ, stepR, d;
+  Quotient(long long n, long long step, long long den)
+      : q(n / den), r(n % den), stepQ(FloorDiv(step, den)), stepR(step - FloorDiv(step, den) * den), d(den) {}
+  void Next() {
+    q += stepQ;
+    r += stepR;
+    if (r >= d) {
+      r -= d;
+      ++q;
+    }
+  }
+};
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// What a triangle's corners multiply each texel by, in the target's byte order.
+struct Modulate {
+  std::uint16_t c[3];
+  std::uint16_t a;
+  bool color, alpha;
+};
+
+// One row's span of texels onto the target, SDL's slow-blit arithmetic (every division by 255 cut
+// down): colour and alpha modulated, the colour premultiplied by a translucent alpha, then
+// d = s + d * (255 - a) / 255. A target without alpha reads as opaque and gets a zero pad byte.
+template <bool kBlend, bool kTargetAlpha>
+void TexelSpan(std::uint8_t* d, int n, Quotient& sx, Quotient& sy, const SurfaceBlend::Texels& t, const Modulate& m) {
+  for (int i = 0; i < n; ++i, d += 4) {
+    const std::uint8_t* s = t.pixels + sy.q * t.pitch + sx.q * 4;
+    unsigned c0 = s[0], c1 = s[1], c2 = s[2], a = s[3];
+    if (m.color) {
+      c0 = Mul255(static_cast<std::uint16_t>(c0 * m.c[0]));
+      c1 = Mul255(static_cast<std::uint16_t>(c1 * m.c[1]));
+      c2 = Mul255(static_cast<std::uint16_t>(c2 * m.c[2]));
+    }
+    if (m.alpha) a = Mul255(static_cast<std::uint16_t>(a * m.a));
+    if constexpr (kBlend) {
+      if (a < 255) {
+        c0 = Mul255(static_cast<std::uint16_t>(c0 * a));
+        c1 = Mul255(static_cast<std::uint16_t>(c1 * a));
+        c2 = Mul255(static_cast<std::uint16_t>(c2 * a));
+      }
+      const unsigned inv = 255 - a;
+      d[0] = static_cast<std::uint8_t>(c0 + Mul255(static_cast<std::uint16_t>(inv * d[0])));
+      d[1] = static_cast<std::uint8_t>(c1 + Mul255(static_cast<std::uint16_t>(inv * d[1])));
+      d[2] = static_cast<std::uint8_t>(c2 + Mul255(static_cast<std::uint16_t>(inv * d[2])));
+      d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a + Mul255(static_cast<std::uint16_t>(inv * d[3]))) : 0;
+    } else {
+      d[0] = static_cast<std::uint8_t>(c0);
+      d[1] = static_cast<std::uint8_t>(c1);
+      d[2] = static_cast<std::uint8_t>(c2);
+      d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a) : 0;
+    }
+    sx.Next();
+    sy.Next();
+  }
+}
+
+// One triangle as SDL_SW_BlitTriangle draws it; false when it is one to leave to SDL.
+bool TexturedTriangle(SDL_Surface* surface, const SurfaceBlend::Texels& t, bool blend, const SDL_Vertex& v0,
+                      const SDL_Vertex& v1, const SDL_Vertex& v2) {
+  if (!SameColor(v0.color, v1.color) || !SameColor(v1.color, v2.color)) return false;
+  const SDL_Vertex* v[3] = {&v0, &v1, &v2};
+  Fixed d[3], s[3];
+  for (int i = 0; i < 3; ++i) {
+    const float x = v[i]->position.x, y = v[i]->position.y;
+    if (!(std::fabs(x) < 8192) || !(std::fabs(y) < 8192)) return false;  // far outside: SDL's int arithmetic
+    d[i] = Fixed{static_cast<int>(x) * 2, static_cast<int>(y) * 2};
+    s[i] = Fixed{static_cast<int>(v[i]->tex_coord.x * static_cast<float>(t.width)),
+                 static_cast<int>(v[i]->tex_coord.y * static_cast<float>(t.height))};
+  }
+  long long area = Cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0) return true;  // a flat triangle covers nothing
+  // The texel a corner on the texture's far edge stands for is the last one in. (SDL reads past the
+  // texture when all three corners are on that edge; here they take its last row or column.)
+  const int maxX = std::max({s[0].x, s[1].x, s[2].x}), maxY = std::max({s[0].y, s[1].y, s[2].y});
+  const bool wide = maxX > std::min({s[0].x, s[1].x, s[2].x}), tall = maxY > std::min({s[0].y, s[1].y, s[2].y});
+  for (Fixed& p : s) {
+    if (wide && p.x == maxX) --p.x;
+    if (tall && p.y == maxY) --p.y;
+    p.x = std::min(p.x, t.width - 1);
+    p.y = std::min(p.y, t.height - 1);
+  }
+
+  // The box, on the surface and inside its clip rectangle.
+  const int minFx = std::min({d[0].x, d[1].x, d[2].x}), maxFx = std::max({d[0].x, d[1].x, d[2].x});
+  const int minFy = std::min({d[0].y, d[1].y, d[2].y}), maxFy = std::max({d[0].y, d[1].y, d[2].y});
+  const int bx = minFx / 2, by = minFy / 2, bw = (maxFx - minFx) / 2, bh = (maxFy - minFy) / 2;
+  if (bw <= 0 || bh <= 0) return true;
+  const SDL_Rect& clip = surface->clip_rect;
+  const int x0 = std::max({bx, 0, clip.x}), x1 = std::min({bx + bw, surface->w, clip.x + clip.w});
+  const int y0 = std::max({by, 0, clip.y}), y1 = std::min({by + bh, surface->h, clip.y + clip.h});
+  if (x0 >= x1 || y0 >= y1) return true;
+
+  const bool clockwise = area > 0;
+  const long long sign = clockwise ? 1 : -1;
+  area = std::abs(area);
+  // Weights of corners 0, 1, 2 at a pixel centre and their steps one pixel right.
+  const Fixed& d0 = d[0];
+  const Fixed& d1 = d[1];
+  const Fixed& d2 = d[2];
+  const long long step[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
+  const long long bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1, TopLeft(d2, d0, clockwise) ? 0 : -1,
+                             TopLeft(d0, d1, clockwise) ? 0 : -1};
+  const long long s20x = s[0].x - s[2].x, s21x = s[1].x - s[2].x, s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
+  const long long stepX = step[0] * s20x + step[1] * s21x, stepY = step[0] * s20y + step[1] * s21y;
+
+  const SDL_Color c = v0.color;
+  const bool redFirst = RedFirst(surface->format->format);
+  const Modulate m{
+      {redFirst ? c.r : c.b, c.g, redFirst ? c.b : c.r}, c.a, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
+  const bool copy = !blend && t.format == surface->format->format && !m.color && !m.alpha;
+  const bool targetAlpha = surface->format->Amask != 0;
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = y0; y < y1; ++y) {
+    const long long py = 2LL * y + 1, px = 2LL * x0 + 1;
+    const long long w[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
+    // The pixels of this row whose weights all pass: w + x * step + bias >= 0.
+    long long lo = 0, hi = x1 - x0 - 1;
+    for (int i = 0; i < 3 && lo <= hi; ++i) {
+      const long long k = w[i] + bias[i];
+      if (step[i] > 0)
+        lo = std::max(lo, -FloorDiv(k, step[i]));
+      else if (step[i] < 0)
+        hi = std::min(hi, FloorDiv(k, -step[i]));
+      else if (k < 0)
+        hi = -1;
+    }
+    if (lo > hi) continue;
+    const long long w0 = w[0] + lo * step[0], w1 = w[1] + lo * step[1];
+    Quotient sx(w0 * s20x + w1 * s21x + s[2].x * area, stepX, area);
+    Quotient sy(w0 * s20y + w1 * s21y + s[2].y * area, stepY, area);
+    std::uint8_t* out = base + y * surface->pitch + (x0 + lo) * 4;
+    const int n = static_cast<int>(hi - lo + 1);
+    if (copy) {
+      for (int i = 0; i < n; ++i, out += 4) {
+        std::copy_n(t.pixels + sy.q * t.pitch + sx.q * 4, 4, out);
+        sx.Next();
+        sy.Next();
+      }
+    } else if (blend) {
+      targetAlpha ? TexelSpan<true, true>(out, n, sx, sy, t, m) : TexelSpan<true, false>(out, n, sx, sy, t, m);
+    } else {
+      targetAlpha ? TexelSpan<false, true>(out, n, sx, sy, t, m) : TexelSpan<false, false>(out, n, sx, sy, t, m);
+    }
+  }
+  return true;
+}
+
+// How SDL_RenderGeometry hands a batch to the software renderer: a triangle that makes an upright
+// rectangle with the one before it (two corners shared, one colour) becomes a copy of the texture;
+// any other is drawn as a triangle. Corners equal to one of the previous triangle's count as that one.
+struct GeometryStep {
+  int k[3];  // a triangle's vertices
+  int six;   // >= 0: the first of the previous triangle's (six vertices for a copy)
+};
+
+bool PlanGeometry(const SDL_Vertex* v, int count, std::vector<GeometryStep>& steps) {
+  auto same = [&](int a, int b) {
+    return v[a].position.x == v[b].position.x && v[a].position.y == v[b].position.y &&
+           v[a].tex_coord.x == v[b].tex_coord.x && v[a].tex_coord.y == v[b].tex_coord.y &&
+           SameColor(v[a].color, v[b].color);
+  };
+  int prev[3] = {-1, -1, -1};
+  auto remap = [&](int k) {
+    if (prev[0] == -1) return k;
+    for (const int p : prev)
+      if (same(p, k)) return p;
+    return k;
+  };
+  steps.clear();
+  for (int i = 0; i + 2 < count; i += 3) {
+    const int k[3] = {remap(i), remap(i + 1), remap(i + 2)};
+    if (prev[0] == -1) {
+      std::copy_n(k, 3, prev);
+      continue;
+    }
+    int shared = 0;
+    for (const int p : prev) shared += p == k[0] || p == k[1] || p == k[2];
+    bool quad = shared == 2;
+    if (quad) {
+      // A previous triangle with a corner twice is one whose copy SDL would judge from earlier ones.
+      if (prev[0] == prev[1] || prev[1] == prev[2] || prev[0] == prev[2]) return false;
+      auto x = [&](int j) { return v[j].position.x; };
+      auto y = [&](int j) { return v[j].position.y; };
+      const int a = (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+                        ? (x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2])
+                        : (x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2]);
+      const int b = (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+                        ? (x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2])
+                        : (x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2]);
+      auto other = [&](const int* t) { return t[0] != a && t[0] != b ? t[0] : t[1] != a && t[1] != b ? t[1] : t[2]; };
+      const int c = other(k), c2 = other(prev);
+      auto corner = [&](int j) { return (x(a) == x(j) && y(b) == y(j)) || (y(a) == y(j) && x(b) == x(j)); };
+      quad = corner(c) && corner(c2) && SameColor(v[a].color, v[b].color) && SameColor(v[a].color, v[c].color) &&
+             SameColor(v[a].color, v[c2].color);
+    }
+    if (quad) {
+      steps.push_back(GeometryStep{{prev[0], prev[1], prev[2]}, 0});
+      steps.push_back(GeometryStep{{k[0], k[1], k[2]}, 1});
+      prev[0] = -1;
+    } else {
+      steps.push_back(GeometryStep{{prev[0], prev[1], prev[2]}, -1});
+      std::copy_n(k, 3, prev);
+    }
+  }
+  if (prev[0] != -1) steps.push_back(GeometryStep{{prev[0], prev[1], prev[2]}, -1});
+  return true;
+}
 
 }  // namespace
 
@@ -118,6 +355,34 @@ bool SurfaceBlend::FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Col
   paint.opaque = false;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
   for (int row = y0; row < y1; ++row) paint.Span(base + row * surface->pitch + x0 * 4, x1 - x0);
+  return true;
+}
+
+bool SurfaceBlend::TexturedTriangles(SDL_Surface* surface, const Texels& texture, bool blend, const SDL_Vertex* v,
+                                     int count, const DrawBySdl& bySdl) {
+  if (!CanDrawOn(surface) || !texture.pixels || texture.width <= 0 || texture.height <= 0) return false;
+  const Uint32 f = surface->format->format;
+  const Uint32 kept = RedFirst(f) ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  if (texture.format != kept) return false;
+  // What SDL refuses as a whole.
+  if (count < 3 || count % 3 != 0) return true;
+  for (int i = 0; i < count; ++i) {
+    const SDL_FPoint uv = v[i].tex_coord;
+    if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) return true;
+  }
+  static std::vector<GeometryStep> steps;
+  if (!PlanGeometry(v, count, steps)) return false;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const GeometryStep& st = steps[i];
+    if (st.six == 0) {  // this triangle and the next: SDL's copy
+      const GeometryStep& next = steps[++i];
+      const SDL_Vertex six[6] = {v[st.k[0]], v[st.k[1]], v[st.k[2]], v[next.k[0]], v[next.k[1]], v[next.k[2]]};
+      bySdl(six, 6);
+    } else if (!TexturedTriangle(surface, texture, blend, v[st.k[0]], v[st.k[1]], v[st.k[2]])) {
+      const SDL_Vertex three[3] = {v[st.k[0]], v[st.k[1]], v[st.k[2]]};
+      bySdl(three, 3);
+    }
+  }
   return true;
 }
 

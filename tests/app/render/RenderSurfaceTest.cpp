@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <SDL.h>
 
+#include "app/render/SoftwareDevice.h"
 #include "app/render/SurfaceBlend.h"
 
 namespace cr::test {
@@ -72,6 +74,156 @@ TEST(RenderSurfaceTest, OpaqueTrianglesAreWrittenAndClippedToTheSurface) {
   SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
   EXPECT_FALSE(SurfaceBlend::FillTriangles(other, tri, 3));
   SDL_FreeSurface(other);
+}
+
+// One picture drawn twice: by SDL's software renderer alone, and by the device on the surface it
+// draws on directly, from textures in the same byte order.
+struct TwoWays {
+  static constexpr int kW = 64, kH = 48;
+  SDL_Surface* sdlSurface;
+  SDL_Surface* ourSurface;
+  SDL_Renderer* sdlRenderer;
+  SDL_Renderer* ourRenderer;
+  explicit TwoWays(Uint32 format)
+      : sdlSurface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format)),
+        ourSurface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format)),
+        sdlRenderer(SDL_CreateSoftwareRenderer(sdlSurface)),
+        ourRenderer(SDL_CreateSoftwareRenderer(ourSurface)) {}
+  ~TwoWays() {
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyRenderer(ourRenderer);
+    SDL_FreeSurface(sdlSurface);
+    SDL_FreeSurface(ourSurface);
+  }
+  // Rows that differ (all 32 bits of each pixel). `bySdl(renderer, texture)` draws with SDL's calls,
+  // `byDevice(device, texture)` the same with the device.
+  template <typename BySdl, typename ByDevice>
+  int Differences(const std::vector<std::uint8_t>& rgba, int tw, int th, BySdl bySdl, ByDevice byDevice) {
+    SoftwareDevice device(ourRenderer, ourSurface);
+    device.Clear(SDL_Color{40, 90, 160, 255});
+    DeviceTexture* ours = device.CreateTexture(tw, th);
+    device.UpdateTexture(ours, rgba.data(), tw, th);
+    byDevice(device, ours);
+    device.Flush();
+
+    Uint32 format = 0;
+    SDL_QueryTexture(SoftwareDevice::Sdl(ours), &format, nullptr, nullptr, nullptr);
+    SDL_Texture* t = SDL_CreateTexture(sdlRenderer, format, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), tw, th, 32, tw * 4,
+                                                          SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* kept = SDL_ConvertSurfaceFormat(pic, format, 0);
+    SDL_UpdateTexture(t, nullptr, kept->pixels, kept->pitch);
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer, 40, 90, 160, 255);
+    SDL_RenderClear(sdlRenderer);
+    bySdl(sdlRenderer, t);
+    SDL_RenderFlush(sdlRenderer);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(pic);
+    device.DestroyTexture(ours);
+
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      differ += std::memcmp(static_cast<std::uint8_t*>(sdlSurface->pixels) + y * sdlSurface->pitch,
+                            static_cast<std::uint8_t*>(ourSurface->pixels) + y * ourSurface->pitch, kW * 4) != 0;
+    return differ;
+  }
+};
+
+std::vector<std::uint8_t> Picture(int w, int h, std::mt19937& rng) {
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(rng());
+  for (std::size_t i = 3; i < p.size(); i += 16) p[i] = 255;  // opaque and clear texels too
+  for (std::size_t i = 7; i < p.size(); i += 16) p[i] = 0;
+  return p;
+}
+
+TEST(RenderSurfaceTest, TexturedTrianglesDrawnDirectlyAreSdlsPixelForPixel) {
+  // Random triangles over and past the edges (fractional corners, either winding), texture
+  // coordinates on the texture's edges too, each blend, tint and target byte order, some batches
+  // under a clip rectangle; and upright rectangles of two triangles, which SDL draws as copies
+  // between the triangles around them.
+  struct Case {
+    Uint32 format;
+    Blend blend;
+    SDL_Color tint;
+  };
+  const SDL_Color white{255, 255, 255, 255}, tinted{200, 120, 40, 255}, faded{255, 255, 255, 140},
+      both{90, 200, 255, 77};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> x(-20, TwoWays::kW + 20), y(-20, TwoWays::kH + 20), uv(0, 1);
+  const float edges[] = {0, 1, 0.5f};
+  for (const Case& c :
+       {Case{SDL_PIXELFORMAT_ARGB8888, Blend::None, white}, Case{SDL_PIXELFORMAT_ARGB8888, Blend::Alpha, white},
+        Case{SDL_PIXELFORMAT_ARGB8888, Blend::Alpha, both}, Case{SDL_PIXELFORMAT_ARGB8888, Blend::None, tinted},
+        Case{SDL_PIXELFORMAT_XRGB8888, Blend::None, white}, Case{SDL_PIXELFORMAT_XRGB8888, Blend::Alpha, faded},
+        Case{SDL_PIXELFORMAT_ABGR8888, Blend::Alpha, tinted}, Case{SDL_PIXELFORMAT_XBGR8888, Blend::None, both}}) {
+    for (int batch = 0; batch < 12; ++batch) {
+      std::vector<SDL_Vertex> v;
+      for (int t = 0; t < 9; ++t) {
+        if (t % 4 == 3) {  // an upright rectangle
+          const float x0 = x(rng), y0 = y(rng), x1 = x0 + 5 + uv(rng) * 30, y1 = y0 + 5 + uv(rng) * 20;
+          const float u0 = uv(rng) * 0.5f, u1 = 0.5f + uv(rng) * 0.5f;
+          const SDL_Vertex a{{x0, y0}, c.tint, {u0, u0}}, b{{x1, y0}, c.tint, {u1, u0}}, d{{x1, y1}, c.tint, {u1, u1}},
+              e{{x0, y1}, c.tint, {u0, u1}};
+          v.insert(v.end(), {a, b, d, a, d, e});
+          continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const float u = batch % 3 == 0 ? edges[rng() % 3] : uv(rng), w = batch % 3 == 0 ? edges[rng() % 3] : uv(rng);
+          v.push_back(SDL_Vertex{{x(rng), y(rng)}, c.tint, {u, w}});
+        }
+        // (three corners on the far edge are the case where SDL reads past the texture)
+        SDL_Vertex* tri = &v[v.size() - 3];
+        if (tri[0].tex_coord.x == 1 && tri[1].tex_coord.x == 1 && tri[2].tex_coord.x == 1) tri[0].tex_coord.x = 0.5f;
+        if (tri[0].tex_coord.y == 1 && tri[1].tex_coord.y == 1 && tri[2].tex_coord.y == 1) tri[0].tex_coord.y = 0.5f;
+      }
+      TwoWays two(c.format);
+      const int tw = 7 + static_cast<int>(rng() % 40), th = 5 + static_cast<int>(rng() % 30);
+      const SDL_Rect clip{7, 5, 40, 30};
+      const bool clipped = batch % 4 == 1;
+      const int differ = two.Differences(
+          Picture(tw, th, rng), tw, th,
+          [&](SDL_Renderer* r, SDL_Texture* t) {
+            if (clipped) SDL_RenderSetClipRect(r, &clip);
+            SDL_SetTextureBlendMode(t, c.blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+          },
+          [&](SoftwareDevice& d, DeviceTexture* t) {
+            if (clipped) {
+              SDL_RenderSetClipRect(d.sdl(), &clip);
+              SDL_RenderFillRect(d.sdl(), nullptr);  // (SDL's surface takes the clip with its next draw)
+            }
+            d.Triangles(t, c.blend, v.data(), static_cast<int>(v.size()));
+          });
+      EXPECT_EQ(differ, 0) << "format " << SDL_GetPixelFormatName(c.format) << ", blend " << static_cast<int>(c.blend)
+                           << ", batch " << batch;
+    }
+  }
+}
+
+TEST(RenderSurfaceTest, ATexturedTriangleAlongTheTexturesFarEdgeTakesItsLastRow) {
+  // All three corners at v = 1: SDL reads the row past the texture; here it is the last row.
+  TwoWays two(SDL_PIXELFORMAT_ARGB8888);
+  SoftwareDevice device(two.ourRenderer, two.ourSurface);
+  device.Clear(SDL_Color{0, 0, 0, 255});
+  std::vector<std::uint8_t> rgba(4 * 4 * 4, 0);
+  for (int x = 0; x < 4; ++x) {
+    std::uint8_t* last = &rgba[(3 * 4 + x) * 4];
+    last[0] = 10;
+    last[1] = 200;
+    last[2] = 30;
+    last[3] = 255;
+  }
+  DeviceTexture* t = device.CreateTexture(4, 4);
+  device.UpdateTexture(t, rgba.data(), 4, 4);
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Vertex tri[3] = {{{2, 2}, white, {0, 1}}, {{40, 4}, white, {1, 1}}, {{6, 30}, white, {0.5f, 1}}};
+  device.Triangles(t, Blend::Alpha, tri, 3);
+  device.Flush();
+  EXPECT_EQ(static_cast<std::uint32_t*>(two.ourSurface->pixels)[10 * (two.ourSurface->pitch / 4) + 10], 0xff0ac81eu);
+  device.DestroyTexture(t);
 }
 
 }  // namespace
