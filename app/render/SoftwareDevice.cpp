@@ -103,6 +103,7 @@ void SoftwareDevice::Triangles(DeviceTexture* texture, Blend blend, const SDL_Ve
     SurfaceBlend::Texels texels;
     if (surface_ && Texels(t, texels)) {
       SDL_RenderFlush(renderer_);
+      ClipSurface();
       const auto bySdl = [&](const SDL_Vertex* v, int n) {
         SDL_RenderGeometry(renderer_, t, v, n, nullptr, 0);
         SDL_RenderFlush(renderer_);

@@ -372,17 +372,27 @@ bool SurfaceBlend::TexturedTriangles(SDL_Surface* surface, const Texels& texture
   }
   static std::vector<GeometryStep> steps;
   if (!PlanGeometry(v, count, steps)) return false;
+  // Copies in a row go to SDL in one call (each starts its judgement afresh, as SDL's next would).
+  static std::vector<SDL_Vertex> copies;
+  copies.clear();
+  auto sendCopies = [&] {
+    if (!copies.empty()) bySdl(copies.data(), static_cast<int>(copies.size()));
+    copies.clear();
+  };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const GeometryStep& st = steps[i];
     if (st.six == 0) {  // this triangle and the next: SDL's copy
       const GeometryStep& next = steps[++i];
-      const SDL_Vertex six[6] = {v[st.k[0]], v[st.k[1]], v[st.k[2]], v[next.k[0]], v[next.k[1]], v[next.k[2]]};
-      bySdl(six, 6);
-    } else if (!TexturedTriangle(surface, texture, blend, v[st.k[0]], v[st.k[1]], v[st.k[2]])) {
+      copies.insert(copies.end(), {v[st.k[0]], v[st.k[1]], v[st.k[2]], v[next.k[0]], v[next.k[1]], v[next.k[2]]});
+      continue;
+    }
+    sendCopies();
+    if (!TexturedTriangle(surface, texture, blend, v[st.k[0]], v[st.k[1]], v[st.k[2]])) {
       const SDL_Vertex three[3] = {v[st.k[0]], v[st.k[1]], v[st.k[2]]};
       bySdl(three, 3);
     }
   }
+  sendCopies();
   return true;
 }
 

@@ -191,10 +191,7 @@ TEST(RenderSurfaceTest, TexturedTrianglesDrawnDirectlyAreSdlsPixelForPixel) {
             SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
           },
           [&](SoftwareDevice& d, DeviceTexture* t) {
-            if (clipped) {
-              SDL_RenderSetClipRect(d.sdl(), &clip);
-              SDL_RenderFillRect(d.sdl(), nullptr);  // (SDL's surface takes the clip with its next draw)
-            }
+            if (clipped) d.SetClip(&clip);
             d.Triangles(t, c.blend, v.data(), static_cast<int>(v.size()));
           });
       EXPECT_EQ(differ, 0) << "format " << SDL_GetPixelFormatName(c.format) << ", blend " << static_cast<int>(c.blend)
