@@ -24,7 +24,7 @@ class TradeHand : public MonoBehaviour {
   static constexpr ChildSlot kNameChild{3, "Name"};
   static constexpr float kNamePlateHeight = 44;
   static constexpr int kNameFontMax = 20;
-  static constexpr int kNameFontMin = 14;
+  static constexpr int kNameFontMin = 12;
 
   // The name written on a button called "Card<i>" (player line i) or "Special<i>" (rival line i),
   // a word a line; empty for any other name.
