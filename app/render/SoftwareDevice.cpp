@@ -79,7 +79,9 @@ bool SoftwareDevice::Texels(SDL_Texture* texture, SurfaceBlend::Texels& out) {
 }
 
 void SoftwareDevice::DestroyTexture(DeviceTexture* texture) {
-  if (texture) SDL_DestroyTexture(Sdl(texture));
+  if (!texture) return;
+  stretched_.erase(Sdl(texture));
+  SDL_DestroyTexture(Sdl(texture));
 }
 
 void SoftwareDevice::Clear(SDL_Color c) {
@@ -123,7 +125,32 @@ void SoftwareDevice::Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL
   SDL_SetTextureBlendMode(t, Mode(blend));
   SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(t, mod.a);
+  if (blend == Blend::Alpha && surface_ && CopyDirectly(t, src, dst, mod)) return;
   SDL_RenderCopyF(renderer_, t, src, &dst);
+}
+
+bool SoftwareDevice::CopyDirectly(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod) {
+  SurfaceBlend::Texels texels;
+  if (!Texels(t, texels)) return false;
+  const SDL_Rect whole{0, 0, texels.width, texels.height};
+  const SDL_Rect s = src ? *src : whole;
+  // SDL's renderer cuts the rectangle to whole pixels towards zero.
+  const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  const SDL_Rect area = clipping_ ? clip_ : SDL_Rect{0, 0, surface_->w, surface_->h};
+  if (d.w <= 0 || d.h <= 0 || d.x < area.x || d.y < area.y || d.x + d.w > area.x + area.w ||
+      d.y + d.h > area.y + area.h || d.x + d.w > surface_->w || d.y + d.h > surface_->h || s.w <= 0 || s.h <= 0 ||
+      s.x < 0 || s.y < 0 || s.x + s.w > texels.width || s.y + s.h > texels.height)
+    return false;
+  const bool scaled = d.w != s.w || d.h != s.h;
+  const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  // Which blitter SDL takes depends on the texture's past: once it has been stretched, every copy
+  // goes through the generic ones; a plain 1:1 copy of one never stretched goes through another.
+  // The first stretch is SDL's own, so that its texture remembers it as before.
+  if (scaled && stretched_.insert(t).second) return false;
+  if (!scaled && !modulated) return false;
+  SDL_RenderFlush(renderer_);
+  ClipSurface();
+  return SurfaceBlend::CopyBlended(surface_, texels, s, d, mod);
 }
 
 void SoftwareDevice::FillRect(const SDL_FRect& rect, SDL_Color c, Blend blend) {

@@ -5,6 +5,7 @@
 // it directly (SurfaceBlend: the same pixels, many times faster), after what SDL has queued.
 //
 // Owns nothing of the renderer or the surface; the textures it makes belong to the renderer.
+#include <unordered_set>
 #include <vector>
 
 #include "app/render/DrawDevice.h"
@@ -46,11 +47,14 @@ class SoftwareDevice : public DrawDevice {
   void UpdatePart(DeviceTexture* texture, const SDL_Rect* part, const std::uint8_t* rgba, int width, int height);
   // The pixels of one of our textures (all are streaming, so SDL lends them).
   static bool Texels(SDL_Texture* texture, SurfaceBlend::Texels& out);
+  // A blended copy drawn straight into the surface where that gives SDL's pixels; false: SDL's to do.
+  bool CopyDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<Uint32> scratch_;
+  std::unordered_set<SDL_Texture*> stretched_;  // textures SDL has copied scaled (so it blits them generically)
   // The clip, for what SurfaceBlend draws past SDL's renderer; `nowhere_` for an empty one.
   bool clipping_ = false;
   bool nowhere_ = false;

@@ -4,7 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cr {
 
@@ -104,40 +109,132 @@ struct Modulate {
   bool color, alpha;
 };
 
-// One row's span of texels onto the target, SDL's slow-blit arithmetic (every division by 255 cut
-// down): colour and alpha modulated, the colour premultiplied by a translucent alpha, then
+// One texel onto one target pixel, SDL's slow-blit arithmetic (every division by 255 cut down):
+// colour and alpha modulated, the colour premultiplied by a translucent alpha, then
 // d = s + d * (255 - a) / 255. A target without alpha reads as opaque and gets a zero pad byte.
 template <bool kBlend, bool kTargetAlpha>
+inline void TexelOver(std::uint8_t* d, const std::uint8_t* s, const Modulate& m) {
+  unsigned c0 = s[0], c1 = s[1], c2 = s[2], a = s[3];
+  if (m.color) {
+    c0 = Mul255(static_cast<std::uint16_t>(c0 * m.c[0]));
+    c1 = Mul255(static_cast<std::uint16_t>(c1 * m.c[1]));
+    c2 = Mul255(static_cast<std::uint16_t>(c2 * m.c[2]));
+  }
+  if (m.alpha) a = Mul255(static_cast<std::uint16_t>(a * m.a));
+  if constexpr (kBlend) {
+    if (a < 255) {
+      c0 = Mul255(static_cast<std::uint16_t>(c0 * a));
+      c1 = Mul255(static_cast<std::uint16_t>(c1 * a));
+      c2 = Mul255(static_cast<std::uint16_t>(c2 * a));
+    }
+    const unsigned inv = 255 - a;
+    d[0] = static_cast<std::uint8_t>(c0 + Mul255(static_cast<std::uint16_t>(inv * d[0])));
+    d[1] = static_cast<std::uint8_t>(c1 + Mul255(static_cast<std::uint16_t>(inv * d[1])));
+    d[2] = static_cast<std::uint8_t>(c2 + Mul255(static_cast<std::uint16_t>(inv * d[2])));
+    d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a + Mul255(static_cast<std::uint16_t>(inv * d[3]))) : 0;
+  } else {
+    d[0] = static_cast<std::uint8_t>(c0);
+    d[1] = static_cast<std::uint8_t>(c1);
+    d[2] = static_cast<std::uint8_t>(c2);
+    d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a) : 0;
+  }
+}
+
+#if defined(__SSE2__)
+// Four texels over four target pixels at once, the same arithmetic as TexelOver in 16-bit lanes.
+// (Modulating by 255 and premultiplying by an alpha of 255 leave a byte as it is, so every lane
+// takes every step.)
+struct Over4 {
+  __m128i mod;        // c0 c1 c2 a of the modulation, twice (a lane is 255 where nothing modulates)
+  __m128i alphaLane;  // 0xffff in each pixel's alpha lane
+
+  explicit Over4(const Modulate& m)
+      : mod(_mm_setr_epi16(static_cast<short>(m.color ? m.c[0] : 255), static_cast<short>(m.color ? m.c[1] : 255),
+                           static_cast<short>(m.color ? m.c[2] : 255), static_cast<short>(m.alpha ? m.a : 255),
+                           static_cast<short>(m.color ? m.c[0] : 255), static_cast<short>(m.color ? m.c[1] : 255),
+                           static_cast<short>(m.color ? m.c[2] : 255), static_cast<short>(m.alpha ? m.a : 255))),
+        alphaLane(_mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1)) {}
+
+  static __m128i Div255(__m128i t) {  // t / 255 rounded down, t <= 65025
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+  }
+  // Two pixels (eight lanes) of texels s over target d.
+  template <bool kBlend, bool kTargetAlpha>
+  __m128i Two(__m128i s, __m128i d) const {
+    s = Div255(_mm_mullo_epi16(s, mod));
+    if constexpr (!kBlend) return s;
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    // Colour lanes times alpha, the alpha lane times 255 (itself).
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+    s = Div255(_mm_mullo_epi16(s, by));
+    if constexpr (!kTargetAlpha) d = _mm_or_si128(d, _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+    return _mm_add_epi16(s, Div255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d)));
+  }
+  template <bool kBlend, bool kTargetAlpha>
+  void Four(std::uint8_t* out, __m128i texels) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i lo = Two<kBlend, kTargetAlpha>(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = Two<kBlend, kTargetAlpha>(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(dst, zero));
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if constexpr (!kTargetAlpha) r = _mm_and_si128(r, _mm_set1_epi32(0x00ffffff));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+  }
+};
+
+inline std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+#endif
+
+// One row's span of a triangle's texels onto the target.
+template <bool kBlend, bool kTargetAlpha>
 void TexelSpan(std::uint8_t* d, int n, Quotient& sx, Quotient& sy, const SurfaceBlend::Texels& t, const Modulate& m) {
-  for (int i = 0; i < n; ++i, d += 4) {
-    const std::uint8_t* s = t.pixels + sy.q * t.pitch + sx.q * 4;
-    unsigned c0 = s[0], c1 = s[1], c2 = s[2], a = s[3];
-    if (m.color) {
-      c0 = Mul255(static_cast<std::uint16_t>(c0 * m.c[0]));
-      c1 = Mul255(static_cast<std::uint16_t>(c1 * m.c[1]));
-      c2 = Mul255(static_cast<std::uint16_t>(c2 * m.c[2]));
+  int i = 0;
+#if defined(__SSE2__)
+  const Over4 over(m);
+  for (; i + 4 <= n; i += 4, d += 16) {
+    std::uint32_t px[4];
+    for (std::uint32_t& p : px) {
+      p = Load32(t.pixels + sy.q * t.pitch + sx.q * 4);
+      sx.Next();
+      sy.Next();
     }
-    if (m.alpha) a = Mul255(static_cast<std::uint16_t>(a * m.a));
-    if constexpr (kBlend) {
-      if (a < 255) {
-        c0 = Mul255(static_cast<std::uint16_t>(c0 * a));
-        c1 = Mul255(static_cast<std::uint16_t>(c1 * a));
-        c2 = Mul255(static_cast<std::uint16_t>(c2 * a));
-      }
-      const unsigned inv = 255 - a;
-      d[0] = static_cast<std::uint8_t>(c0 + Mul255(static_cast<std::uint16_t>(inv * d[0])));
-      d[1] = static_cast<std::uint8_t>(c1 + Mul255(static_cast<std::uint16_t>(inv * d[1])));
-      d[2] = static_cast<std::uint8_t>(c2 + Mul255(static_cast<std::uint16_t>(inv * d[2])));
-      d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a + Mul255(static_cast<std::uint16_t>(inv * d[3]))) : 0;
-    } else {
-      d[0] = static_cast<std::uint8_t>(c0);
-      d[1] = static_cast<std::uint8_t>(c1);
-      d[2] = static_cast<std::uint8_t>(c2);
-      d[3] = kTargetAlpha ? static_cast<std::uint8_t>(a) : 0;
-    }
+    over.Four<kBlend, kTargetAlpha>(d, _mm_setr_epi32(static_cast<int>(px[0]), static_cast<int>(px[1]),
+                                                      static_cast<int>(px[2]), static_cast<int>(px[3])));
+  }
+#endif
+  for (; i < n; ++i, d += 4) {
+    TexelOver<kBlend, kTargetAlpha>(d, t.pixels + sy.q * t.pitch + sx.q * 4, m);
     sx.Next();
     sy.Next();
   }
+}
+
+// One row of a copy: texel x = (start + i * step) >> 16.
+template <bool kTargetAlpha>
+void CopyRow(std::uint8_t* d, int n, const std::uint8_t* row, std::uint32_t start, std::uint32_t step,
+             const Modulate& m) {
+  std::uint32_t pos = start;
+  int i = 0;
+#if defined(__SSE2__)
+  const Over4 over(m);
+  for (; i + 4 <= n; i += 4, d += 16, pos += 4 * step) {
+    const std::uint32_t p0 = Load32(row + (pos >> 16) * 4), p1 = Load32(row + ((pos + step) >> 16) * 4),
+                        p2 = Load32(row + ((pos + 2 * step) >> 16) * 4),
+                        p3 = Load32(row + ((pos + 3 * step) >> 16) * 4);
+    over.Four<true, kTargetAlpha>(
+        d, _mm_setr_epi32(static_cast<int>(p0), static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3)));
+  }
+#endif
+  for (; i < n; ++i, d += 4, pos += step) TexelOver<true, kTargetAlpha>(d, row + (pos >> 16) * 4, m);
+}
+
+Modulate ModulateBy(SDL_Color c, bool redFirst) {
+  return Modulate{
+      {redFirst ? c.r : c.b, c.g, redFirst ? c.b : c.r}, c.a, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
 }
 
 // One triangle as SDL_SW_BlitTriangle draws it; false when it is one to leave to SDL.
@@ -189,10 +286,7 @@ bool TexturedTriangle(SDL_Surface* surface, const SurfaceBlend::Texels& t, bool 
   const long long s20x = s[0].x - s[2].x, s21x = s[1].x - s[2].x, s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
   const long long stepX = step[0] * s20x + step[1] * s21x, stepY = step[0] * s20y + step[1] * s21y;
 
-  const SDL_Color c = v0.color;
-  const bool redFirst = RedFirst(surface->format->format);
-  const Modulate m{
-      {redFirst ? c.r : c.b, c.g, redFirst ? c.b : c.r}, c.a, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
+  const Modulate m = ModulateBy(v0.color, RedFirst(surface->format->format));
   const bool copy = !blend && t.format == surface->format->format && !m.color && !m.alpha;
   const bool targetAlpha = surface->format->Amask != 0;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
@@ -355,6 +449,34 @@ bool SurfaceBlend::FillRect(SDL_Surface* surface, const SDL_FRect& rect, SDL_Col
   paint.opaque = false;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
   for (int row = y0; row < y1; ++row) paint.Span(base + row * surface->pitch + x0 * 4, x1 - x0);
+  return true;
+}
+
+bool SurfaceBlend::CopyBlended(SDL_Surface* surface, const Texels& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                               SDL_Color mod) {
+  if (!CanDrawOn(surface) || !texture.pixels) return false;
+  const Uint32 f = surface->format->format;
+  if (texture.format != (RedFirst(f) ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888)) return false;
+  const SDL_Rect& clip = surface->clip_rect;
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texture.width ||
+      src.y + src.h > texture.height || dst.w <= 0 || dst.h <= 0 || dst.x < clip.x || dst.y < clip.y ||
+      dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h)
+    return false;
+  // SDL's generic blitters step through the texture in 16.16 from the middle of the first pixel.
+  const std::uint32_t stepX = static_cast<std::uint32_t>((src.w << 16) / dst.w);
+  const std::uint32_t stepY = static_cast<std::uint32_t>((src.h << 16) / dst.h);
+  const Modulate m = ModulateBy(mod, RedFirst(f));
+  const bool targetAlpha = surface->format->Amask != 0;
+  const std::uint8_t* first = texture.pixels + src.y * texture.pitch + src.x * 4;
+  auto* out = static_cast<std::uint8_t*>(surface->pixels) + dst.y * surface->pitch + dst.x * 4;
+  std::uint32_t posY = stepY / 2;
+  for (int j = 0; j < dst.h; ++j, posY += stepY, out += surface->pitch) {
+    const std::uint8_t* row = first + (posY >> 16) * texture.pitch;
+    if (targetAlpha)
+      CopyRow<true>(out, dst.w, row, stepX / 2, stepX, m);
+    else
+      CopyRow<false>(out, dst.w, row, stepX / 2, stepX, m);
+  }
   return true;
 }
 

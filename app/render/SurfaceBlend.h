@@ -12,6 +12,8 @@
 //                  barycentric weights, the vertex colour multiplied in, blended with SDL's arithmetic
 //                  (SDL tests every pixel of a triangle's box and divides twice a pixel; this walks
 //                  each row's span and steps the divisions).
+//   CopyBlended    a texture's rectangle scaled into a whole-pixel rectangle, as SDL's generic
+//                  blitters copy it (nearest texels in 16.16 steps, the same arithmetic).
 // Callers flush the SDL renderer first, so what it has queued lands underneath.
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,14 @@ class SurfaceBlend {
   // surface's byte order; the caller then draws through SDL.
   static bool TexturedTriangles(SDL_Surface* surface, const Texels& texture, bool blend, const SDL_Vertex* vertices,
                                 int count, const DrawBySdl& bySdl);
+  // `src` of `texture` into `dst`, each texel times `mod`, blended over the target: what
+  // SDL_RenderCopy of a texture in SDL_BLENDMODE_BLEND gives where SDL takes its generic blitters
+  // (the caller knows when: a colour or alpha modulation, or a scaled copy of a texture SDL has
+  // stretched before; a plain 1:1 copy of one it never stretched is blended another way). False,
+  // drawing nothing, when `dst` is not wholly inside the surface's clip rectangle, `src` not inside
+  // the texture, or as for TexturedTriangles.
+  static bool CopyBlended(SDL_Surface* surface, const Texels& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                          SDL_Color mod);
   static bool CanDrawOn(const SDL_Surface* surface);
 };
 

@@ -200,6 +200,53 @@ TEST(RenderSurfaceTest, TexturedTrianglesDrawnDirectlyAreSdlsPixelForPixel) {
   }
 }
 
+TEST(RenderSurfaceTest, BlendedCopiesDrawnDirectlyAreSdlsPixelForPixel) {
+  // The same copies one after the other, SDL's and the device's: stretched and shrunk, 1:1 with a
+  // tint or a fade, 1:1 plain (which SDL blends another way until the texture was once stretched),
+  // parts of the texture, fractional rectangles, some reaching past the surface or a clip.
+  struct Copy {
+    SDL_Rect src;  // w == 0: the whole texture
+    SDL_FRect dst;
+    SDL_Color mod;
+  };
+  const SDL_Color white{255, 255, 255, 255}, tint{190, 120, 255, 153}, fade{255, 255, 255, 90};
+  const std::vector<Copy> copies = {
+      {{0, 0, 0, 0}, {3, 4, 24, 18}, white},        {{0, 0, 0, 0}, {5.7f, 2.2f, 50.6f, 41.9f}, tint},
+      {{2, 3, 9, 7}, {10, 9, 33, 27}, fade},        {{0, 0, 0, 0}, {1, 1, 12, 10}, tint},
+      {{0, 0, 0, 0}, {20, 15, 24, 18}, white},      {{4, 2, 12, 10}, {30.4f, 20.6f, 12, 10}, fade},
+      {{0, 0, 0, 0}, {-6, 30, 40, 30}, tint},       {{0, 0, 0, 0}, {40, 30, 30, 30}, white},
+      {{1, 1, 20, 15}, {8, 12, 5.5f, 4.5f}, white}, {{0, 0, 0, 0}, {0, 0, 64, 48}, fade},
+  };
+  std::mt19937 rng(9);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_XBGR8888}) {
+    for (const bool clipped : {false, true}) {
+      TwoWays two(format);
+      const SDL_Rect clip{6, 5, 44, 34};
+      auto draw = [&](auto&& copy) {
+        for (const Copy& c : copies) copy(c.src.w ? &c.src : nullptr, c.dst, c.mod);
+      };
+      const int differ = two.Differences(
+          Picture(24, 18, rng), 24, 18,
+          [&](SDL_Renderer* r, SDL_Texture* t) {
+            if (clipped) SDL_RenderSetClipRect(r, &clip);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            draw([&](const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod) {
+              SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+              SDL_SetTextureAlphaMod(t, mod.a);
+              SDL_RenderCopyF(r, t, src, &dst);
+            });
+          },
+          [&](SoftwareDevice& d, DeviceTexture* t) {
+            if (clipped) d.SetClip(&clip);
+            draw([&](const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod) {
+              d.Copy(t, src, dst, mod, Blend::Alpha);
+            });
+          });
+      EXPECT_EQ(differ, 0) << SDL_GetPixelFormatName(format) << (clipped ? ", clipped" : "");
+    }
+  }
+}
+
 TEST(RenderSurfaceTest, ATexturedTriangleAlongTheTexturesFarEdgeTakesItsLastRow) {
   // All three corners at v = 1: SDL reads the row past the texture; here it is the last row.
   TwoWays two(SDL_PIXELFORMAT_ARGB8888);
