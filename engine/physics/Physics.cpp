@@ -71,15 +71,20 @@ void ForgetOverlaps(Collider& c) {
   std::erase_if(ThePhysicsWorld().current, [&c](const Pair& p) { return p.ca == &c || p.cb == &c; });
 }
 
-// The world, made at first use; making it puts the physics step into the frame loop (where the
-// first collider or body has put it already, unless the game set the ground before making one).
+// Made before the program starts, as the registry, so that colliders of an engine still alive when
+// the program ends find it there when they leave.
+constinit PhysicsWorld thePhysicsWorld;
+
+// The world; its first use puts the physics step into the frame loop (where the first collider or
+// body has put it already, unless the game set the ground before making one).
 PhysicsWorld& ThePhysicsWorld() {
-  static PhysicsWorld w = [] {
+  static const bool joined = [] {
     RegisterFrameModule(kPhysicsStep);
     PhysicsRegistry::Get().colliderLeft = &ForgetOverlaps;
-    return PhysicsWorld{};
+    return true;
   }();
-  return w;
+  (void)joined;
+  return thePhysicsWorld;
 }
 
 float Axis(const Vector3& v, int axis) { return v[axis]; }

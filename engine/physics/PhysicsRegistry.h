@@ -24,10 +24,7 @@ struct PhysicsRegistry {
   // if it comes back still overlapping).
   void (*colliderLeft)(Collider& c) = nullptr;
 
-  static PhysicsRegistry& Get() {
-    static PhysicsRegistry registry;
-    return registry;
-  }
+  static PhysicsRegistry& Get();
 
   // Empties the lists and starts the numbering again (the members' slots are the caller's to
   // clear); colliderLeft stays.
@@ -37,5 +34,13 @@ struct PhysicsRegistry {
     colliderLeft = left;
   }
 };
+
+namespace detail {
+// Made before the program starts (constant initialisation) and so gone only after everything made
+// while it runs: colliders of an engine still alive when the program ends leave a list still there.
+inline constinit PhysicsRegistry physicsRegistry;
+}  // namespace detail
+
+inline PhysicsRegistry& PhysicsRegistry::Get() { return detail::physicsRegistry; }
 
 }  // namespace cr

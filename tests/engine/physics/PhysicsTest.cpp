@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -198,6 +199,19 @@ TEST_F(PhysicsTest, DestroyInsideAFrameTakesEffectAtTheEndAndTheOverlapIsForgott
   EXPECT_EQ(Enters(runner), 1);
   EXPECT_EQ(Engine::Get().Find("Gem"), nullptr);
   EXPECT_EQ(Physics::colliderCount(), 1u);
+}
+
+// A program that ends with its engine still holding colliders and their overlaps (a tool that never
+// resets) ends cleanly: as the engine goes at exit, the colliders leave a physics world still there.
+TEST_F(PhysicsTest, AProgramEndingWithCollidersStillAliveEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        Box("trigger", {0, 0, 0}, {1, 1, 1}, true);
+        Body(Box("mover", {0, 0, 0}, {1, 1, 1}, false), true);
+        Frames(3);
+        std::exit(Physics::triggerEnterCount() == 1 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PhysicsTest, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
