@@ -1,5 +1,7 @@
 #include "app/render/SoftwareDevice.h"
 
+#include <algorithm>
+
 namespace cr {
 
 namespace {
@@ -12,6 +14,9 @@ SoftwareDevice::SoftwareDevice(SDL_Renderer* renderer, SDL_Surface* surface) : r
   if (surface && surface->format &&
       (surface->format->format == SDL_PIXELFORMAT_ABGR8888 || surface->format->format == SDL_PIXELFORMAT_XBGR8888))
     textureFormat_ = SDL_PIXELFORMAT_ABGR8888;
+  SDL_RendererInfo info{};
+  canStretch_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                SDL_RenderTargetSupported(renderer);
 }
 
 void SoftwareDevice::Begin(int width, int height) {
@@ -122,6 +127,7 @@ void SoftwareDevice::Copy(DeviceTexture* texture, const SDL_Rect* src, const SDL
                           Blend blend) {
   SDL_Texture* t = Sdl(texture);
   if (!t || nowhere_) return;
+  if (clipping_ && CopyCut(t, src, dst, mod, blend)) return;
   SDL_SetTextureBlendMode(t, Mode(blend));
   SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(t, mod.a);
@@ -151,6 +157,72 @@ bool SoftwareDevice::CopyDirectly(SDL_Texture* t, const SDL_Rect* src, const SDL
   SDL_RenderFlush(renderer_);
   ClipSurface();
   return SurfaceBlend::CopyBlended(surface_, texels, s, d, mod);
+}
+
+bool SoftwareDevice::CopyCut(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod,
+                             Blend blend) {
+  // SDL's blitter cuts a scaled copy by rounding the part of the source in view to whole texels and
+  // stretching that: the picture is resampled (up to half a texel off) and swims as it moves past
+  // the clip's edge.
+  if (!canStretch_) return false;
+  // The pixels SDL's software renderer covers: the rectangle's corner and size truncated.
+  const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+  if (whole.w <= 0 || whole.h <= 0) return false;
+  SDL_Rect seen{};
+  if (!SDL_IntersectRect(&whole, &clip_, &seen)) return true;  // nothing of it in view
+  if (seen.x == whole.x && seen.y == whole.y && seen.w == whole.w && seen.h == whole.h) return false;
+  const SDL_Rect target{0, 0, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0};
+  if (surface_ && !SDL_IntersectRect(&seen, &target, &seen)) return true;  // in view of the clip, off the screen
+  SDL_Rect from{};
+  if (src) {
+    from = *src;
+  } else if (SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h) != 0) {
+    return false;
+  }
+  if (from.w == whole.w && from.h == whole.h) return false;  // unscaled: SDL cuts it exactly
+  SDL_Texture* stretch = StretchTarget(whole.w, whole.h);
+  SDL_Texture* drawnOn = SDL_GetRenderTarget(renderer_);
+  if (!stretch || SDL_SetRenderTarget(renderer_, stretch) != 0) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const SDL_Rect at{0, 0, whole.w, whole.h};
+  SDL_RenderCopy(renderer_, texture, &from, &at);
+  const SDL_Rect part{seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
+  // Blended, the part in view is blended as SDL blends a stretched copy (its generic blitters),
+  // which a plain copy of the stretch would not be: read back, it goes to SurfaceBlend.
+  SurfaceBlend::Texels texels;
+  if (blend == Blend::Alpha && surface_) {
+    cut_.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    if (SDL_RenderReadPixels(renderer_, &part, textureFormat_, cut_.data(), part.w * 4) == 0)
+      texels = {reinterpret_cast<const std::uint8_t*>(cut_.data()), part.w * 4, part.w, part.h, textureFormat_};
+  }
+  SDL_SetRenderTarget(renderer_, drawnOn);
+  SDL_RenderSetClipRect(renderer_, &clip_);  // a target texture comes back without it
+  if (texels.pixels) {
+    SDL_RenderFlush(renderer_);
+    ClipSurface();
+    if (SurfaceBlend::CopyBlended(surface_, texels, SDL_Rect{0, 0, part.w, part.h}, seen, mod)) return true;
+  }
+  SDL_SetTextureBlendMode(stretch, Mode(blend));
+  SDL_SetTextureColorMod(stretch, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(stretch, mod.a);
+  SDL_RenderCopy(renderer_, stretch, &part, &seen);
+  return true;
+}
+
+SDL_Texture* SoftwareDevice::StretchTarget(int width, int height) {
+  if (stretch_ && width <= stretchWidth_ && height <= stretchHeight_) return stretch_;
+  const int w = std::max(width, stretchWidth_), h = std::max(height, stretchHeight_);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  // A larger one replaces it.
+  if (stretch_) SDL_DestroyTexture(stretch_);
+  stretch_ = t;
+  stretchWidth_ = w;
+  stretchHeight_ = h;
+  return stretch_;
 }
 
 void SoftwareDevice::FillRect(const SDL_FRect& rect, SDL_Color c, Blend blend) {

@@ -4,6 +4,9 @@
 // the renderer draws on, triangles (plain and textured) and translucent rectangles are drawn into
 // it directly (SurfaceBlend: the same pixels, many times faster), after what SDL has queued.
 //
+// A scaled copy cut by the clip is stretched whole first and cut after (see CopyCut), so it shows
+// the texels it shows uncut, as GL's scissor does.
+//
 // Owns nothing of the renderer or the surface; the textures it makes belong to the renderer.
 #include <unordered_set>
 #include <vector>
@@ -61,6 +64,15 @@ class SoftwareDevice : public DrawDevice {
   SDL_Rect clip_{};
   // Gives the surface the clip before SurfaceBlend draws on it.
   void ClipSurface();
+  // A scaled copy that the clip cuts: stretched whole into `stretch_`, then the part in the clip
+  // copied from there pixel for pixel. False when it is not such a copy or cannot be drawn so.
+  bool CopyCut(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, Blend blend);
+  // A target of at least `width` x `height` pixels for CopyCut (nullptr when none can be made).
+  SDL_Texture* StretchTarget(int width, int height);
+  bool canStretch_ = false;  // SDL's software renderer, with target textures
+  SDL_Texture* stretch_ = nullptr;
+  int stretchWidth_ = 0, stretchHeight_ = 0;
+  std::vector<Uint32> cut_;  // the part of a stretch in view, read back
 };
 
 }  // namespace cr

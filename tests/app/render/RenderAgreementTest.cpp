@@ -179,7 +179,11 @@ TEST_F(RenderAgreementTest, MaskedUiIsClippedToTheSamePixels) {
   pie.type = ImageType::Filled;
   pie.fillMethod = FillMethod::Radial360;
   pie.fillAmount = 0.99f;
-  element("Picture", view, {-100, 310, 500, 80}).AddComponent<RawImage>(Texture2D::Create("blue", 4, 4, {0, 0, 1, 1}));
+  // A picture scaled up, cut by the view's left and right edges between texels.
+  auto noise = Texture2D::Create("noise", 64, 16, {0, 0, 0, 1});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) noise->SetPixel(x, y, {(x * 7 + y * 3) % 5 / 4.0f, (x + y) % 2 * 1.0f, 0.5f, 1});
+  element("Picture", view, {-100.3f, 310, 500.6f, 80}).AddComponent<RawImage>(noise);
   Text& label = element("Label", view, {-100, 400, 500, 90}).AddComponent<Text>("WWWWWWWWWW");
   label.fontSize = 80;
   GameObject& inner = element("Inner", view, {200, 250, 300, 300});

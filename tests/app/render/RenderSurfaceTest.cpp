@@ -203,7 +203,9 @@ TEST(RenderSurfaceTest, TexturedTrianglesDrawnDirectlyAreSdlsPixelForPixel) {
 TEST(RenderSurfaceTest, BlendedCopiesDrawnDirectlyAreSdlsPixelForPixel) {
   // The same copies one after the other, SDL's and the device's: stretched and shrunk, 1:1 with a
   // tint or a fade, 1:1 plain (which SDL blends another way until the texture was once stretched),
-  // parts of the texture, fractional rectangles, some reaching past the surface or a clip.
+  // parts of the texture, fractional rectangles, some reaching past the surface or a clip. Under a
+  // clip, each shows what it shows uncut (SDL would pick other texels for a stretched copy it cuts):
+  // SDL's pixels of the same copies on a surface so large that nothing is cut, and nothing outside.
   struct Copy {
     SDL_Rect src;  // w == 0: the whole texture
     SDL_FRect dst;
@@ -225,16 +227,46 @@ TEST(RenderSurfaceTest, BlendedCopiesDrawnDirectlyAreSdlsPixelForPixel) {
       auto draw = [&](auto&& copy) {
         for (const Copy& c : copies) copy(c.src.w ? &c.src : nullptr, c.dst, c.mod);
       };
+      const std::vector<std::uint8_t> picture = Picture(24, 18, rng);
+      auto bySdl = [&](SDL_Renderer* r, SDL_Texture* t, float shift) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        draw([&](const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod) {
+          SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+          SDL_SetTextureAlphaMod(t, mod.a);
+          const SDL_FRect at{dst.x + shift, dst.y + shift, dst.w, dst.h};
+          SDL_RenderCopyF(r, t, src, &at);
+        });
+      };
       const int differ = two.Differences(
-          Picture(24, 18, rng), 24, 18,
+          picture, 24, 18,
           [&](SDL_Renderer* r, SDL_Texture* t) {
-            if (clipped) SDL_RenderSetClipRect(r, &clip);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            draw([&](const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod) {
-              SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-              SDL_SetTextureAlphaMod(t, mod.a);
-              SDL_RenderCopyF(r, t, src, &dst);
-            });
+            if (!clipped) return bySdl(r, t, 0);
+            constexpr int kMargin = 40;
+            SDL_Surface* big =
+                SDL_CreateRGBSurfaceWithFormat(0, TwoWays::kW + 2 * kMargin, TwoWays::kH + 2 * kMargin, 32, format);
+            SDL_Renderer* br = SDL_CreateSoftwareRenderer(big);
+            Uint32 kept = 0;
+            SDL_QueryTexture(t, &kept, nullptr, nullptr, nullptr);
+            SDL_Texture* bt = SDL_CreateTexture(br, kept, SDL_TEXTUREACCESS_STATIC, 24, 18);
+            SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.data()), 24, 18, 32,
+                                                                  24 * 4, SDL_PIXELFORMAT_ABGR8888);
+            SDL_Surface* same = SDL_ConvertSurfaceFormat(pic, kept, 0);
+            SDL_UpdateTexture(bt, nullptr, same->pixels, same->pitch);
+            SDL_SetRenderDrawColor(br, 40, 90, 160, 255);
+            SDL_RenderClear(br);
+            bySdl(br, bt, kMargin);
+            SDL_RenderFlush(br);
+            // The clear SDL gave the small surface stays outside the clip.
+            SDL_RenderFlush(r);
+            for (int y = clip.y; y < clip.y + clip.h; ++y)
+              std::memcpy(static_cast<std::uint8_t*>(two.sdlSurface->pixels) + y * two.sdlSurface->pitch + clip.x * 4,
+                          static_cast<std::uint8_t*>(big->pixels) + (y + kMargin) * big->pitch + (clip.x + kMargin) * 4,
+                          static_cast<std::size_t>(clip.w) * 4);
+            SDL_FreeSurface(same);
+            SDL_FreeSurface(pic);
+            SDL_DestroyTexture(bt);
+            SDL_DestroyRenderer(br);
+            SDL_FreeSurface(big);
           },
           [&](SoftwareDevice& d, DeviceTexture* t) {
             if (clipped) d.SetClip(&clip);

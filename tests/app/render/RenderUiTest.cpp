@@ -251,6 +251,43 @@ TEST_F(RenderUiTest, MasksClipEveryKindOfDrawingToWholePixelsOfTheirRectangles) 
   EXPECT_TRUE(Is(Px(10, 1020), {0, 1, 1, 1}));
 }
 
+// A picture scaled up or down and cut by a mask shows, in the mask, exactly the pixels it shows
+// uncut: it does not swim as it moves past the mask's edge.
+TEST_F(RenderUiTest, AScaledPictureCutByAMaskKeepsItsPixels) {
+  auto noise = Texture2D::Create("noise", 160, 240, {0, 0, 0, 1});
+  unsigned seed = 1;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 160; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const float v = static_cast<float>((seed >> 16) & 255) / 255.0f;
+      noise->SetPixel(x, y, {v, 1 - v, v * 0.5f, x % 3 == 0 ? 0.5f : 1});
+    }
+  const struct { float scale, alpha; } cases[] = {{0.7f, 1}, {1.14f, 1}, {2.5f, 1}, {1.14f, 0.6f}};
+  for (const auto& c : cases) {
+    GameObject& view = Element("View", {0, 0, 720, 1280});
+    const Rect at{13.3f, 17.7f, 160 * c.scale, 240 * c.scale};
+    // Tinted and faded, or (alpha -1) as it is.
+    Element("Picture", at, &view).AddComponent<RawImage>(noise).color =
+        c.alpha < 0 ? Color{1, 1, 1, 1} : Color{1, 0.8f, 0.9f, c.alpha};
+    target->Render();
+    std::vector<Color> uncut;
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x) uncut.push_back(target->Pixel(x, y));
+    // The mask over the lower left of the picture, its edges between texels.
+    view.AddComponent<RectMask2D>();
+    view.GetComponent<RectTransform>()->sizeDelta = {at.x + at.width * 0.43f, at.y + at.height * 0.61f};
+    target->Render();
+    const Rect clip = ScreenRectOf(view);
+    int changed = 0;
+    for (int y = 0; y < static_cast<int>(clip.height); ++y)
+      for (int x = 0; x < static_cast<int>(clip.width); ++x)
+        changed += uncut[static_cast<std::size_t>(y * 720 + x)] != target->Pixel(x, y);
+    EXPECT_EQ(changed, 0) << "scale " << c.scale << ", alpha " << c.alpha;
+    EXPECT_TRUE(Is(Px(clip.width + 2, 100), kBack)) << "and nothing past the mask";
+    view.SetActive(false);
+  }
+}
+
 TEST_F(RenderUiTest, FullScreenAdCoversTheGameWithItsCountdownAndCloseButton) {
   Panel("Game", {0, 0, 720, 1280}, {1, 0, 0, 1});
   auto net = std::make_shared<SimulatedAdNetwork>();
