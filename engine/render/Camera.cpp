@@ -10,10 +10,10 @@
 namespace cr {
 
 namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// Made before the program starts (constant initialisation), so the list is still there when the
+// cameras of an engine left alive at the program's end leave it.
+constinit std::vector<Camera*> cameras;
+std::vector<Camera*>& Cameras() { return cameras; }
 }  // namespace
 
 Camera::Camera() { Cameras().push_back(this); }

@@ -9,10 +9,10 @@
 namespace cr {
 
 namespace {
-std::vector<Canvas*>& CanvasRegistry() {
-  static std::vector<Canvas*> all;
-  return all;
-}
+// Made before the program starts (constant initialisation) and so gone only after everything made
+// while it runs: the canvases of an engine left alive at the program's end leave a list still there.
+constinit std::vector<Canvas*> canvases;
+std::vector<Canvas*>& CanvasRegistry() { return canvases; }
 }  // namespace
 
 Canvas::Canvas() { CanvasRegistry().push_back(this); }

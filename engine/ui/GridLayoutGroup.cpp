@@ -11,10 +11,9 @@
 namespace cr {
 
 namespace {
-std::vector<GridLayoutGroup*>& Grids() {
-  static std::vector<GridLayoutGroup*> grids;
-  return grids;
-}
+// Made before the program starts, as the canvases' list (see Canvas.cpp).
+constinit std::vector<GridLayoutGroup*> grids;
+std::vector<GridLayoutGroup*>& Grids() { return grids; }
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
 }  // namespace
 

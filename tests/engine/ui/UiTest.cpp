@@ -6,6 +6,7 @@
 
 #include "engine/Probe.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -160,6 +161,24 @@ TEST_F(UiTest, OffsetsAreCornerDistancesFromTheAnchors) {
   EXPECT_EQ(rt.offsetMin(), Vector2(25, -20));
   EXPECT_EQ(rt.anchoredPosition(), Vector2(75, 0));
   EXPECT_EQ(rt.transform().localPosition(), Vector3(75, 0, 0));  // one value, two names
+}
+
+// A program may end with its engine still holding a UI (a tool that never resets it): the UI's
+// lists must still be there when the engine lets its objects go.
+TEST_F(UiTest, AProgramEndingWithItsUiStillAliveEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        GameObject& canvas = MakeCanvas("Canvas");
+        MakeButton(canvas, "Play", {360, 640});
+        GameObject& mask = MakeElement(canvas, "View", {360, 300}, {300, 100});
+        mask.AddComponent<RectMask2D>();
+        MakeElement(mask, "Label", {360, 300}).AddComponent<Text>().text = "hello";
+        MakeElement(canvas, "Grid", {360, 900}).AddComponent<GridLayoutGroup>();
+        GameObject::Create("Main Camera").AddComponent<Camera>();
+        Tap({360, 640});
+        std::exit(clicks.size() == 1 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(UiTest, PressGoesToTheTopmostElementOnly) {
