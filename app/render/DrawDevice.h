@@ -11,7 +11,11 @@
 
 #include <SDL.h>
 
+#include "engine/core/Math.h"
+
 namespace cr {
+
+struct MeshData;
 
 // A picture on a device (an SDL texture or a GL texture object); opaque to everyone else.
 struct DeviceTexture;
@@ -19,6 +23,37 @@ struct DeviceTexture;
 enum class Blend {
   None,   // the source replaces the target
   Alpha,  // source over target: rgb = s.rgb * s.a + d.rgb * (1 - s.a), a = s.a + d.a * (1 - s.a)
+};
+
+// The 3D world on a device with a depth buffer (DrawDevice::DrawsWorld). Camera space: +x right,
+// +y up, +z ahead of the eye at the origin.
+struct WorldView {
+  Matrix4 projection{1.0f};  // camera space to clip space (GL's: depth -1 at the near plane)
+  Vector3 light{0, 1, 0};    // towards the light, camera space, unit length
+  float nearZ = 0.3f;
+};
+
+// How something of the world meets what is drawn already. Only opaque things (Blend::None) leave
+// their depth behind.
+enum class WorldDepth {
+  Paint,    // drawn over whatever is there, in the order given (the flat ground, as a painter would)
+  Solid,    // hidden where something nearer is
+  Overlay,  // hidden where something nearer is, never leaves its depth (pictures, labels, particles)
+};
+
+// One copy of a mesh: its pose in camera space and its colour (the material's, before lighting).
+struct WorldInstance {
+  Matrix4 modelView{1.0f};
+  Color color;
+};
+
+// A corner of a picture, label or particle, already in camera space. `bias`: world units it counts
+// as nearer in the depth test, so a label sits on its panel and a card on the hand that holds it.
+struct WorldVertex {
+  float x = 0, y = 0, z = 0;
+  SDL_Color color{255, 255, 255, 255};
+  float u = 0, v = 0;  // 0..1, v down
+  float bias = 0;
 };
 
 class DrawDevice {
@@ -60,6 +95,26 @@ class DrawDevice {
 
   // "software" or "gl".
   virtual const char* name() const = 0;
+
+  // The 3D world, for a device that places, lights and depth-tests it itself. The world renderer
+  // still decides what is drawn and in which order; a device that answers false is never asked
+  // and gets the world projected, clipped and sorted as 2D Triangles instead.
+  virtual bool DrawsWorld() const { return false; }
+  // The world's calls come between these two, after the frame's Clear; `view` holds for them all.
+  virtual void BeginWorld(const WorldView& view) { (void)view; }
+  // `count` copies of `mesh` (one of MeshLibrary's), lit per face as the world renderer lights it
+  // (0.55 + 0.45 * the light on the face turned to the eye), times the texture when there is one.
+  // Closed meshes show only the faces turned to the eye; open ones both sides.
+  virtual void WorldMeshes(const MeshData& mesh, DeviceTexture* texture, Blend blend, WorldDepth depth,
+                           const WorldInstance* instances, int count) {
+    (void)mesh, (void)texture, (void)blend, (void)depth, (void)instances, (void)count;
+  }
+  // `count` vertices, three a triangle, coloured and textured as Triangles' are.
+  virtual void WorldTriangles(DeviceTexture* texture, Blend blend, WorldDepth depth, const WorldVertex* vertices,
+                              int count) {
+    (void)texture, (void)blend, (void)depth, (void)vertices, (void)count;
+  }
+  virtual void EndWorld() {}
 };
 
 }  // namespace cr

@@ -17,8 +17,8 @@ void AskFor(bool es) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // 2D in painter's order: no depth, no stencil, no multisampling; an opaque canvas in the page.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A depth buffer for the world; no stencil, no multisampling; an opaque canvas in the page.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
 }

@@ -70,7 +70,7 @@ SDL_FRect Snap(const SDL_FRect& r) {
 
 }  // namespace
 
-GlDevice::GlDevice(const GlFunctions& gl, bool es) : gl_(gl) {
+GlDevice::GlDevice(const GlFunctions& gl, bool es) : gl_(gl), es_(es) {
   const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   const GLuint vs = Compile(gl_, GL_VERTEX_SHADER, head + kVertexShader, error_);
   const GLuint fs = vs ? Compile(gl_, GL_FRAGMENT_SHADER, head + kFragmentShader, error_) : 0;
@@ -124,9 +124,11 @@ GlDevice::GlDevice(const GlFunctions& gl, bool es) : gl_(gl) {
   // Source over target, alpha as SDL blends it.
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   batch_.reserve(6 * 1024);
+  MakeWorld();
 }
 
 GlDevice::~GlDevice() {
+  FreeWorld();
   if (white_.id) gl_.DeleteTextures(1, &white_.id);
   if (vbo_) gl_.DeleteBuffers(1, &vbo_);
   if (vao_) gl_.DeleteVertexArrays(1, &vao_);
@@ -213,7 +215,9 @@ void GlDevice::Clear(SDL_Color c) {
                  static_cast<float>(c.a) / 255.0f);
   // The whole target, as SDL clears it, whatever the clip.
   if (clipping_) gl_.Disable(GL_SCISSOR_TEST);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  if (depthBits_ > 0) gl_.DepthMask(GL_TRUE);  // the world's depth is cleared with the picture
+  gl_.Clear(depthBits_ > 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+  depthCleared_ = depthBits_ > 0;
   if (clipping_) gl_.Enable(GL_SCISSOR_TEST);
 }
 

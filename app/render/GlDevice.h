@@ -4,8 +4,14 @@
 // frame is a few dozen draw calls. Rectangles are snapped to whole pixels as the software renderer
 // snaps them and textures are sampled nearest, so the two devices' pictures agree.
 //
+// With a depth buffer on the framebuffer it draws the 3D world itself (GlDeviceWorld.cpp): each of
+// MeshLibrary's meshes is uploaded once and drawn as instances, a matrix and a colour each, lit per
+// face in the shader; pictures and particles come as camera-space triangles. The world's calls are
+// recorded and played at EndWorld, with one upload of the frame's instances and vertices.
+//
 // Draws into whatever framebuffer is bound (the window's, or a GlTarget's). Needs its context
 // current; main thread only. Owned by the window or the target, with the context outliving it.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,9 @@ class GlDevice : public DrawDevice {
   GlDevice& operator=(const GlDevice&) = delete;
   bool ok() const { return program_ != 0; }
   const std::string& error() const { return error_; }
+  // Why the world is not drawn on the GPU although there is a depth buffer ("" when it is, or when
+  // there is no depth buffer).
+  const std::string& worldError() const { return worldError_; }
 
   void Begin(int width, int height) override;
   DeviceTexture* CreateTexture(int width, int height) override;
@@ -40,6 +49,15 @@ class GlDevice : public DrawDevice {
   void SetClip(const SDL_Rect* rect) override;
   void Flush() override;
   const char* name() const override { return "gl"; }
+
+  // The world on the GPU, when the framebuffer bound at construction has a depth buffer.
+  bool DrawsWorld() const override { return depthBits_ > 0; }
+  void BeginWorld(const WorldView& view) override;
+  void WorldMeshes(const MeshData& mesh, DeviceTexture* texture, Blend blend, WorldDepth depth,
+                   const WorldInstance* instances, int count) override;
+  void WorldTriangles(DeviceTexture* texture, Blend blend, WorldDepth depth, const WorldVertex* vertices,
+                      int count) override;
+  void EndWorld() override;
 
   // The bound framebuffer's `width` x `height` pixels into an ARGB8888 surface of that size, rows
   // from the top (as the software renderer's surfaces). False when the sizes do not fit.
@@ -67,6 +85,42 @@ class GlDevice : public DrawDevice {
   // The scissor box, top-left origin, while clipping.
   bool clipping_ = false;
   SDL_Rect clip_{};
+
+  // The world (GlDeviceWorld.cpp).
+  struct WorldMesh {
+    const MeshData* data = nullptr;
+    GLuint vao = 0, vbo = 0;
+    int vertices = 0;
+    bool closed = true;
+  };
+  struct WorldInstanceData {  // as the shader reads it
+    float modelView[16];
+    float color[4];
+  };
+  struct WorldDraw {
+    const WorldMesh* mesh;  // nullptr: triangles of worldVertices_
+    int first, count;       // instances or vertices
+    DeviceTexture* texture;
+    Blend blend;
+    WorldDepth depth;
+    bool mirrored;
+  };
+  void MakeWorld();
+  void FreeWorld();
+  const WorldMesh* MeshFor(const MeshData& data);
+  GLuint Program(const char* vertex, const char* fragment, const char* const* attributes, int count);
+
+  bool es_ = false;
+  std::string worldError_;
+  int depthBits_ = 0;
+  GLuint meshProgram_ = 0, flatProgram_ = 0, flatVao_ = 0, flatVbo_ = 0, instanceVbo_ = 0;
+  GLint meshProjectionAt_ = -1, meshLightAt_ = -1, flatProjectionAt_ = -1, flatNearAt_ = -1;
+  std::deque<WorldMesh> worldMeshes_;  // (draws point at them)
+  std::vector<WorldDraw> worldDraws_;
+  std::vector<WorldInstanceData> worldInstances_;
+  std::vector<WorldVertex> worldVertices_;
+  WorldView worldView_;
+  bool depthCleared_ = false;
 };
 
 }  // namespace cr

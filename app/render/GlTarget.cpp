@@ -30,22 +30,28 @@ GlTarget::GlTarget(int width, int height) : width_(std::max(1, width)), height_(
   context_ = GlContext::Create(window_, error_);
   if (!context_) return;
   const GlFunctions& gl = context_->gl();
-  device_ = std::make_unique<GlDevice>(gl, context_->es());
-  if (!device_->ok()) {
-    error_ = device_->error();
-    return;
-  }
-  GLuint fb = 0, tex = 0;
+  // The framebuffer first: the device looks at the bound one for its depth buffer.
+  GLuint fb = 0, tex = 0, depth = 0;
   gl.GenTextures(1, &tex);
   gl.BindTexture(GL_TEXTURE_2D, tex);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.GenRenderbuffers(1, &depth);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
   gl.GenFramebuffers(1, &fb);
   gl.BindFramebuffer(GL_FRAMEBUFFER, fb);
   gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   framebuffer_ = fb;
   colour_ = tex;
+  depth_ = depth;
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     error_ = "the GL framebuffer is not complete";
+    return;
+  }
+  device_ = std::make_unique<GlDevice>(gl, context_->es());
+  if (!device_->ok()) {
+    error_ = device_->error();
     return;
   }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -58,12 +64,13 @@ GlTarget::GlTarget(int width, int height) : width_(std::max(1, width)), height_(
 
 GlTarget::~GlTarget() {
   frame_.reset();  // its textures belong to the device
+  device_.reset();
   if (context_) {
     const GlFunctions& gl = context_->gl();
     if (framebuffer_) gl.DeleteFramebuffers(1, &framebuffer_);
     if (colour_) gl.DeleteTextures(1, &colour_);
+    if (depth_) gl.DeleteRenderbuffers(1, &depth_);
   }
-  device_.reset();
   context_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);

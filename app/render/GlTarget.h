@@ -1,6 +1,7 @@
 #pragma once
 // A picture of the game drawn by the GL device without showing a window: a hidden SDL window for
-// the context, a framebuffer of its own of `width` x `height` pixels, and a FrameRenderer on it.
+// the context, a framebuffer of its own of `width` x `height` pixels (colour and depth), and a
+// FrameRenderer on it.
 // The counterpart of OffscreenTarget (same questions, same answers) for comparing the two
 // renderers and for --screenshot with --renderer gl. Needs a display with OpenGL (under Xvfb:
 // Mesa's software GL); ok() is false with error() otherwise. Main thread only.
@@ -42,6 +43,7 @@ class GlTarget {
   FrameRenderer& frame() { return *frame_; }
   // GL draw calls of the last Render.
   int drawCalls() const;
+  GlDevice& device() { return *device_; }
 
  private:
   int width_, height_;
@@ -50,7 +52,7 @@ class GlTarget {
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<GlDevice> device_;
   std::unique_ptr<FrameRenderer> frame_;
-  unsigned framebuffer_ = 0, colour_ = 0;
+  unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
   SDL_Surface* surface_ = nullptr;
   std::string error_;
 };

@@ -34,16 +34,18 @@ namespace cr {
 namespace {
 
 constexpr int kMaxSplitDepth = 12;
-constexpr float kGuard = 2.0f;        // clip band around the view, in view widths
-constexpr float kPictureBias = 0.5f;  // world units a picture or label sorts ahead of a surface
-constexpr int kMeshTextSize = 64;     // raster size of world text, pixels per line, when not chosen by size
+constexpr float kGuard = 2.0f;         // clip band around the view, in view widths
+constexpr float kPictureBias = 0.5f;   // world units a picture or label sorts ahead of a surface
+constexpr float kParticleBias = 0.2f;  // ... and a particle
+constexpr int kMeshTextSize = 64;      // raster size of world text, pixels per line, when not chosen by size
 constexpr int kLayerGround = 0, kLayerObjects = 1;
 const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
 
 SDL_Color Rgb(Color c) { return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255}; }
 
 SDL_Color Shade(Color c, float light, float alpha = 1) {
-  return SDL_Color{math::ToByte(c.r * light), math::ToByte(c.g * light), math::ToByte(c.b * light), math::ToByte(c.a * alpha)};
+  return SDL_Color{math::ToByte(c.r * light), math::ToByte(c.g * light), math::ToByte(c.b * light),
+                   math::ToByte(c.a * alpha)};
 }
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -87,9 +89,9 @@ WorldRenderer::WorldRenderer(DrawDevice& device, TextureCache& textures, TextCac
 
 void WorldRenderer::Draw(const Camera& camera, int width, int height) {
   stats_ = WorldStats{};
-  vertices_.clear();
-  triangleTexture_.clear();
-  keys_.clear();
+  meshes_.clear();
+  flats_.clear();
+  items_.clear();
   ground_.clear();
 
   const Transform& ct = camera.transform();
@@ -113,10 +115,10 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height) {
     if (a.bucket != b.bucket) return a.bucket > b.bucket;
     return a.distance > b.distance;
   });
-  for (std::size_t i = 0; i < ground_.size(); ++i)
-    DrawMesh(*ground_[i].mesh, ground_[i].world,
-             static_cast<std::uint64_t>(kLayerGround) << 12 | std::min<std::uint64_t>(i, 4095));
-  Submit();
+  if (device_.DrawsWorld())
+    SendToDevice(width, height);
+  else
+    Project();
 }
 
 void WorldRenderer::Walk(const GameObject& go, const Matrix4& pose, bool posed) {
@@ -144,14 +146,7 @@ void WorldRenderer::Walk(const GameObject& go, const Matrix4& pose, bool posed) 
       for (int axis = 0; axis < 3; ++axis)
         for (int j = 0; j < 3; ++j) ext[axis] += std::abs(world[j][axis]) * he[j];
       const float across = std::max(ext.x, ext.z);
-      if (ext.y <= 0.15f * across && across >= 0.5f) {
-        const Vector3 centre = Vector3(view_ * world[3]);
-        const float area = 4 * ext.x * ext.z;
-        ground_.push_back(
-            {mr, world, glm::length(centre), static_cast<int>(std::floor(std::log2(std::max(area, 1e-3f))))});
-      } else {
-        DrawMesh(*mr, world, static_cast<std::uint64_t>(kLayerObjects) << 12);
-      }
+      AddMesh(*mr, world, ext.y <= 0.15f * across && across >= 0.5f, 4 * ext.x * ext.z);
     } else if (dynamic_cast<const ParticleSystem*>(c.get())) {
       DrawParticles(go, world);
     } else if (!flatDone && (dynamic_cast<const SpriteRenderer*>(c.get()) || dynamic_cast<const TextMesh*>(c.get()) ||
@@ -163,15 +158,7 @@ void WorldRenderer::Walk(const GameObject& go, const Matrix4& pose, bool posed) 
   for (const Transform* child : go.transform().children()) Walk(child->gameObject(), p, isPosed);
 }
 
-bool WorldRenderer::SphereVisible(Vector3 c, float r) const {
-  if (c.z + r < nearZ_ || c.z - r > farZ_) return false;
-  const float nx = 1 / std::sqrt(1 + tanHalfX_ * tanHalfX_), ny = 1 / std::sqrt(1 + tanHalfY_ * tanHalfY_);
-  if ((c.x - tanHalfX_ * c.z) * nx > r || (-c.x - tanHalfX_ * c.z) * nx > r) return false;
-  if ((c.y - tanHalfY_ * c.z) * ny > r || (-c.y - tanHalfY_ * c.z) * ny > r) return false;
-  return true;
-}
-
-void WorldRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& world, std::uint64_t group) {
+void WorldRenderer::AddMesh(const MeshRenderer& mr, const Matrix4& world, bool ground, float area) {
   const MeshData& md = MeshLibrary::Get(mr.mesh);
   const Matrix4 mv = view_ * world;
   if (!SphereVisible(Vector3(mv[3]), md.boundingRadius * MaxScale(world))) {
@@ -180,8 +167,34 @@ void WorldRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& world, std::
   }
   ++stats_.renderers;
   const Material* mat = mr.sharedMaterial.get();
-  const Color base = mat ? mat->color : Color{};
-  DeviceTexture* tex = mat ? textures_.Get(mat->mainTexture) : nullptr;
+  MeshItem m{&md,
+             mv,
+             mat ? mat->color : Color{},
+             mat ? textures_.Get(mat->mainTexture) : nullptr,
+             glm::length(Vector3(mv[3])),
+             false};
+  m.opaque = math::ToByte(m.color.a) == 255 && (!m.texture || textures_.IsOpaque(m.texture));
+  const auto index = static_cast<std::uint32_t>(meshes_.size());
+  meshes_.push_back(m);
+  if (ground)
+    ground_.push_back({index, m.distance, static_cast<int>(std::floor(std::log2(std::max(area, 1e-3f))))});
+  else
+    items_.push_back({true, index});
+}
+
+bool WorldRenderer::SphereVisible(Vector3 c, float r) const {
+  if (c.z + r < nearZ_ || c.z - r > farZ_) return false;
+  const float nx = 1 / std::sqrt(1 + tanHalfX_ * tanHalfX_), ny = 1 / std::sqrt(1 + tanHalfY_ * tanHalfY_);
+  if ((c.x - tanHalfX_ * c.z) * nx > r || (-c.x - tanHalfX_ * c.z) * nx > r) return false;
+  if ((c.y - tanHalfY_ * c.z) * ny > r || (-c.y - tanHalfY_ * c.z) * ny > r) return false;
+  return true;
+}
+
+void WorldRenderer::ProjectMesh(const MeshItem& m, std::uint64_t group) {
+  const MeshData& md = *m.data;
+  const Matrix4& mv = m.modelView;
+  const Color base = m.color;
+  DeviceTexture* tex = m.texture;
   const float handed = glm::determinant(glm::mat3(mv)) < 0 ? -1.0f : 1.0f;
 
   auto lit = [&](Vector3 n, Vector3 centroid, bool& skip) {
@@ -238,8 +251,23 @@ void WorldRenderer::EmitPicture(const Matrix4& world, float x0, float y0, float 
   // panel it covers, not only the parts behind its centre.
   float nearest = glm::length(c[0].p);
   for (int i = 1; i < 4; ++i) nearest = std::min(nearest, glm::length(c[i].p));
-  const float key = std::max(0.0f, nearest - kPictureBias - sortBias);
-  EmitQuad(c, Shade(tint, 1), tex, static_cast<std::uint64_t>(kLayerObjects) << 12, key, 0, tex != nullptr);
+  const float bias = std::max(0.0f, kPictureBias + sortBias);
+  AddFlat(c, 4, Shade(tint, 1), tex, std::max(0.0f, nearest - kPictureBias - sortBias), bias, true);
+}
+
+void WorldRenderer::AddFlat(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, float key, float bias,
+                            bool picture) {
+  FlatItem f{};
+  for (int i = 0; i < n; ++i) f.v[i] = v[i];
+  f.count = n;
+  f.color = color;
+  f.texture = tex;
+  f.key = key;
+  f.bias = bias;
+  f.picture = picture;
+  f.opaque = color.a == 255 && (!tex || textures_.IsOpaque(tex));
+  items_.push_back({false, static_cast<std::uint32_t>(flats_.size())});
+  flats_.push_back(f);
 }
 
 void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
@@ -348,8 +376,7 @@ void WorldRenderer::DrawParticles(const GameObject& go, const Matrix4& world) {
                           {p + Vector3(half, -half, 0), {1, 0}},
                           {p + Vector3(half, half, 0), {1, 1}},
                           {p + Vector3(-half, half, 0), {0, 1}}};
-    EmitPolygon(q, 4, Shade(c, 1), nullptr, static_cast<std::uint64_t>(kLayerObjects) << 12,
-                std::max(0.0f, glm::length(p) - 0.2f));
+    AddFlat(q, 4, Shade(c, 1), nullptr, std::max(0.0f, glm::length(p) - kParticleBias), kParticleBias, false);
   }
 }
 
@@ -377,15 +404,136 @@ void WorldRenderer::DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float
   Color c = kConfetti[(i + static_cast<int>(UnitRandom(s) * 6)) % 6];
   c.a *= life < 0.8f ? 1 : 1 - (life - 0.8f) / 0.2f;
   const SDL_Color color = Shade(c, 0.7f + 0.3f * std::abs(flip));
-  const float key = std::max(0.0f, glm::length(p) - 0.2f);
-  const std::uint64_t group = static_cast<std::uint64_t>(kLayerObjects) << 12;
+  const float key = std::max(0.0f, glm::length(p) - kParticleBias);
   if (shape == 2) {
     const CamVert tri[3] = {{p + b, {0.5f, 1}}, {p - a - b * 0.5f, {0, 0}}, {p + a - b * 0.5f, {1, 0}}};
-    EmitPolygon(tri, 3, color, nullptr, group, key);
+    AddFlat(tri, 3, color, nullptr, key, kParticleBias, false);
     return;
   }
   const CamVert q[4] = {{p - a - b, {0, 0}}, {p + a - b, {1, 0}}, {p + a + b, {1, 1}}, {p - a + b, {0, 1}}};
-  EmitPolygon(q, 4, color, nullptr, group, key);
+  AddFlat(q, 4, color, nullptr, key, kParticleBias, false);
+}
+
+void WorldRenderer::SendToDevice(int width, int height) {
+  (void)width;
+  (void)height;
+  WorldView view;
+  // As the software path projects: x / z over the half view's tangent, and depth from -1 at the
+  // near plane to 1 at the far one.
+  view.projection = Matrix4(0.0f);
+  view.projection[0][0] = 1 / tanHalfX_;
+  view.projection[1][1] = 1 / tanHalfY_;
+  view.projection[2][2] = (farZ_ + nearZ_) / (farZ_ - nearZ_);
+  view.projection[2][3] = 1;
+  view.projection[3][2] = -2 * farZ_ * nearZ_ / (farZ_ - nearZ_);
+  view.light = lightCam_;
+  view.nearZ = nearZ_;
+  device_.BeginWorld(view);
+
+  list_.clear();
+  for (const GroundMesh& g : ground_) list_.push_back(g.mesh);
+  SendMeshRuns(list_, WorldDepth::Paint);
+
+  // The opaque rest in any order: by mesh and texture, for long runs.
+  list_.clear();
+  for (const Item& it : items_)
+    if (it.mesh && meshes_[it.index].opaque) list_.push_back(it.index);
+  std::stable_sort(list_.begin(), list_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const MeshItem &ma = meshes_[a], &mb = meshes_[b];
+    if (ma.data != mb.data) return std::less<>()(ma.data, mb.data);
+    return std::less<>()(ma.texture, mb.texture);
+  });
+  SendMeshRuns(list_, WorldDepth::Solid);
+
+  // Everything translucent, and the pictures, labels and particles, farther ones first.
+  byDistance_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (it.mesh && meshes_[it.index].opaque) continue;
+    byDistance_.emplace_back(it.mesh ? meshes_[it.index].distance : flats_[it.index].key, i);
+  }
+  std::stable_sort(byDistance_.begin(), byDistance_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < byDistance_.size();) {
+    const Item first = items_[byDistance_[i].second];
+    std::size_t j = i;
+    if (first.mesh) {
+      list_.clear();
+      const MeshItem& m = meshes_[first.index];
+      for (; j < byDistance_.size(); ++j) {
+        const Item it = items_[byDistance_[j].second];
+        if (!it.mesh || meshes_[it.index].data != m.data || meshes_[it.index].texture != m.texture) break;
+        list_.push_back(it.index);
+      }
+      SendMeshRuns(list_, WorldDepth::Overlay);
+    } else {
+      const FlatItem& f = flats_[first.index];
+      worldVertices_.clear();
+      for (; j < byDistance_.size(); ++j) {
+        const Item it = items_[byDistance_[j].second];
+        if (it.mesh) break;
+        const FlatItem& g = flats_[it.index];
+        if (g.texture != f.texture || g.opaque != f.opaque) break;
+        auto corner = [&](int k) {
+          const CamVert& c = g.v[k];
+          worldVertices_.push_back(WorldVertex{c.p.x, c.p.y, c.p.z, g.color, c.uv.x, 1 - c.uv.y, g.bias});
+        };
+        for (int k = 1; k + 1 < g.count; ++k) {
+          corner(0);
+          corner(k);
+          corner(k + 1);
+        }
+      }
+      device_.WorldTriangles(f.texture, f.opaque ? Blend::None : Blend::Alpha, WorldDepth::Overlay,
+                             worldVertices_.data(), static_cast<int>(worldVertices_.size()));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(worldVertices_.size() / 3);
+    }
+    i = j;
+  }
+  device_.EndWorld();
+}
+
+void WorldRenderer::SendMeshRuns(const std::vector<std::uint32_t>& list, WorldDepth depth) {
+  for (std::size_t i = 0; i < list.size();) {
+    const MeshItem& first = meshes_[list[i]];
+    instances_.clear();
+    std::size_t j = i;
+    for (; j < list.size(); ++j) {
+      const MeshItem& m = meshes_[list[j]];
+      if (m.data != first.data || m.texture != first.texture || m.opaque != first.opaque) break;
+      instances_.push_back({m.modelView, m.color});
+    }
+    const int count = static_cast<int>(instances_.size());
+    device_.WorldMeshes(*first.data, first.texture, first.opaque ? Blend::None : Blend::Alpha, depth, instances_.data(),
+                        count);
+    ++stats_.drawCalls;
+    stats_.meshes += count;
+    stats_.triangles += count * static_cast<int>(first.data->quads.size() * 2 + first.data->triangles.size());
+    i = j;
+  }
+}
+
+void WorldRenderer::Project() {
+  vertices_.clear();
+  triangleTexture_.clear();
+  keys_.clear();
+  const std::uint64_t objects = static_cast<std::uint64_t>(kLayerObjects) << 12;
+  for (const Item& it : items_) {
+    if (it.mesh) {
+      ProjectMesh(meshes_[it.index], objects);
+      continue;
+    }
+    const FlatItem& f = flats_[it.index];
+    if (f.picture)
+      EmitQuad(f.v, f.color, f.texture, objects, f.key, 0, f.texture != nullptr);
+    else
+      EmitPolygon(f.v, f.count, f.color, f.texture, objects, f.key);
+  }
+  for (std::size_t i = 0; i < ground_.size(); ++i)
+    ProjectMesh(meshes_[ground_[i].mesh],
+                static_cast<std::uint64_t>(kLayerGround) << 12 | std::min<std::uint64_t>(i, 4095));
+  Submit();
 }
 
 void WorldRenderer::EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group,

@@ -1,7 +1,6 @@
 #pragma once
-// Draws the 3D world of the loaded scenes through a camera on a drawing device, with a perspective
-// projection of our own and the device's triangles. Owned by the frame renderer;
-// main thread only, called between the game's Update and the end of the frame.
+// Draws the 3D world of the loaded scenes through a camera on a drawing device. Owned by the frame
+// renderer; main thread only, called between the game's Update and the end of the frame.
 //
 // What is drawn: MeshRenderer primitives (material colour and main texture, flat lighting),
 // SpriteRenderer sprites, TextMesh labels, UI graphics that sit in the world rather than on a
@@ -9,14 +8,23 @@
 // rectangle, in the object's XY plane), and the bursts of playing ParticleSystems. Animator flags
 // move what they animate (AnimatorPose). The camera's own pose, roll included, is its transform's.
 //
-// There is no depth buffer: triangles are drawn back to front. Flat, wide things (the track, pads,
-// lane marks: meshes much wider than high) are drawn first, larger ones before smaller ones; then
-// everything else by distance from the camera. Pictures and labels sort as a whole, by their nearest
-// corner, and come just before a surface at the same distance, so a gate's label shows on its panel
-// and a card's frame over its picture (ties keep hierarchy order). Large faces are split where they come close to
-// the camera, so textures do not shear and sorting stays fair; triangles are clipped to the near
-// plane and to a guard band around the view.
+// One walk a frame gathers what is drawn (culled against the view): meshes with their pose and
+// material, and pictures, labels and particles as polygons in camera space. Flat, wide things (the
+// track, pads, lane marks: meshes much wider than high) are the ground, drawn first, larger ones
+// before smaller ones, then farther ones first, each over the last. Pictures and labels sort as a
+// whole, by their nearest corner, and come just before a surface at the same distance, so a gate's
+// label shows on its panel and a card's frame over its picture (ties keep hierarchy order).
+//
+// Then one of two paths, by what the device can do:
+// - a device with a depth buffer (DrawsWorld: GL) gets the meshes as they are, each copy with its
+//   matrix, in runs of one mesh and texture: the ground in its order, then the opaque rest in any
+//   order (the depth buffer sorts it), then everything translucent and every picture back to front;
+// - otherwise (the software renderer, the reference) triangles are drawn back to front with no
+//   depth buffer: every face is projected here, large faces are split where they come close to the
+//   camera, so textures do not shear and sorting stays fair, triangles are clipped to the near
+//   plane and to a guard band around the view, and the lot is sorted by distance.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -37,7 +45,8 @@ struct WorldStats {
   int renderers = 0;  // mesh renderers, sprites, labels, pictures and particle systems drawn
   int culled = 0;     // ... left out because they were outside the view
   int triangles = 0;  // submitted
-  int drawCalls = 0;  // the device's Triangles calls
+  int drawCalls = 0;  // the device's Triangles calls (or WorldMeshes and WorldTriangles calls)
+  int meshes = 0;     // mesh copies handed to a device that draws the world itself
 };
 
 class WorldRenderer {
@@ -57,28 +66,59 @@ class WorldRenderer {
     Vector3 p;   // camera space
     Vector2 uv;  // texture coordinates, v up
   };
+  struct MeshItem {
+    const MeshData* data;
+    Matrix4 modelView;
+    Color color;  // the material's
+    DeviceTexture* texture;
+    float distance;  // of its centre from the eye
+    bool opaque;
+  };
+  // A picture, label, particle or piece of confetti: a flat polygon in camera space.
+  struct FlatItem {
+    CamVert v[4];
+    int count;
+    SDL_Color color;
+    DeviceTexture* texture;
+    float key;  // the distance it sorts at: nearer than it is by `bias`
+    float bias;
+    bool picture;  // a picture or label (split like a face where the camera is close)
+    bool opaque;
+  };
+  // What the walk found, in its order (ties in sorting keep it).
+  struct Item {
+    bool mesh;
+    std::uint32_t index;  // into meshes_ or flats_
+  };
   struct GroundMesh {
-    const MeshRenderer* mesh;
-    Matrix4 world;
+    std::uint32_t mesh;
     float distance;
     int bucket;
   };
 
   void Walk(const GameObject& go, const Matrix4& pose, bool posed);
-  void DrawMesh(const MeshRenderer& mesh, const Matrix4& world, std::uint64_t group);
+  void AddMesh(const MeshRenderer& mesh, const Matrix4& world, bool ground, float area);
   void DrawFlatItems(const GameObject& go, const Matrix4& world);
   void DrawParticles(const GameObject& go, const Matrix4& world);
   // One piece of a confetti burst (a system whose object is named "Confetti..."), `t` seconds in.
   void DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float speed, float size, float t, float life,
                          std::uint64_t s, int i);
-
-  bool SphereVisible(Vector3 centre, float radius) const;
-  void EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey, int depth,
-                bool textured);
-  void EmitPolygon(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey);
   // A flat picture in the object's local XY plane, [x0, x1] x [y0, y1], uv v up.
   void EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
                    DeviceTexture* tex, Color tint, float sortBias = 0);
+  void AddFlat(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, float key, float bias, bool picture);
+  bool SphereVisible(Vector3 centre, float radius) const;
+
+  // The device draws the world with its depth buffer.
+  void SendToDevice(int width, int height);
+  void SendMeshRuns(const std::vector<std::uint32_t>& list, WorldDepth depth);
+
+  // The software path: projected, clipped, split and sorted here.
+  void Project();
+  void ProjectMesh(const MeshItem& mesh, std::uint64_t group);
+  void EmitQuad(const CamVert c[4], SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey, int depth,
+                bool textured);
+  void EmitPolygon(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, std::uint64_t group, float fixedKey);
   void Submit();
 
   DrawDevice& device_;
@@ -94,7 +134,19 @@ class WorldRenderer {
   float halfW_ = 360, halfH_ = 640;
   double now_ = 0;
 
+  // This frame's world.
+  std::vector<MeshItem> meshes_;
+  std::vector<FlatItem> flats_;
+  std::vector<Item> items_;  // everything but the ground, in walk order
   std::vector<GroundMesh> ground_;
+
+  // The device path's runs.
+  std::vector<std::uint32_t> list_;
+  std::vector<std::pair<float, std::uint32_t>> byDistance_;  // (key, index into items_)
+  std::vector<WorldInstance> instances_;
+  std::vector<WorldVertex> worldVertices_;
+
+  // The software path's triangles.
   std::vector<SDL_Vertex> vertices_;  // three per triangle
   std::vector<DeviceTexture*> triangleTexture_;
   std::vector<std::uint64_t> keys_;  // sort key (high 32 bits) and triangle index (low 32)
