@@ -22,9 +22,11 @@
 //   cr_web_autopilot(on)     the autopilot on or off
 //   cr_web_stats()           frames, mean and worst tick work in ms, store syncs and failures, and
 //                            since the last cr_web_stats_reset(): frames, frame intervals over 33 ms
-//                            (outside scene loads), mean work and interval, the scene loads' ms
+//                            (outside scene loads), mean work and interval, ticks whose work took
+//                            over 16 ms and the longest (outside scene loads), the scene loads' ms
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -61,7 +63,8 @@ struct PageFrames {
   double lastStart = 0;  // emscripten_get_now() at the last frame's start
   bool lastLoaded = false;
   long long frames = 0, intervals = 0, over33 = 0;
-  double workMs = 0, intervalMs = 0;
+  long long workOver16 = 0;  // ticks whose own work took over 16 ms (outside scene loads)
+  double workMs = 0, intervalMs = 0, worstWorkMs = 0;
   std::vector<std::pair<std::string, double>> loads;  // scene, ms of the tick that loaded it
 };
 
@@ -107,6 +110,10 @@ void Frame() {
   }
   ++m.frames;
   m.workMs += work;
+  if (!loaded) {
+    m.workOver16 += work > 16;
+    m.worstWorkMs = std::max(m.worstWorkMs, work);
+  }
   m.lastStart = start;
   m.lastLoaded = loaded;
   page->sync.Poll();
@@ -239,6 +246,8 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_stats() {
                      {"over33", m.over33},
                      {"meanWorkMs", m.frames ? m.workMs / static_cast<double>(m.frames) : 0.0},
                      {"meanIntervalMs", m.intervals ? m.intervalMs / static_cast<double>(m.intervals) : 0.0},
+                     {"workOver16", m.workOver16},
+                     {"worstWorkMs", m.worstWorkMs},
                      {"loads", loads}};
   page->reply = out.dump();
   return page->reply.c_str();

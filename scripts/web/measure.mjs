@@ -2,11 +2,16 @@
 // Debian's chromium, headless, with the CPU slowed by the DevTools protocol (1x, and 4x for a
 // mid-range phone), for each renderer:
 //   node scripts/web/measure.mjs [BUILD_DIR] [SECONDS]     (default build-web, 20 s of autopilot play)
-// CR_MEASURE_WARMUP=S plays S seconds before measuring; CR_MEASURE_ONLY=gl|soft measures one renderer.
+// CR_MEASURE_WARMUP=S plays S seconds before measuring; CR_MEASURE_ONLY=gl|soft measures one
+// renderer; CR_MEASURE_THROTTLES=4 (default 1,4) chooses the CPU slow-downs; CR_MEASURE_SHOTS=DIR
+// saves what the page shows at the end of each case (DIR/RENDERER-THROTTLEx.png).
 // Prints one row per case: frames a second, the game's CPU work per frame (the page's tick: game,
 // picture, present), frames over 33 ms outside scene loads, the loading of the first stage, and the
-// first frame after navigation. A measurement, not a test: nothing fails on a figure. GL needs
-// chromium's software WebGL here (SwiftShader), which costs the GPU process what a phone's GPU does.
+// first frame after navigation; then how many of the page's own ticks took over 16 ms and the
+// longest (outside scene loads): frames over 33 ms beyond those are the browser's (compositing,
+// the GPU process rasterising), not the game's. A measurement, not a test: nothing fails on a
+// figure. GL needs chromium's software WebGL here (SwiftShader), which costs the GPU process what a
+// phone's GPU does.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -18,6 +23,8 @@ const buildDir = resolve(process.argv[2] || 'build-web');
 const seconds = Number(process.argv[3] || 20);
 const warmup = Number(process.env.CR_MEASURE_WARMUP || 0);  // seconds of play before measuring
 const only = process.env.CR_MEASURE_ONLY;  // "gl" or "soft": one renderer
+const throttles = (process.env.CR_MEASURE_THROTTLES || '1,4').split(',').map(Number);
+const shots = process.env.CR_MEASURE_SHOTS;  // a folder for a picture of the page after each case
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function chromium() {
@@ -61,10 +68,15 @@ async function measure(browser, base, renderer, throttle) {
   const s = await stats(page);
   const m = s.measured;
   const line = said.find((t) => /renderer (gl|software)/.test(t)) || '?';
+  if (shots) {
+    mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: join(shots, `${renderer}-${throttle}x.png`) });
+  }
   await page.close();
   return {
     renderer, throttle, size: `${s.width}x${s.height}`, fps: 1000 / m.meanIntervalMs, cpuMs: m.meanWorkMs,
     over33: m.over33, frames: m.frames, stageLoadMs: stageLoad ? stageLoad.ms : NaN,
+    workOver16: m.workOver16, worstWorkMs: m.worstWorkMs,
     loads: m.loads.map((l) => `${l.scene} ${l.ms.toFixed(0)}`).join(', '), firstFrameMs: firstFrame, said: line,
   };
 }
@@ -79,13 +91,13 @@ const browser = await puppeteer().launch({
   defaultViewport: { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
 });
 try {
-  console.log(`| renderer | CPU | canvas | fps | CPU ms/frame | frames > 33 ms | first stage load ms | first frame ms | loads in the ${seconds} s |`);
-  console.log('|---|---|---|---|---|---|---|---|---|');
-  for (const throttle of [1, 4])
+  console.log(`| renderer | CPU | canvas | fps | CPU ms/frame | frames > 33 ms | first stage load ms | first frame ms | ticks > 16 ms | longest tick ms | loads in the ${seconds} s |`);
+  console.log('|---|---|---|---|---|---|---|---|---|---|---|');
+  for (const throttle of throttles)
     for (const renderer of only ? [only] : ['gl', 'soft']) {
       const r = await measure(browser, base, renderer, throttle);
       console.log(`| ${r.renderer} | ${r.throttle}x | ${r.size} | ${r.fps.toFixed(1)} | ${r.cpuMs.toFixed(2)} | ${r.over33} of ${r.frames} | ` +
-        `${r.stageLoadMs.toFixed(0)} | ${r.firstFrameMs.toFixed(0)} | ${r.loads} |`);
+        `${r.stageLoadMs.toFixed(0)} | ${r.firstFrameMs.toFixed(0)} | ${r.workOver16} | ${r.worstWorkMs.toFixed(1)} | ${r.loads} |`);
       if (process.env.CR_WEB_VERBOSE) console.log(`  (${r.said})`);
     }
 } finally {
