@@ -157,7 +157,8 @@ BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillis
 
 // The same with the GL device drawing into a framebuffer (on this machine's GL, waited for); needs
 // a display with GL (under Xvfb: Mesa's llvmpipe, a CPU rasteriser: a figure of the device's CPU
-// side rather than of a phone's GPU).
+// side rather than of a phone's GPU). The world goes to the GPU as meshes (worldMeshes: the mesh
+// copies of the last picture, worldCalls: its world draws).
 void BM_WindowFrameLoopGl(benchmark::State& state) {
   GlTarget target(720, 1280);
   if (!target.ok()) {
@@ -166,6 +167,7 @@ void BM_WindowFrameLoopGl(benchmark::State& state) {
   }
   Loop(state, [&] { target.Render(false); });
   state.counters["glDrawCalls"] = target.drawCalls();
+  state.counters["worldMeshes"] = target.frame().world().stats().meshes;
 }
 
 // The picture alone with the GL device at a busy moment, and its draw calls.
@@ -178,8 +180,11 @@ void BM_WindowFrameRenderGl(benchmark::State& state) {
   Game game;
   game.Advance(6);
   for (auto _ : state) target.Render(false);
+  const WorldStats& w = target.frame().world().stats();
   state.counters["glDrawCalls"] = target.drawCalls();
-  state.counters["triangles"] = target.frame().world().stats().triangles;
+  state.counters["triangles"] = w.triangles;
+  state.counters["worldMeshes"] = w.meshes;
+  state.counters["worldCalls"] = w.drawCalls;
 }
 BENCHMARK(BM_WindowFrameRenderGl)->Name("WindowFrame/RenderGl")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFrameLoopGl)->Name("WindowFrame/LoopGl")->Unit(benchmark::kMillisecond)->Iterations(3000);

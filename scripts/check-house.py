@@ -118,6 +118,8 @@ def strongly_connected(graph):
 
 def file_private_names(text):
     """(name, alias target or None) for each name declared directly in the anonymous namespaces."""
+    # Raw strings first (shader sources and the like): their text declares nothing.
+    text = re.sub(r'R"([^()\\ ]{0,16})\((.*?)\)\1"', '""', text, flags=re.S)
     text = re.sub(r"//[^\n]*|/\*.*?\*/", " ", text, flags=re.S)
     text = re.sub(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', '""', text)
     text = re.sub(r"^\s*#[^\n]*", " ", text, flags=re.M)

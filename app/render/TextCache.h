@@ -30,8 +30,8 @@ namespace cr {
 
 struct TextTexture {
   DeviceTexture* texture = nullptr;  // nullptr: nothing to draw (empty text, no font)
-  int width = 0, height = 0;         // pixels
-  int lineHeight = 0;                // pixels per line of this font size
+  int width = 0, height = 0;       // pixels
+  int lineHeight = 0;              // pixels per line of this font size
 };
 
 enum class TextAlign { Left, Center, Right };

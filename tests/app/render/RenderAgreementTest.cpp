@@ -1,7 +1,9 @@
 // The GL device and the software renderer draw the same frames of the real game alike: the stage
 // under way (world, card, UI), the consent form over the loading scene, and the result screen with
-// its stacked dims; and UI under masks (the clip and the scissor) to the same pixels. Needs a display with OpenGL (CI:
-// Mesa's software GL under Xvfb, the ctest entry render.gl_agreement); without one the tests are skipped, unless
+// its stacked dims; UI under masks (the clip and the scissor) to the same pixels; and a small world
+// of the shapes and poses the GL device draws its own way (mirrored, open, textured, curved). Needs
+// a display with OpenGL (CI: Mesa's software GL under Xvfb, the ctest entry render.gl_agreement);
+// without one the tests are skipped, unless
 // CR_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
@@ -12,8 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "RenderFixture.h"
 #include "app/Launcher.h"
 #include "app/headless/HeadlessLoop.h"
+#include "app/render/FrameRenderer.h"
+#include "app/render/GlDevice.h"
 #include "app/render/GlTarget.h"
 #include "app/render/OffscreenTarget.h"
 #include "engine/core/Debug.h"
@@ -68,6 +73,24 @@ Difference Compare(const SDL_Surface* a, const SDL_Surface* b) {
 constexpr double kMaxMeanPerChannel = 2.0;
 constexpr double kMaxShareOff = 0.02;
 
+// A GL target beside the fixture's software one, or why there is none.
+std::unique_ptr<GlTarget> MakeGl(std::string& why) {
+  auto gl = std::make_unique<GlTarget>(Screen::width, Screen::height);
+  if (!gl->ok()) {
+    why = gl->error();
+    return nullptr;
+  }
+  return gl;
+}
+
+void DumpPair(const std::string& what, const OffscreenTarget& soft, const GlTarget& gl) {
+  if (const char* dir = std::getenv("CR_RENDER_DUMP_DIR")) {
+    std::string e;
+    soft.SavePng(std::string(dir) + "/" + what + "-soft.png", e);
+    gl.SavePng(std::string(dir) + "/" + what + "-gl.png", e);
+  }
+}
+
 class RenderAgreementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,11 +135,7 @@ class RenderAgreementTest : public ::testing::Test {
     soft->Render();
     gl->Render();
     const Difference d = Compare(soft->surface(), gl->surface());
-    if (const char* dir = std::getenv("CR_RENDER_DUMP_DIR")) {
-      std::string e;
-      soft->SavePng(std::string(dir) + "/" + what + "-soft.png", e);
-      gl->SavePng(std::string(dir) + "/" + what + "-gl.png", e);
-    }
+    DumpPair(what, *soft, *gl);
     RecordProperty(what + "_mean", std::to_string(d.meanPerChannel));
     RecordProperty(what + "_off", std::to_string(d.shareOff));
     EXPECT_LE(d.meanPerChannel, kMaxMeanPerChannel) << what << " (" << gl->description() << ")";
@@ -196,6 +215,70 @@ TEST_F(RenderAgreementTest, MaskedUiIsClippedToTheSamePixels) {
       const Color a = soft->Pixel(x, y), b = gl->Pixel(x, y);
       EXPECT_LT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.05f) << x << "," << y;
     }
+}
+
+// The fixture's stage with what the GL device draws its own way: a mirrored box (its faces wind the
+// other way round), a box turned and stretched (its normals), a sphere and a cylinder (triangle
+// meshes), an open textured quad seen from its back, and the road running under the camera (cut
+// by the near plane).
+class RenderAgreementWorldTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    std::string why;
+    gl = MakeGl(why);
+    if (!gl) {
+      if (std::getenv("CR_REQUIRE_GL")) FAIL() << "no GL: " << why;
+      GTEST_SKIP() << "no GL here (" << why << ")";
+    }
+  }
+  void TearDown() override {
+    gl.reset();
+    RenderTest::TearDown();
+  }
+  std::unique_ptr<GlTarget> gl;
+};
+
+TEST_F(RenderAgreementWorldTest, MirroredStretchedCurvedAndOpenShapesLookAsInTheSoftwareRenderer) {
+  BuildStage();
+  Box("Mirrored", {-7, 2.5f, 10}, {-3, 3, 3}, {0.2f, 0.8f, 0.3f, 1});
+  GameObject& turned = Box("Turned", {7, 3, 12}, {2, 4, 1.5f}, {0.9f, 0.6f, 0.2f, 1});
+  turned.transform().SetLocalEulerAngles({30, 40, 20});
+  Box("Ball", {-6, 3, 22}, {4, 4, 4}, {0.8f, 0.3f, 0.8f, 1}, nullptr, PrimitiveMesh::Sphere);
+  Box("Drum", {6, 2, 24}, {3, 4, 3}, {0.3f, 0.6f, 0.9f, 1}, nullptr, PrimitiveMesh::Cylinder);
+  // Four colours, one a quarter: which way round the picture is shows at each quarter's centre.
+  const Color quarter[4] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.1f, 1}, {0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.2f, 1}};
+  auto quarters = Texture2D::Create("quarters", 8, 8, Color{1, 1, 1, 1});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) quarters->SetPixel(x, y, quarter[x / 4 + y / 4 * 2]);
+  GameObject& sign = Box("Sign", {0, 12, 40}, {10, 6, 1}, {1, 1, 1, 1}, nullptr, PrimitiveMesh::Quad);
+  sign.GetComponent<MeshRenderer>()->sharedMaterial->SetTexture("_MainTex", quarters);
+  sign.transform().SetLocalEulerAngles({0, 160, 0});  // its back to the camera, at a slant
+
+  target->Render();
+  gl->Render();
+  DumpPair("world", *target, *gl);
+  ASSERT_TRUE(gl->device().DrawsWorld()) << gl->device().worldError();
+  EXPECT_GT(gl->frame().world().stats().meshes, 0);
+
+  const Difference d = Compare(target->surface(), gl->surface());
+  std::cout << "world: mean difference " << d.meanPerChannel << " per channel, " << d.shareOff * 100
+            << " % of pixels off\n";
+  EXPECT_LE(d.meanPerChannel, kMaxMeanPerChannel);
+  EXPECT_LE(d.shareOff, kMaxShareOff);
+  // Each shape's face towards the camera, lit alike: a culled or wrongly lit face would differ by
+  // far more than the edges do.
+  std::vector<Vector3> faces = {Vector3(-7, 2.5f, 8.4f), Vector3(7, 3, 12), Vector3(-6, 3, 20.2f),
+                                Vector3(6, 2.5f, 22.6f), Vector3(4, 0, 6)};
+  for (const Vector2 q :
+       {Vector2(-0.25f, -0.25f), Vector2(0.25f, -0.25f), Vector2(-0.25f, 0.25f), Vector2(0.25f, 0.25f)})
+    faces.push_back(Vector3(sign.transform().localToWorld() * Vector4(q.x, q.y, 0, 1)));
+  for (const Vector3 p : faces) {
+    const Vector2 at = OnScreen(p);
+    const Color want = target->Pixel(at);
+    const Color got = gl->Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LT(ColorDistance(want, got), 0.06f) << "at " << p.x << "," << p.y << "," << p.z;
+  }
 }
 
 }  // namespace
