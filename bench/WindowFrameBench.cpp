@@ -11,6 +11,7 @@
 //                        bot answers), then the stage again
 //   WindowFrame/Render   the picture alone, at a busy moment (gates, gems and traps in view)
 //   WindowFrame/ResultScreen  the picture alone, with the run's result screen up
+//   WindowFrame/ResultScreenGl  the same with the GL device, and its draw calls
 //   WindowFrame/Game     the tick without the picture (game and autopilot), for comparison
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include "app/headless/HeadlessLoop.h"
 #include "app/render/GlTarget.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/render/TextCache.h"
 #include "content/MapData.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
@@ -126,6 +128,13 @@ void Counters(benchmark::State& state, OffscreenTarget& target) {
   state.counters["renderers"] = w.renderers;
 }
 
+// Text: device textures made for it over the run (the glyph atlas's pages and the world's labels)
+// and the glyphs rasterised.
+void TextCounters(benchmark::State& state, TextCache& text) {
+  state.counters["textTextures"] = text.texturesMade();
+  state.counters["glyphs"] = static_cast<double>(text.atlas().glyphs());
+}
+
 void Loop(benchmark::State& state, const std::function<void()>& render) {
   Game game;
   std::vector<double> ticks;
@@ -152,6 +161,7 @@ void BM_WindowFrameLoop(benchmark::State& state) {
   OffscreenTarget target(720, 1280);
   Loop(state, [&] { target.Render(); });
   Counters(state, target);
+  TextCounters(state, target.frame().text());
 }
 BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillisecond)->Iterations(3000);
 
@@ -168,6 +178,7 @@ void BM_WindowFrameLoopGl(benchmark::State& state) {
   Loop(state, [&] { target.Render(false); });
   state.counters["glDrawCalls"] = target.drawCalls();
   state.counters["worldMeshes"] = target.frame().world().stats().meshes;
+  TextCounters(state, target.frame().text());
 }
 
 // The picture alone with the GL device at a busy moment, and its draw calls.
@@ -208,6 +219,20 @@ void BM_WindowFrameResult(benchmark::State& state) {
   state.counters["uiMerged"] = target.frame().ui().merged();
 }
 BENCHMARK(BM_WindowFrameResult)->Name("WindowFrame/ResultScreen")->Unit(benchmark::kMillisecond);
+
+// The result screen (more text than the stage) with the GL device, and its draw calls.
+void BM_WindowFrameResultGl(benchmark::State& state) {
+  GlTarget target(720, 1280);
+  if (!target.ok()) {
+    state.SkipWithError(("no GL: " + target.error()).c_str());
+    return;
+  }
+  Game game(false);
+  game.RunToResultScreen();
+  for (auto _ : state) target.Render(false);
+  state.counters["glDrawCalls"] = target.drawCalls();
+}
+BENCHMARK(BM_WindowFrameResultGl)->Name("WindowFrame/ResultScreenGl")->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrameGame(benchmark::State& state) {
   Game game;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -202,39 +203,92 @@ const TextRun* TextCache::Layout(const std::string& text, int pixelSize, bool bo
   return it->second.run.width > 0 ? &it->second.run : nullptr;
 }
 
+namespace {
+
+// The pen position nearest to `guess` at which a glyph makes a text whose box so far is
+// [minx, maxx) as wide as `measured`; `guess` when there is none.
+int PenFor(const AtlasGlyph& g, int minx, int maxx, int measured, int guess, int reach) {
+  auto width = [&](int p) { return std::max({maxx, p + g.maxx, p + g.advance}) - std::min(minx, p + g.minx); };
+  if (width(guess) == measured) return guess;
+  for (int d = 1; d <= reach; ++d) {
+    if (width(guess - d) == measured) return guess - d;
+    if (width(guess + d) == measured) return guess + d;
+  }
+  return guess;
+}
+
+}  // namespace
+
+int TextCache::Kerning(TTF_Font* font, int fontId, const AtlasGlyph& a, const AtlasGlyph& b, std::string_view pair) {
+  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(fontId)) << 42 |
+                            static_cast<std::uint64_t>(pair.size()) << 32 |
+                            static_cast<std::uint64_t>(std::hash<std::string_view>{}(pair) & 0xffffffffu);
+  if (auto it = kerning_.find(key); it != kerning_.end() && it->second.pair == pair) return it->second.offset;
+  std::string text(pair);
+  int measured = 0, offset = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &measured, nullptr) == 0)
+    offset = PenFor(b, std::min(0, a.minx), std::max(0, a.maxx), measured, a.advance, std::max(8, TTF_FontHeight(font))) -
+             a.advance;
+  kerning_[key] = Kern{std::move(text), offset};
+  return offset;
+}
+
 int TextCache::LayLine(TTF_Font* font, int fontId, const char* line, std::size_t bytes) {
-  // SDL_ttf's own layout (kerning, HarfBuzz's shaping where it is built with it) is not open to us,
-  // but its measure of a text is: each pen position is the one at which the glyph makes the text so
-  // far as wide as SDL_ttf measures it, nearest to where the advance alone puts it.
-  prefix_.clear();
-  int minx = 0, maxx = 0, pen = 0, width = 0;
-  bool first = true;
+  // SDL_ttf's own placing of glyphs (kerning, its rounding, HarfBuzz's shaping where it is built
+  // with it) is not open to us, but its measure of a text is. Each pair of characters is measured
+  // once: the second's pen is where it makes the pair as wide as SDL_ttf says. A line placed so is
+  // checked against SDL_ttf's width of the whole line; where they differ (shaping that is not
+  // pairwise), each pen is found from the measure of the line up to it.
+  const std::size_t first = pens_.size();
   const int reach = std::max(8, TTF_FontHeight(font));
+  int minx = 0, maxx = 0, pen = 0, width = 0;
+  const AtlasGlyph* prev = nullptr;
+  std::size_t prevAt = 0;
+  for (std::size_t at = 0; at < bytes;) {
+    char32_t ch = 0;
+    const std::size_t n = DecodeUtf8(line + at, bytes - at, ch);
+    const std::size_t here = at;
+    at += n;
+    if (IsByteOrderMark(ch)) continue;
+    const AtlasGlyph& g = atlas_.Get(font, fontId, ch);
+    int x = 0;
+    if (prev) {
+      std::string_view pair(line + prevAt, here - prevAt);
+      pairScratch_.assign(pair);
+      pairScratch_.append(line + here, n);
+      x = pen + Kerning(font, fontId, *prev, g, pairScratch_);
+    }
+    width = std::max({maxx, x + g.maxx, x + g.advance}) - std::min(minx, x + g.minx);
+    pens_.push_back(Pen{&g, x});
+    minx = std::min(minx, x + g.minx);
+    maxx = std::max(maxx, x + g.maxx);
+    pen = x + g.advance;
+    prev = &g;
+    prevAt = here;
+  }
+  if (pens_.size() - first < 2) return width;
+  prefix_.assign(line, bytes);
+  int measured = 0;
+  if (TTF_SizeUTF8(font, prefix_.c_str(), &measured, nullptr) != 0 || measured == width) return width;
+
+  ++slowLines_;
+  minx = maxx = pen = 0;
+  std::size_t k = first;
+  prefix_.clear();
   for (std::size_t at = 0; at < bytes;) {
     char32_t ch = 0;
     const std::size_t n = DecodeUtf8(line + at, bytes - at, ch);
     prefix_.append(line + at, n);
     at += n;
     if (IsByteOrderMark(ch)) continue;
-    const AtlasGlyph& g = atlas_.Get(font, fontId, ch);
-    auto measure = [&](int p) { return std::max({maxx, p + g.maxx, p + g.advance}) - std::min(minx, p + g.minx); };
-    int x = first ? 0 : pen;
-    int measured = 0;
-    if (!first && TTF_SizeUTF8(font, prefix_.c_str(), &measured, nullptr) == 0 && measure(x) != measured) {
-      for (int d = 1; d <= reach; ++d) {
-        if (measure(pen - d) == measured) {
-          x = pen - d;
-          break;
-        }
-        if (measure(pen + d) == measured) {
-          x = pen + d;
-          break;
-        }
-      }
-    }
-    first = false;
-    width = measure(x);
-    pens_.push_back(Pen{&g, x});
+    const AtlasGlyph& g = *pens_[k].glyph;
+    int x = 0;
+    if (k > first && TTF_SizeUTF8(font, prefix_.c_str(), &measured, nullptr) == 0)
+      x = PenFor(g, minx, maxx, measured, pen, reach);
+    else if (k > first)
+      x = pen;
+    width = std::max({maxx, x + g.maxx, x + g.advance}) - std::min(minx, x + g.minx);
+    pens_[k++].x = x;
     minx = std::min(minx, x + g.minx);
     maxx = std::max(maxx, x + g.maxx);
     pen = x + g.advance;

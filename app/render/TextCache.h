@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,8 @@ class TextCache {
   std::size_t size() const { return entries_.size(); }
   std::size_t runs() const { return runs_.size(); }
   const GlyphAtlas& atlas() const { return atlas_; }
+  // Lines whose glyphs had to be placed one measure at a time (shaping that is not pairwise).
+  int slowLines() const { return slowLines_; }
   // Device textures made since the start: the atlas's pages and the texts' own.
   int texturesMade() const { return texturesMade_ + atlas_.texturesMade(); }
 
@@ -108,6 +111,8 @@ class TextCache {
   void Lay(TTF_Font* font, int fontId, const std::string& text, int wrap, TextAlign align, TextRun& run);
   // One line's glyphs at their pen positions, as SDL_ttf places them; returns the line's width.
   int LayLine(TTF_Font* font, int fontId, const char* line, std::size_t bytes);
+  // How far SDL_ttf moves glyph `b` from where `a`'s advance puts it, when `pair` (their UTF-8) is drawn.
+  int Kerning(TTF_Font* font, int fontId, const AtlasGlyph& a, const AtlasGlyph& b, std::string_view pair);
 
   DrawDevice& device_;
   std::string fontPath_;
@@ -123,7 +128,13 @@ class TextCache {
     int x;
   };
   std::vector<Pen> pens_;
-  std::string prefix_;
+  std::string prefix_, pairScratch_;
+  struct Kern {
+    std::string pair;
+    int offset = 0;
+  };
+  std::unordered_map<std::uint64_t, Kern> kerning_;  // by font and the pair's hash
+  int slowLines_ = 0;
   std::vector<SDL_Vertex> vertices_;
   Key lookup_{};  // the key of each Get, kept so that asking for a cached text allocates nothing
   std::uint64_t frame_ = 0;
