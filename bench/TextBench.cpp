@@ -60,8 +60,7 @@ void BM_TextNewLineTexture(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const TextTexture t = b.text.Get("Score: " + std::to_string(++n), 40, true);
-    b.device.Copy(t.texture, nullptr,
-                  SDL_FRect{100, 100, static_cast<float>(t.width), static_cast<float>(t.height)},
+    b.device.Copy(t.texture, nullptr, SDL_FRect{100, 100, static_cast<float>(t.width), static_cast<float>(t.height)},
                   SDL_Color{255, 255, 255, 255}, Blend::Alpha);
     b.device.Flush();
     state.PauseTiming();
@@ -91,7 +90,8 @@ void BM_TextFrame(benchmark::State& state) {
   TextBench b;
   for (auto _ : state) {
     for (int i = 0; i < 40; ++i) {
-      const TextRun* run = b.text.Layout(i % 4 == 0 ? std::string("Score: ") + std::to_string(i) : "Continue", 40, true);
+      const TextRun* run =
+          b.text.Layout(i % 4 == 0 ? std::string("Score: ") + std::to_string(i) : "Continue", 40, true);
       b.text.Draw(*run, 40.0f + static_cast<float>(i % 4) * 160, 40.0f + static_cast<float>(i / 4) * 100,
                   {255, 255, 255, 255});
     }

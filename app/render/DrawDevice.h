@@ -74,6 +74,13 @@ class DrawDevice {
   // shows the old picture.
   virtual void UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
                                  const std::uint8_t* rgba) = 0;
+  // Says that the texel at (`x`, `y`) of `texture` is opaque white and stays so: a device may draw
+  // plain triangles with it, to keep them in one batch with the texture's own.
+  virtual void SetSolidTexel(DeviceTexture* texture, int x, int y) {
+    (void)texture;
+    (void)x;
+    (void)y;
+  }
   // A texture with the pixels of `surface` (text rendered by SDL_ttf); nullptr when it cannot be made.
   virtual DeviceTexture* CreateTexture(SDL_Surface* surface) = 0;
   virtual void DestroyTexture(DeviceTexture* texture) = 0;

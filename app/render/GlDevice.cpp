@@ -1,5 +1,6 @@
 #include "app/render/GlDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -221,10 +222,46 @@ void GlDevice::Clear(SDL_Color c) {
   if (clipping_) gl_.Enable(GL_SCISSOR_TEST);
 }
 
+void GlDevice::SetSolidTexel(DeviceTexture* texture, int x, int y) {
+  Texture* t = Gl(texture);
+  if (!t || x < 0 || y < 0 || x >= t->width || y >= t->height) return;
+  t->solidU = (static_cast<float>(x) + 0.5f) / static_cast<float>(t->width);
+  t->solidV = (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height);
+}
+
 void GlDevice::Add(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count) {
-  if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) Flush();
-  batchTexture_ = texture;
-  batchBlend_ = blend;
+  // Opaque plain triangles look the same blended or not (source alpha 1), and plain triangles drawn
+  // with a texture's solid white texel look as with the white texture: so they share the batch of a
+  // texture that has one (text from the glyph atlas and the panels under it) instead of one each.
+  const bool opaquePlain =
+      !texture && std::all_of(vertices, vertices + count, [](const SDL_Vertex& v) { return v.color.a == 255; });
+  if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) {
+    const Texture* batched = batchTexture_ ? Gl(batchTexture_) : nullptr;
+    const Texture* joining = texture ? Gl(texture) : nullptr;
+    const bool sameLook = blend == batchBlend_ || (opaquePlain && batchBlend_ == Blend::Alpha) ||
+                          (batchOpaquePlain_ && blend == Blend::Alpha);
+    if (sameLook && !texture && batched && batched->solidU >= 0) {
+      const std::size_t at = batch_.size();
+      batch_.insert(batch_.end(), vertices, vertices + count);
+      for (std::size_t i = at; i < batch_.size(); ++i) batch_[i].tex_coord = {batched->solidU, batched->solidV};
+      return;
+    }
+    if (sameLook && !batchTexture_ && joining && joining->solidU >= 0) {
+      for (SDL_Vertex& v : batch_) v.tex_coord = {joining->solidU, joining->solidV};
+      if (batchOpaquePlain_) batchBlend_ = blend;
+      batchTexture_ = texture;
+      batchOpaquePlain_ = false;
+    } else {
+      Flush();
+    }
+  }
+  if (batch_.empty()) {
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchOpaquePlain_ = opaquePlain;
+  } else {
+    batchOpaquePlain_ = batchOpaquePlain_ && opaquePlain;
+  }
   batch_.insert(batch_.end(), vertices, vertices + count);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing device on OpenGL 3.3 core / OpenGL ES 3 / WebGL 2: one shader (vertex colour times
-// texel), one vertex buffer, and a batch that grows while texture and blending stay the same, so a
+// texel), one vertex buffer, and a batch that grows while texture and blending stay the same (plain
+// triangles join a texture's batch when it has a solid texel to draw them with), so a
 // frame is a few dozen draw calls. Rectangles are snapped to whole pixels as the software renderer
 // snaps them and textures are sampled nearest, so the two devices' pictures agree.
 //
@@ -39,6 +40,7 @@ class GlDevice : public DrawDevice {
   void UpdateTexture(DeviceTexture* texture, const std::uint8_t* rgba, int width, int height) override;
   void UpdateTextureRect(DeviceTexture* texture, int x, int y, int width, int height,
                          const std::uint8_t* rgba) override;
+  void SetSolidTexel(DeviceTexture* texture, int x, int y) override;
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
   void DestroyTexture(DeviceTexture* texture) override;
 
@@ -68,6 +70,7 @@ class GlDevice : public DrawDevice {
   struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    float solidU = -1, solidV = -1;  // an opaque white texel's centre, or none
   };
   static Texture* Gl(DeviceTexture* t) { return reinterpret_cast<Texture*>(t); }
   void Add(DeviceTexture* texture, Blend blend, const SDL_Vertex* vertices, int count);
@@ -80,6 +83,7 @@ class GlDevice : public DrawDevice {
   std::vector<SDL_Vertex> batch_;
   DeviceTexture* batchTexture_ = nullptr;
   Blend batchBlend_ = Blend::Alpha;
+  bool batchOpaquePlain_ = false;  // the batch is plain triangles, all opaque
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
   // The scissor box, top-left origin, while clipping.

@@ -121,7 +121,11 @@ bool GlyphAtlas::AddPage() {
   // A new texture's pixels are undefined: clear to transparent once.
   std::vector<std::uint8_t> clear(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 0);
   device_.UpdateTexture(t, clear.data(), pageSize_, pageSize_);
-  pages_.push_back(Page{t, kGlyphGap, kGlyphGap, 0});
+  // One solid white texel first: plain rectangles drawn between texts can join their batch.
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  device_.UpdateTextureRect(t, kGlyphGap, kGlyphGap, 1, 1, white);
+  device_.SetSolidTexel(t, kGlyphGap, kGlyphGap);
+  pages_.push_back(Page{t, 2 * kGlyphGap + 1, kGlyphGap, 1});
   return true;
 }
 

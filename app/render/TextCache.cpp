@@ -222,13 +222,14 @@ int PenFor(const AtlasGlyph& g, int minx, int maxx, int measured, int guess, int
 int TextCache::Kerning(TTF_Font* font, int fontId, const AtlasGlyph& a, const AtlasGlyph& b, std::string_view pair) {
   const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(fontId)) << 42 |
                             static_cast<std::uint64_t>(pair.size()) << 32 |
-                            static_cast<std::uint64_t>(std::hash<std::string_view>{}(pair) & 0xffffffffu);
+                            static_cast<std::uint64_t>(std::hash<std::string_view>{}(pair)&0xffffffffu);
   if (auto it = kerning_.find(key); it != kerning_.end() && it->second.pair == pair) return it->second.offset;
   std::string text(pair);
   int measured = 0, offset = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &measured, nullptr) == 0)
-    offset = PenFor(b, std::min(0, a.minx), std::max(0, a.maxx), measured, a.advance, std::max(8, TTF_FontHeight(font))) -
-             a.advance;
+    offset =
+        PenFor(b, std::min(0, a.minx), std::max(0, a.maxx), measured, a.advance, std::max(8, TTF_FontHeight(font))) -
+        a.advance;
   kerning_[key] = Kern{std::move(text), offset};
   return offset;
 }

@@ -281,5 +281,35 @@ TEST_F(RenderAgreementWorldTest, MirroredStretchedCurvedAndOpenShapesLookAsInThe
   }
 }
 
+TEST_F(RenderAgreementTest, PanelsAndTheirTextShareOneDrawCall) {
+  Engine::Reset();
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto element = [&canvas](const std::string& name, Rect r) -> GameObject& {
+    GameObject& go = GameObject::Create(name, canvas);
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.sizeDelta = {r.width, r.height};
+    rt.SetAnchoredPosition({r.x, r.y});
+    return go;
+  };
+  // A dialog's look: opaque and translucent panels, each with its label, one over the other.
+  element("Back", {0, 0, 720, 1280}).AddComponent<Image>().color = {0.1f, 0.1f, 0.15f, 1};
+  for (int i = 0; i < 6; ++i) {
+    const float y = 200 + static_cast<float>(i) * 150;
+    element("Panel" + std::to_string(i), {80, y, 560, 120}).AddComponent<Image>().color =
+        i % 2 == 0 ? Color{0.25f, 0.45f, 0.9f, 1} : Color{1, 1, 1, 0.4f};
+    Text& label =
+        element("Label" + std::to_string(i), {80, y, 560, 120}).AddComponent<Text>("Choice " + std::to_string(i));
+    label.fontSize = 48;
+    label.bold = i % 2 == 0;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.color = {1, 1, 1, 1};
+  }
+  ExpectAgreement("panels and text");
+  gl->Render(false);              // the glyphs are in the atlas now: none is sent in the middle of the frame
+  EXPECT_EQ(gl->drawCalls(), 1);  // it was one call a panel and one a label
+}
+
 }  // namespace
 }  // namespace cr::test
