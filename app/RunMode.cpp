@@ -57,7 +57,11 @@ int RunFrontEnd(LaunchOptions& o) {
   }
   if (!o.headless && DisplayAvailable()) {
     std::string why;
-    if (GameWindow::ProbeDisplay(why)) return GameWindow(o).Run();
+    if (GameWindow::ProbeDisplay(why)) {
+      const int code = GameWindow(o).Run();
+      GameWindow::EndProbe();
+      return code;
+    }
     std::cerr << "cardrunner: " << why << "; playing headless instead\n";
     o.headless = true;  // said why; the run goes on as without a display
   }

@@ -27,6 +27,7 @@
 #include "app/window/CanvasResolution.h"
 #include "app/window/DisplayLoss.h"
 #include "app/window/PicturePath.h"
+#include "app/window/RendererMemory.h"
 #include "content/StagePause.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
@@ -44,6 +45,7 @@ namespace {
 constexpr int kReferenceW = 720, kReferenceH = 1280;
 constexpr double kLongestTick = 0.25;
 constexpr double kPaintMsPerFrame = 0.5;  // a stall (dragging the window, a debugger) is not a time jump
+constexpr double kGlRecheckAfter = 0.5;   // seconds of play before a start that skipped GL looks at it again
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -78,15 +80,17 @@ bool GameWindow::ProbeDisplay(std::string& why) {
   }
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string driver = current ? current : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver.empty() || driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     why = fmt::format("{} cannot be reached (the video layer fell back to its '{}' driver, which shows nothing)",
                       display, driver.empty() ? "none" : driver);
     return false;
   }
-  return true;
+  return true;  // the video layer stays up: the window's start takes it as it is
 }
+
+void GameWindow::EndProbe() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 bool GameWindow::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -123,12 +127,27 @@ bool GameWindow::Open(std::string& error) {
   using Choice = LaunchOptions::Renderer;
   const Choice choice = options_.renderer;
   std::string why;
-  const bool gl = choice != Choice::Software && MakeWindow(true, w, h, fixed, why, choice == Choice::Gl);
+  // A display whose only GL was a CPU rasteriser at the last start is not asked again before the
+  // first frame (that loads the whole driver); it is, once the game runs.
+  std::optional<std::string> cpuBefore;
+#ifndef __EMSCRIPTEN__
+  const char* driver = SDL_GetCurrentVideoDriver();
+  memoryFile_ = RendererMemory::PathFor(Services::save().Path());
+  display_ = RendererMemory::Display(driver ? driver : "");
+  if (choice == Choice::Auto) cpuBefore = RendererMemory::CpuRasteriser(memoryFile_, display_);
+#endif
+  const bool gl = choice != Choice::Software && !cpuBefore && MakeWindow(true, w, h, fixed, why, choice == Choice::Gl);
+  if (glFound_) RendererMemory::Remember(memoryFile_, display_, glFound_->cpu, glFound_->description);
   if (gl) {
     rendererLine_ = fmt::format("renderer gl ({})", gl_->description());
   } else {
     rendererLine_ = choice == Choice::Software ? std::string("renderer software (--renderer soft)")
-                                               : fmt::format("renderer software ({})", why);
+                    : cpuBefore                ? fmt::format(
+                                                     "renderer software (the only GL was a CPU rasteriser at the last start "
+                                                                    "({}); looked at again once the game runs)",
+                                                     *cpuBefore)
+                                : fmt::format("renderer software ({})", why);
+    glRecheck_ = cpuBefore.has_value();
     // A present that copies into the window's own memory, with no GL texture in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!MakeWindow(false, w, h, fixed, error)) return false;
@@ -161,6 +180,7 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why,
   SDL_SetWindowMinimumSize(window_, 180, 320);
   if (!gl) return true;
   gl_ = GlContext::Create(window_, why);
+  if (gl_) glFound_ = GlFound{gl_->cpuRasteriser(), gl_->description()};
 #ifndef __EMSCRIPTEN__
   if (gl_ && gl_->cpuRasteriser() && !cpuGl) {
     why = fmt::format("the only GL is a CPU rasteriser ({})", gl_->description());
@@ -195,6 +215,23 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why,
   SDL_DestroyWindow(window_);  // a window made for GL cannot show a plain surface
   window_ = nullptr;
   return false;
+}
+
+void GameWindow::RecheckGl() {
+  glRecheck_ = false;
+  SDL_Window* probe = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return;
+  std::string why;
+  if (std::unique_ptr<GlContext> c = GlContext::Create(probe, why)) {
+    RendererMemory::Remember(memoryFile_, display_, c->cpuRasteriser(), c->description());
+    if (!c->cpuRasteriser()) {
+      const std::string line = fmt::format("GL now runs on a GPU ({}): the next start draws with it", c->description());
+      Debug::Log(line);
+      std::cout << "cardrunner: " << line << std::endl;
+    }
+  }
+  SDL_DestroyWindow(probe);
 }
 
 void GameWindow::OnGlContext(bool lost) {
@@ -605,6 +642,7 @@ bool GameWindow::Step(double seconds) {
     mark = Now();
     Present();
     parts.present = Now() - mark;
+    if (glRecheck_ && elapsed_ >= kGlRecheckAfter) RecheckGl();
     const double work = Now() - tickStart;
     ++stats_.frames;
     stats_.workSeconds += work;

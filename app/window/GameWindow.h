@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -98,8 +99,11 @@ class GameWindow {
   const Stats& stats() const { return stats_; }
   // Whether the display the environment names can be reached. A stale DISPLAY (an old SSH session)
   // makes the video layer fall back quietly to an off-screen driver, which would give an invisible
-  // window running for ever: false with `why` then, unless that driver was asked for by name.
+  // window running for ever: false with `why` then, unless that driver was asked for by name. When
+  // true the video layer stays up for the window's start (it is not started twice); EndProbe lets
+  // go of it once the window is done.
   static bool ProbeDisplay(std::string& why);
+  static void EndProbe();
 
   // Window coordinates (points, origin top-left) to screen pixels (origin bottom-left).
   static Vector2 ToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH);
@@ -111,6 +115,9 @@ class GameWindow {
   bool MakeWindow(bool gl, int w, int h, bool fixed, std::string& why, bool cpuGl = false);
   // A new GL device and frame renderer on the context given back (OnGlContext).
   void RemakeGlDevice();
+  // A start that skipped GL (RendererMemory) makes a GL context on a hidden window once the game
+  // runs and remembers what it found for the next start.
+  void RecheckGl();
   void Close();
   FrameRenderer& frame();
   void Present();
@@ -152,6 +159,13 @@ class GameWindow {
   std::unique_ptr<OffscreenTarget> software_;  // otherwise: the software renderer
   bool onWindowSurface_ = false;               // ... drawing on the window's surface itself
   std::string rendererLine_;                   // which renderer runs, and why
+  struct GlFound {
+    bool cpu;
+    std::string description;
+  };
+  std::optional<GlFound> glFound_;             // what this start's GL context turned out to be
+  std::string memoryFile_, display_;           // RendererMemory's file and this display's name
+  bool glRecheck_ = false;                     // GL skipped: look at it once the game runs
   bool glLost_ = false, glRestored_ = false;   // the page's WebGL context (OnGlContext)
   int paintRows_ = 8;                          // rows of card pictures painted a frame
   int followMinW_ = 0, followMinH_ = 0;
