@@ -414,8 +414,12 @@ std::shared_ptr<Texture2D> CardArt::Card(const CatalogueLine& line, int level, b
 std::shared_ptr<Texture2D> CardArt::LaterCard(const CatalogueLine& line, int level, bool special,
                                               const std::string& name, std::size_t index) {
   auto tex = Texture2D::Create(name, kWidth, kHeight);
-  // A line's levels are one group: the first shown brings the others forward.
-  const int group = static_cast<int>(index) * 2 + (special ? 1 : 0);
+  // A line's levels are one group: the first shown brings the others forward. The player lines'
+  // epic pictures are the reward gates' slideshow, shown one after another every half second:
+  // they are a group of their own, so the first slide shown brings the next ones forward.
+  constexpr int kSlidesGroup = 1 << 20;
+  const bool slide = !special && level == Catalogue::kLevels - 1;
+  const int group = slide ? kSlidesGroup : static_cast<int>(index) * 2 + (special ? 1 : 0);
   Texture2D::PaintLater(tex, PainterOf(line, level, special, index), group);
   return tex;
 }

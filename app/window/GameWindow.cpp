@@ -43,9 +43,11 @@ namespace cr {
 namespace {
 
 constexpr int kReferenceW = 720, kReferenceH = 1280;
-constexpr double kLongestTick = 0.25;
-constexpr double kPaintMsPerFrame = 0.5;  // a stall (dragging the window, a debugger) is not a time jump
-constexpr double kGlRecheckAfter = 0.5;   // seconds of play before a start that skipped GL looks at it again
+constexpr double kLongestTick = 0.25;  // a stall (dragging the window, a debugger) is not a time jump
+// Card pictures painted in the background, per frame: enough that a slow phone paints one within
+// the half second a reward gate shows each slide.
+constexpr double kPaintMsPerFrame = 2.0;
+constexpr double kGlRecheckAfter = 0.5;  // seconds of play before a start that skipped GL looks at it again
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -614,7 +616,7 @@ bool GameWindow::Step(double seconds) {
     }
 
     // Card pictures nobody has shown yet (a shown one is painted when first drawn), a few rows a
-    // frame: as many as fit in about half a millisecond on this machine.
+    // frame: as many as fit in about kPaintMsPerFrame on this machine.
     {
       const double paintStart = Now();
       if (Texture2D::PaintPending(paintRows_) > 0) {

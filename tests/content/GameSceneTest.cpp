@@ -121,6 +121,18 @@ TEST(CardArtTest, PicturesPaintedLaterAreThoseThatArePaintedAtOnce) {
   EXPECT_EQ(centre.a, atOnce->GetPixel(CardArt::kWidth / 2, CardArt::kHeight / 2).a);
 }
 
+TEST(CardArtTest, OnceAGateShowsItsFirstSlideTheNextSlidesArePaintedBeforeAnyOtherPicture) {
+  const CardArtSet& art = CardArt::Get();
+  ASSERT_GE(art.epicSlides.size(), 3u);
+  for (const auto& s : art.epicSlides)
+    if (!s->texture->pending()) GTEST_SKIP() << "the slides were painted by an earlier test in this process";
+  art.epicSlides[0]->texture->Realize();  // as the renderer does when the slide first shows
+  // Rows for the other slides and no more: they come first, in the slideshow's order.
+  Texture2D::PaintPending(CardArt::kHeight * static_cast<int>(art.epicSlides.size() - 1));
+  for (const auto& s : art.epicSlides) EXPECT_FALSE(s->texture->pending()) << s->texture->name;
+  EXPECT_TRUE(art.player[0][0]->pending());
+}
+
 TEST(MapDataTest, TenMapsTakeTwentyToThirtySecondsAndHoldEveryKindOfObject) {
   const auto& maps = MapData::All();
   ASSERT_GE(maps.size(), 10u);
