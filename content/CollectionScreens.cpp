@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "content/CardArt.h"
+#include "content/CardFit.h"
 #include "content/Catalogue.h"
 #include "content/CollectionArt.h"
+#include "content/GridFill.h"
 #include "content/RunnerHold.h"
 #include "content/UiKit.h"
 #include "engine/core/Debug.h"
@@ -34,10 +36,15 @@ using ui::kBadge;
 using ui::kBadgeText;
 using ui::Caption;
 
-// Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's.
+// Canvas units on the 720 x 1280 reference canvas; the bottom 100 units are the banner's. A phone's
+// canvas is as wide and taller: the grids stretch between what stands above and below them and
+// their cards grow with them (GridFill, CardFit).
 constexpr float kTitleY = -62;
 constexpr float kPageButtonsY = 190;  // a finger's width above the banner ad
+constexpr float kGridBottom = 258;    // where a grid ends, a little above the page buttons
+constexpr Vector2 kReference{720, 1280};
 constexpr Vector2 kFullCard{480, 720};
+constexpr float kFullCardWidest = 600;
 constexpr float kDragBound = 140;  // how far a viewer's picture may be dragged off centre
 
 const Color kAlbumBackdrop{0.06f, 0.05f, 0.14f, 1};
@@ -57,6 +64,34 @@ Image& Picture(const std::string& name, GameObject& parent, const std::shared_pt
   im.color = tint;
   im.raycastTarget = false;
   return im;
+}
+
+// A grid of `width` stretched from `top` below its screen's top edge to `bottom` above its bottom
+// edge, its rows (`rowGap` apart as drawn) spread over that height.
+GridLayoutGroup& FillingGrid(const std::string& name, GameObject& screen, float width, float top, float bottom,
+                             float rowGap) {
+  GameObject& grid = GameObject::Create(name, screen);
+  RectTransform& rt = grid.AddComponent<RectTransform>();
+  rt.anchorMin = {0.5f, 0};
+  rt.anchorMax = {0.5f, 1};
+  rt.sizeDelta = {width, 0};
+  rt.SetOffsetMin({-width / 2, bottom});
+  rt.SetOffsetMax({width / 2, -top});
+  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.childAlignment = TextAnchor::MiddleCenter;
+  layout.spacing = {6, rowGap};
+  grid.AddComponent<GridFill>().rowGap = rowGap;
+  return layout;
+}
+
+// A card that grows with its parent: drawn `size` big in a parent `parentSize` big, never wider
+// than `widest`.
+void GrowsWithParent(GameObject& card, Vector2 size, Vector2 parentSize, float widest) {
+  CardFit& fit = card.AddComponent<CardFit>();
+  fit.size = size;
+  fit.parentSize = parentSize;
+  fit.maxWidth = widest;
 }
 
 // A full-screen screen that takes every press it does not use and holds the runner while it is up.
@@ -98,6 +133,7 @@ FullView BuildFullView(GameObject& screen, const std::string& hint) {
   GameObject& picture = GameObject::Create("img", view);
   ui::Place(picture, kCentre, {0, 40}, kFullCard);
   RawImage& img = picture.AddComponent<RawImage>();
+  GrowsWithParent(picture, kFullCard, kReference, kFullCardWidest);
   Ref<GameObject> self(view);
   ui::MakeButton("Back", view, "BACK", kBottom, {0, kPageButtonsY}, {260, 84}, kBlue, [self] {
     if (self) self->SetActive(false);
@@ -119,6 +155,8 @@ constexpr int kAlbumColumns = CollectionTest::kLinesPerPage;
 constexpr Vector2 kAlbumCell{226, 198};
 constexpr float kAlbumRowGap = 6;  // four rows and the page buttons over the banner on a 720 x 1280 screen
 constexpr Vector2 kAlbumCard{132, 192};
+constexpr float kAlbumCardWidest = 200;  // a cell's width less a little room on each side
+constexpr float kAlbumTop = 212;         // below the stage labels
 
 void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   const CollectionArtSet& art = CollectionArt::Get();
@@ -129,6 +167,7 @@ void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   GameObject& frame = GameObject::Create("Frame", cell);
   ui::Place(frame, kCentre, {0, 0}, kAlbumCard);
   frame.AddComponent<Image>(art.lockedCardSprite).raycastTarget = false;
+  GrowsWithParent(frame, kAlbumCard, kAlbumCell, kAlbumCardWidest);
 
   // Child 0: the card (buttons[i], the grandparent of Images[i]).
   GameObject& card = GameObject::Create("Card", frame);
@@ -151,7 +190,7 @@ void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   Caption("Level", lock, LevelName(i / kAlbumColumns), kTop, {0, -22}, {kAlbumCard.x, 30}, 24, kGold, true);
 
   // Child 2: the reward button.
-  GameObject& reward = ui::MakeButton("Reward", frame, "GET", kCentre, {0, -54}, {124, 84}, kGreen);
+  GameObject& reward = ui::MakeButton("Reward", frame, "GET", kBottom, {0, 42}, {124, 84}, kGreen);
   reward.GetComponentInChildren<Text>(true)->fontSize = 28;
   AdTag(reward, {-6, 4});
   reward.SetActive(false);
@@ -159,9 +198,9 @@ void BuildAlbumSlot(CollectionTest& album, GameObject& grid, int i) {
   // Child 3, the last: the owned look. Above the bottom row an arrow to the next level (hidden when
   // the slot below is empty); on the bottom row the epic tag.
   if (i < kAlbumSlots - kAlbumColumns) {
-    Picture("Next", frame, art.chevronSprite, kCentre, {0, -kAlbumCard.y / 2 - 4}, {26, 16}, kGold);
+    Picture("Next", frame, art.chevronSprite, kBottom, {0, -4}, {26, 16}, kGold);
   } else {
-    GameObject& tag = ui::Panel("Next", frame, kCentre, {0, kAlbumCard.y / 2 - 2}, {84, 24}, kGold);
+    GameObject& tag = ui::Panel("Next", frame, kTop, {0, -2}, {84, 24}, kGold);
     tag.GetComponent<Image>()->raycastTarget = false;
     Caption("Text", tag, "EPIC", kCentre, {0, 0}, {84, 24}, 17, kBadgeText, true);
   }
@@ -206,15 +245,13 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
         &Caption("stageText" + std::to_string(c + 1), screen, "Stage", kTop, {x, -190}, {220, 40}, 28, kGold, true);
   }
 
-  GameObject& grid = GameObject::Create("btns", screen);
-  const float gridHeight = 4 * kAlbumCell.y + 3 * kAlbumRowGap;
-  ui::Place(grid, kTop, {0, -212 - gridHeight / 2}, {3 * kAlbumCell.x + 2 * 6, gridHeight});
-  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  // On the reference canvas the four rows fill the grid at their drawn height.
+  static_assert(kReference.y - kAlbumTop - kGridBottom == 4 * kAlbumCell.y + 3 * kAlbumRowGap);
+  GridLayoutGroup& layout =
+      FillingGrid("btns", screen, 3 * kAlbumCell.x + 2 * 6, kAlbumTop, kGridBottom, kAlbumRowGap);
+  GameObject& grid = layout.gameObject();
   layout.cellSize = kAlbumCell;
-  layout.spacing = {6, kAlbumRowGap};
-  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout.constraintCount = kAlbumColumns;
-  layout.childAlignment = TextAnchor::UpperCenter;
   album.btns = &grid;
   album.imageCnt = kAlbumSlots;
   for (int i = 0; i < kAlbumSlots; ++i) {
@@ -246,6 +283,8 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
 
 constexpr Vector2 kLineCell{226, 340};
 constexpr Vector2 kLineCard{196, 294};
+constexpr float kLineCardWidest = 216;
+constexpr float kLinesTop = 180;  // below the subtitle
 
 GameObject& BuildLines(GameObject& root, const std::function<void()>& closeAll, std::function<void()> toAlbum) {
   const CollectionArtSet& art = CollectionArt::Get();
@@ -255,19 +294,17 @@ GameObject& BuildLines(GameObject& root, const std::function<void()>& closeAll, 
   CornerButton("Cards", screen, "\u25C0 CARDS", kBlue, std::move(toAlbum));
   Caption("Subtitle", screen, "Tap a card line to see its levels", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
 
-  GameObject& grid = GameObject::Create("Slots", screen);
-  ui::Place(grid, kTop, {0, -180 - kLineCell.y - 5}, {3 * kLineCell.x + 12, 2 * kLineCell.y + 10});
-  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  // The two rows share the height down to the page buttons, the reference canvas's too.
+  GridLayoutGroup& layout = FillingGrid("Slots", screen, 3 * kLineCell.x + 12, kLinesTop, kGridBottom, 10);
+  GameObject& grid = layout.gameObject();
   layout.cellSize = kLineCell;
-  layout.spacing = {6, 10};
-  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout.constraintCount = 3;
-  layout.childAlignment = TextAnchor::UpperCenter;
   for (int s = 0; s < Collection::kSlots; ++s) {
     GameObject& cell = GameObject::Create("Slot" + std::to_string(s), grid);
     cell.AddComponent<RectTransform>();
     GameObject& frame = GameObject::Create("Frame", cell);
     ui::Place(frame, kCentre, {0, 14}, kLineCard);
+    GrowsWithParent(frame, kLineCard, kLineCell, kLineCardWidest);
     GameObject& card = GameObject::Create("Card", frame);  // child 0
     card.AddComponent<RectTransform>().Stretch();
     card.AddComponent<Image>().color = kCardBacking;
@@ -304,6 +341,8 @@ GameObject& BuildLines(GameObject& root, const std::function<void()>& closeAll, 
 // ---- the line viewer and the epic gallery ------------------------------------------------------
 
 constexpr Vector2 kViewerCard{210, 315};
+constexpr float kGalleryTop = 190;  // below the subtitle
+constexpr float kEpicCardWidest = 300;
 
 GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll, const CardArtSet& cards) {
   const CollectionArtSet& art = CollectionArt::Get();
@@ -362,16 +401,24 @@ GameObject& BuildGallery(GameObject& root, const std::function<void()>& closeAll
   CloseButton(screen, closeAll);
   Caption("Subtitle", screen, "Watch an ad to win a rival's epic card", kTop, {0, -132}, {640, 44}, 28, kAlbumSoft);
 
-  // Two columns, as many rows as the special lines need, within the screen between title and banner.
+  // Two columns, as many rows as the special lines need, within the screen between title and banner;
+  // on a taller screen the rows share the height and the cards grow.
   const int n = static_cast<int>(catalogue.specialLines.size());
   const int rows = std::max(1, (n + 1) / 2);
   const float rowHeight = std::min(450.0f, 900.0f / static_cast<float>(rows));
   const Vector2 card{(rowHeight - 60) * 2 / 3, rowHeight - 60};
+  const Vector2 cell{card.x + 60, rowHeight};
+  GridLayoutGroup& grid = FillingGrid("Epics", screen, 2 * cell.x, kGalleryTop,
+                                      kReference.y - kGalleryTop - static_cast<float>(rows) * rowHeight, 0);
+  grid.cellSize = cell;
+  grid.spacing.x = 0;
+  grid.constraintCount = 2;
   for (int i = 0; i < n; ++i) {
-    const int r = i / 2, c = i % 2;
-    GameObject& entry = GameObject::Create("Epic" + std::to_string(i), screen);
-    const float y = -190 - rowHeight * (static_cast<float>(r) + 0.5f) + 20;
-    ui::Place(entry, kTop, {(static_cast<float>(c) - 0.5f) * (card.x + 60), y}, card);
+    GameObject& slot = GameObject::Create("Slot" + std::to_string(i), grid.gameObject());
+    slot.AddComponent<RectTransform>();
+    GameObject& entry = GameObject::Create("Epic" + std::to_string(i), slot);
+    ui::Place(entry, kCentre, {0, 20}, card);
+    GrowsWithParent(entry, card, cell, kEpicCardWidest);
     Image& backing = entry.AddComponent<Image>();
     backing.color = Color{0, 0, 0, 0};  // only takes the press; the card and its cover are drawn above
     entry.AddComponent<Button>();
