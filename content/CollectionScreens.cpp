@@ -247,8 +247,7 @@ GameObject& BuildAlbum(GameObject& root, const std::function<void()>& closeAll, 
 
   // On the reference canvas the four rows fill the grid at their drawn height.
   static_assert(kReference.y - kAlbumTop - kGridBottom == 4 * kAlbumCell.y + 3 * kAlbumRowGap);
-  GridLayoutGroup& layout =
-      FillingGrid("btns", screen, 3 * kAlbumCell.x + 2 * 6, kAlbumTop, kGridBottom, kAlbumRowGap);
+  GridLayoutGroup& layout = FillingGrid("btns", screen, 3 * kAlbumCell.x + 2 * 6, kAlbumTop, kGridBottom, kAlbumRowGap);
   GameObject& grid = layout.gameObject();
   layout.cellSize = kAlbumCell;
   layout.constraintCount = kAlbumColumns;
