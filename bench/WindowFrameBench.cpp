@@ -1,14 +1,15 @@
 // The window's loop on this machine's CPU, with the largest map (the one with the most gates, gems
 // and traps): a tick is what GameWindow does each frame short of presenting and waiting — the
-// launcher's Tick (service pump, autopilot, one engine frame) and a few rows of the card pictures
-// not shown yet, with the whole picture drawn off-screen into a 720 x 1280 surface (OffscreenTarget:
-// SDL's software renderer and our direct fills, no GPU), which is also what the window shows when
-// it has no GPU. The goal is under 8 ms a frame. No app-open ad is served, so
-// the stage starts at once.
+// launcher's Tick (service pump, autopilot, one engine frame) and rows of the card pictures not
+// shown yet (PaintBudget, as during the window's loading scene too), with the whole picture drawn
+// off-screen into a 720 x 1280 surface (OffscreenTarget: SDL's software renderer and our direct
+// fills, no GPU), which is also what the window shows when it has no GPU. The goal is under 8 ms a
+// frame. No app-open ad is served, so the stage starts at once.
 //
 //   WindowFrame/Loop     the full tick, over whole runs of the stage with the autopilot steering (as
 //                        `cardrunner --autoplay`): the run, the ending and the result screen (which the
 //                        bot answers), then the stage again
+//   WindowFrame/LoopWindowSurface  the same drawn on a window's own surface (XRGB8888)
 //   WindowFrame/Render   the picture alone, at a busy moment (gates, gems and traps in view)
 //   WindowFrame/ResultScreen  the picture alone, with the run's result screen up
 //   WindowFrame/ResultScreenGl  the same with the GL device, and its draw calls
@@ -26,6 +27,7 @@
 #include "app/render/GlTarget.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/render/TextCache.h"
+#include "app/window/PaintBudget.h"
 #include "content/MapData.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
@@ -88,8 +90,14 @@ class Game {
     Save(Services::save(), kStageNum, LargestMap());  // the bot's Continue moved it on
     launcher_->Launch();
     loop_ = std::make_unique<HeadlessLoop>(*launcher_);
-    for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) loop_->Tick();
-    for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) loop_->Tick();
+    // The loading scene's frames paint card pictures as the window's do.
+    auto tick = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      loop_->Tick();
+      paint_.Paint(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (int i = 0; i < 60 * 20 && SceneManager::GetActiveScene().name != "GameScene"; ++i) tick();
+    for (int i = 0; i < 60 * 30 && Application::isPaused(); ++i) tick();
     follower_ = nullptr;
     ticksAfterFinish_ = 0;
     if (GameObject* p = Engine::Get().Find("Player")) follower_ = p->GetComponent<SplineFollower>();
@@ -106,6 +114,7 @@ class Game {
     if (++ticksAfterFinish_ > 60 * 7) Relaunch();
   }
   void Tick(const std::function<void()>& render) { loop_->Tick(render); }
+  const PaintBudget& paint() const { return paint_; }
   void Advance(double seconds) { loop_->Run(static_cast<long long>(seconds * 60)); }
   // Plays until the finish and the three seconds of the ending have passed.
   void RunToResultScreen() {
@@ -116,6 +125,7 @@ class Game {
  private:
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<HeadlessLoop> loop_;
+  PaintBudget paint_;
   Ref<SplineFollower> follower_;
   int relaunches_ = -1;
   int ticksAfterFinish_ = 0;
@@ -142,7 +152,8 @@ void Loop(benchmark::State& state, const std::function<void()>& render) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     game.Tick(render);
-    Texture2D::PaintPending(24);  // as the window: card pictures not shown yet, a few rows a tick
+    // As the window: card pictures not shown yet, in what the tick leaves of a few milliseconds.
+    game.paint().Paint(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     game.KeepRunning();
@@ -164,6 +175,22 @@ void BM_WindowFrameLoop(benchmark::State& state) {
   TextCounters(state, target.frame().text());
 }
 BENCHMARK(BM_WindowFrameLoop)->Name("WindowFrame/Loop")->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+// The same on a surface in the byte order of a window's own (XRGB8888 under X11), as the window
+// draws it when its only GL is a CPU rasteriser.
+void BM_WindowFrameLoopWindowSurface(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_XRGB8888);
+  {
+    OffscreenTarget target(surface);
+    Loop(state, [&] { target.Render(); });
+    Counters(state, target);
+  }
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_WindowFrameLoopWindowSurface)
+    ->Name("WindowFrame/LoopWindowSurface")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 
 // The same with the GL device drawing into a framebuffer (on this machine's GL, waited for); needs
 // a display with GL (under Xvfb: Mesa's llvmpipe, a CPU rasteriser: a figure of the device's CPU

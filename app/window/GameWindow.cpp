@@ -26,6 +26,7 @@
 #include "app/render/SurfaceBlend.h"
 #include "app/window/CanvasResolution.h"
 #include "app/window/DisplayLoss.h"
+#include "app/window/PaintBudget.h"
 #include "app/window/PicturePath.h"
 #include "app/window/RendererMemory.h"
 #include "content/StagePause.h"
@@ -43,11 +44,8 @@ namespace cr {
 namespace {
 
 constexpr int kReferenceW = 720, kReferenceH = 1280;
-constexpr double kLongestTick = 0.25;  // a stall (dragging the window, a debugger) is not a time jump
-// Card pictures painted in the background, per frame: enough that a slow phone paints one within
-// the half second a reward gate shows each slide.
-constexpr double kPaintMsPerFrame = 2.0;
-constexpr double kGlRecheckAfter = 0.5;  // seconds of play before a start that skipped GL looks at it again
+constexpr double kLongestTick = 0.25;     // a stall (dragging the window, a debugger) is not a time jump
+constexpr double kGlRecheckAfter = 0.5;   // seconds of play before a start that skipped GL looks at it again
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -615,15 +613,9 @@ bool GameWindow::Step(double seconds) {
       parts.picture = Now() - mark;
     }
 
-    // Card pictures nobody has shown yet (a shown one is painted when first drawn), a few rows a
-    // frame: as many as fit in about kPaintMsPerFrame on this machine.
-    {
-      const double paintStart = Now();
-      if (Texture2D::PaintPending(paintRows_) > 0) {
-        const double ms = (Now() - paintStart) * 1000.0;
-        paintRows_ = std::clamp(ms > 0 ? static_cast<int>(paintRows_ * kPaintMsPerFrame / ms) : paintRows_ * 2, 2, 120);
-      }
-    }
+    // Card pictures nobody has shown yet (a shown one is painted when first drawn): what the frame
+    // leaves of a few milliseconds, at least two (PaintBudget).
+    paint_.Paint((Now() - tickStart) * 1000.0);
     OpenRequestedUrls();
     if (screenshotWanted_) {
       screenshotWanted_ = false;

@@ -35,6 +35,7 @@
 
 #include <SDL.h>
 
+#include "app/window/PaintBudget.h"
 #include "app/window/WheelPinch.h"
 #include "engine/core/Math.h"
 
@@ -167,7 +168,7 @@ class GameWindow {
   std::string memoryFile_, display_;           // RendererMemory's file and this display's name
   bool glRecheck_ = false;                     // GL skipped: look at it once the game runs
   bool glLost_ = false, glRestored_ = false;   // the page's WebGL context (OnGlContext)
-  int paintRows_ = 8;                          // rows of card pictures painted a frame
+  PaintBudget paint_;                          // card pictures painted between frames
   int followMinW_ = 0, followMinH_ = 0;
   std::unique_ptr<CanvasResolution> resolution_;  // the software picture's size following the work
   std::unique_ptr<AudioMixer> mixer_;
