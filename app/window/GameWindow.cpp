@@ -44,8 +44,18 @@ namespace cr {
 namespace {
 
 constexpr int kReferenceW = 720, kReferenceH = 1280;
-constexpr double kLongestTick = 0.25;     // a stall (dragging the window, a debugger) is not a time jump
-constexpr double kGlRecheckAfter = 0.5;   // seconds of play before a start that skipped GL looks at it again
+constexpr double kLongestTick = 0.25;    // a stall (dragging the window, a debugger) is not a time jump
+constexpr double kGlRecheckAfter = 0.5;  // seconds of play before a start that skipped GL looks at it again
+// Card pictures painted between frames (PaintBudget): up to this much of a frame's work...
+constexpr double kPaintFrameMs = 2.5;
+// ... and at least this much: a slow phone (the page) must paint a reward gate's next slide within
+// the half second each shows; a desktop does that in half a millisecond a frame, and its heavier
+// frames stay under 4 ms.
+#ifdef __EMSCRIPTEN__
+constexpr double kPaintLeastMs = 2.0;
+#else
+constexpr double kPaintLeastMs = 0.5;
+#endif
 
 double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -53,7 +63,7 @@ double Now() {
 
 }  // namespace
 
-GameWindow::GameWindow(const LaunchOptions& options) : options_(options) {}
+GameWindow::GameWindow(const LaunchOptions& options) : options_(options), paint_(kPaintFrameMs, kPaintLeastMs) {}
 
 GameWindow::~GameWindow() { Close(); }
 
@@ -614,7 +624,7 @@ bool GameWindow::Step(double seconds) {
     }
 
     // Card pictures nobody has shown yet (a shown one is painted when first drawn): what the frame
-    // leaves of a few milliseconds, at least two (PaintBudget).
+    // leaves of a few milliseconds, at least kPaintLeastMs.
     paint_.Paint((Now() - tickStart) * 1000.0);
     OpenRequestedUrls();
     if (screenshotWanted_) {
