@@ -11,6 +11,7 @@
 #include "content/Catalogue.h"
 #include "content/CollectionArt.h"
 #include "content/GridFill.h"
+#include "content/LevelCardsFit.h"
 #include "content/RunnerHold.h"
 #include "content/UiKit.h"
 #include "engine/core/Debug.h"
@@ -356,9 +357,12 @@ GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll,
     if (self) self->SetActive(false);
   });
 
+  LevelCardsFit& fit = screen.AddComponent<LevelCardsFit>();
   for (int l = 0; l < ShowThree::kLevels; ++l) {
     GameObject& entry = GameObject::Create("Level" + std::to_string(l), screen);
-    ui::Place(entry, kCentre, {(static_cast<float>(l) - 1) * 232, 150}, kViewerCard);
+    const Vector2 at{(static_cast<float>(l) - 1) * 232, 150};
+    fit.cards.emplace_back(&ui::Place(entry, kCentre, at, kViewerCard));
+    if (l < LevelCardsFit::kCards) fit.drawn.cards[static_cast<std::size_t>(l)] = {at, kViewerCard};
     Image& im = entry.AddComponent<Image>();
     entry.AddComponent<Button>();
     GameObject& cover = GameObject::Create("Cover", entry);  // ShowThree::kCoverChild
@@ -373,14 +377,19 @@ GameObject& BuildViewer(GameObject& root, const std::function<void()>& closeAll,
     viewer.imgs.emplace_back(&im);
   }
 
-  GameObject& get = ui::MakeButton("GetBtn", screen, "PLAY THE STAGE AGAIN", kCentre, {0, -110}, {500, 100}, kGreen);
+  const Vector2 getAt{0, -110}, hintAt{0, -220};
+  GameObject& get = ui::MakeButton("GetBtn", screen, "PLAY THE STAGE AGAIN", kCentre, getAt, {500, 100}, kGreen);
   Text& getCaption = *get.GetComponentInChildren<Text>(true);
   getCaption.fontSize = 32;
   getCaption.gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {72, 0});  // clear of the tag
   AdTag(get, {-30, -50});
   get.SetActive(false);
   viewer.getButton = &get;
-  Caption("Hint", screen, "Tap a card to see it up close", kCentre, {0, -220}, {600, 40}, 26, kAlbumSoft);
+  Text& hint = Caption("Hint", screen, "Tap a card to see it up close", kCentre, hintAt, {600, 40}, 26, kAlbumSoft);
+  fit.getButton = get.GetComponent<RectTransform>();
+  fit.hint = hint.gameObject().GetComponent<RectTransform>();
+  fit.drawn.getButton = getAt;
+  fit.drawn.hint = hintAt;
 
   const FullView full = BuildFullView(screen, "Drag to look around");
   viewer.ShowCurrentCard = full.view;

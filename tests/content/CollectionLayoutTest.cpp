@@ -135,6 +135,38 @@ TEST_P(CollectionLayoutTest, EachGridFillsItsHeightOrItsColumnsAndCoversNothing)
   }
 }
 
+// The line viewer's three levels: a row as drawn, or two above one where the screen is tall enough
+// for clearly larger cards; either way under the stage label, clear of the get button, the hint and
+// each other, and a finger's width over the banner.
+TEST_P(CollectionLayoutTest, TheViewersLevelsUseTheHeightAndCoverNothing) {
+  GameObject& viewer = Find("ShowThree");
+  viewer.SetActive(true);
+  Find("GetBtn").SetActive(true);
+  Frame();
+  const float unit = Canvas::ScaleFor();
+  const Rect label = ScreenRectOf(Find("ShowThree/Text"));
+  const Rect get = ScreenRectOf(Find("GetBtn"));
+  const Rect hint = ScreenRectOf(Find("ShowThree/Hint"));
+  std::vector<Rect> levels;
+  for (int l = 0; l < 3; ++l) {
+    const Rect r = ScreenRectOf(Find("ShowThree/Level" + std::to_string(l)));
+    EXPECT_NEAR(r.width / r.height, 2.0f / 3, 0.005f) << l;
+    EXPECT_LE(r.y + r.height, label.y) << l << " under the stage label";
+    for (const Rect& other : {get, hint}) EXPECT_FALSE(Overlapping(r, other)) << l;
+    for (const Rect& other : levels) EXPECT_FALSE(Overlapping(r, other)) << l;
+    levels.push_back(r);
+  }
+  EXPECT_GE(std::min(get.y, hint.y), 100 * unit + 24 * unit) << "clear of the banner";
+  const float extra = Canvas::SizeFor().y - Canvas::kReferenceHeight;
+  if (extra < 100) {
+    EXPECT_EQ(levels[0].y, levels[2].y) << "in a row as drawn";
+    EXPECT_NEAR(levels[0].width / unit, 210, 0.01f);
+  } else {
+    EXPECT_GE(levels[0].width / unit, 1.2f * 210) << "two above one, clearly larger";
+  }
+  viewer.SetActive(false);
+}
+
 // The full-size view shows the card as large as the screen has room for, clear of its Back button.
 TEST_P(CollectionLayoutTest, AFullSizeCardGrowsWithTheScreenAndStaysClearOfBack) {
   Find("CollectionTest").SetActive(true);
