@@ -1,7 +1,8 @@
 // The game as a player sees it. Every screen of both scenes at the reference size and at a phone's
-// aspect: no shown button or text runs off the screen, the offline notice (the strip along the
-// bottom) covers none of them, and each button that plays an ad says so with its AD tag. The card
-// the runner carries reads the right way round from the camera, on the road and at the finish.
+// aspect: no shown button or text runs off the screen or past the view (mask) it is shown in, the
+// offline notice (the strip along the bottom) covers none of them, and each button that plays an ad
+// says so with its AD tag. The card the runner carries reads the right way round from the camera,
+// on the road and at the finish.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,10 @@ struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase> {
       if (&t->gameObject() == &root) return true;
     return false;
   }
+  static bool Within(const Rect& r, const Rect& view) {
+    return r.x >= view.x - 0.5f && r.y >= view.y - 0.5f && r.x + r.width <= view.x + view.width + 0.5f &&
+           r.y + r.height <= view.y + view.height + 0.5f;
+  }
   static bool Overlap(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
     const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
@@ -83,7 +88,7 @@ struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase> {
   }
 
   // With `screen` up and the offline notice shown: what of the shown buttons and texts is cut by
-  // the screen's edge or lies under the notice.
+  // the screen's edge or by the view it is shown in, or lies under the notice.
   static std::vector<std::string> Problems(const std::string& screen) {
     GameObject& alert = Find("connectionAlert");
     alert.SetActive(true);
@@ -99,6 +104,10 @@ struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase> {
       const Rect r = ScreenRectOf(*go);
       if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > w + 0.5f || r.y + r.height > h + 0.5f)
         found.push_back(fmt::format("{}: {} is cut by the screen's edge", screen, PathOf(*go)));
+      bool clipped = false;
+      const Rect view = RectMask2D::ClipOf(*go, clipped);
+      if (clipped && !Within(r, view))
+        found.push_back(fmt::format("{}: {} is cut by the view it is shown in", screen, PathOf(*go)));
       if (Overlap(r, strip)) found.push_back(fmt::format("{}: {} lies under the offline notice", screen, PathOf(*go)));
     }
     alert.SetActive(false);
@@ -198,9 +207,7 @@ TEST_P(ScreensOnAPhoneTest, EveryCardOfAFullHandShowsInItsListAndTakesItsPress) 
       bool clipped = false;
       const Rect view = RectMask2D::ClipOf(card, clipped);
       EXPECT_TRUE(clipped) << PathOf(card);
-      EXPECT_TRUE(r.x >= view.x - 0.5f && r.y >= view.y - 0.5f && r.x + r.width <= view.x + view.width + 0.5f &&
-                  r.y + r.height <= view.y + view.height + 0.5f)
-          << PathOf(card) << " is cut by its list";
+      EXPECT_TRUE(Within(r, view)) << PathOf(card) << " is cut by its list";
       const float stripEnd = i + 1 < cards.size() ? ScreenRectOf(cards[i + 1]->gameObject()).x : r.x + r.width;
       const Vector2 press{(r.x + stripEnd) / 2, r.y + r.height / 2};
       const std::vector<Graphic*> hits = EventSystem::RaycastAll(press);
