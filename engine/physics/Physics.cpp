@@ -71,20 +71,17 @@ void ForgetOverlaps(Collider& c) {
   std::erase_if(ThePhysicsWorld().current, [&c](const Pair& p) { return p.ca == &c || p.cb == &c; });
 }
 
-// Made before the program starts, as the registry, so that colliders of an engine still alive when
-// the program ends find it there when they leave.
-constinit PhysicsWorld thePhysicsWorld;
-
 // The world; its first use puts the physics step into the frame loop (where the first collider or
-// body has put it already, unless the game set the ground before making one).
+// body has put it already, unless the game set the ground before making one). Never destroyed, as
+// the registry, so that colliders of an engine still alive when the program ends find it there
+// when they leave.
 PhysicsWorld& ThePhysicsWorld() {
-  static const bool joined = [] {
+  static PhysicsWorld* const world = [] {
     RegisterFrameModule(kPhysicsStep);
     PhysicsRegistry::Get().colliderLeft = &ForgetOverlaps;
-    return true;
+    return new PhysicsWorld();
   }();
-  (void)joined;
-  return thePhysicsWorld;
+  return *world;
 }
 
 float Axis(const Vector3& v, int axis) { return v[axis]; }

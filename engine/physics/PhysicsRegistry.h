@@ -35,12 +35,11 @@ struct PhysicsRegistry {
   }
 };
 
-namespace detail {
-// Made before the program starts (constant initialisation) and so gone only after everything made
-// while it runs: colliders of an engine still alive when the program ends leave a list still there.
-inline constinit PhysicsRegistry physicsRegistry;
-}  // namespace detail
-
-inline PhysicsRegistry& PhysicsRegistry::Get() { return detail::physicsRegistry; }
+// Never destroyed: colliders of an engine still alive when the program ends leave a list that is
+// still there (the system takes the memory back).
+inline PhysicsRegistry& PhysicsRegistry::Get() {
+  static auto* const registry = new PhysicsRegistry();
+  return *registry;
+}
 
 }  // namespace cr

@@ -10,10 +10,12 @@
 namespace cr {
 
 namespace {
-// Made before the program starts (constant initialisation), so the list is still there when the
-// cameras of an engine left alive at the program's end leave it.
-constinit std::vector<Camera*> cameras;
-std::vector<Camera*>& Cameras() { return cameras; }
+// Never destroyed, so the list is still there when the cameras of an engine left alive at the
+// program's end leave it (the system takes the memory back).
+std::vector<Camera*>& Cameras() {
+  static auto* const cameras = new std::vector<Camera*>();
+  return *cameras;
+}
 }  // namespace
 
 Camera::Camera() { Cameras().push_back(this); }

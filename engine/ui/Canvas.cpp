@@ -9,10 +9,12 @@
 namespace cr {
 
 namespace {
-// Made before the program starts (constant initialisation) and so gone only after everything made
-// while it runs: the canvases of an engine left alive at the program's end leave a list still there.
-constinit std::vector<Canvas*> canvases;
-std::vector<Canvas*>& CanvasRegistry() { return canvases; }
+// Never destroyed: the canvases of an engine left alive at the program's end leave a list that is
+// still there (the system takes the memory back).
+std::vector<Canvas*>& CanvasRegistry() {
+  static auto* const canvases = new std::vector<Canvas*>();
+  return *canvases;
+}
 }  // namespace
 
 Canvas::Canvas() { CanvasRegistry().push_back(this); }

@@ -11,9 +11,11 @@
 namespace cr {
 
 namespace {
-// Made before the program starts, as the canvases' list (see Canvas.cpp).
-constinit std::vector<GridLayoutGroup*> grids;
-std::vector<GridLayoutGroup*>& Grids() { return grids; }
+// Never destroyed, as the canvases' list (see Canvas.cpp).
+std::vector<GridLayoutGroup*>& Grids() {
+  static auto* const grids = new std::vector<GridLayoutGroup*>();
+  return *grids;
+}
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
 }  // namespace
 
