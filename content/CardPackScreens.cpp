@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/CardArt.h"
+#include "content/CardFit.h"
 #include "content/CardPackMotion.h"
 #include "content/CollectionArt.h"
 #include "content/RunnerHold.h"
@@ -44,6 +45,18 @@ constexpr float kCardUnitsWide = 4;
 const Color kPackBackdrop{0.04f, 0.03f, 0.10f, 1};
 const Color kPackSoft{0.78f, 0.76f, 0.9f, 1};
 const Color kOrange{0.95f, 0.55f, 0.1f, 1};
+
+// The panels are drawn on the 720 x 1280 reference canvas. On a taller one the pack picture and its
+// glow grow with the panel, while what is under them keeps its distance from the bottom edge.
+constexpr Vector2 kPanelDrawn{720, 1280};
+constexpr float kPanelFromBottom = kPanelDrawn.y / 2;  // a centre offset as a distance from the bottom edge
+
+void GrowsWithPanel(GameObject& go, Vector2 size, float widest) {
+  CardFit& fit = go.AddComponent<CardFit>();
+  fit.size = size;
+  fit.parentSize = kPanelDrawn;
+  fit.maxWidth = widest;
+}
 
 GameObject& Part(const std::string& name, GameObject& parent, Vector3 pos, Vector3 scale) {
   GameObject& go = GameObject::Create(name, parent);
@@ -205,22 +218,25 @@ void BuildRewardPanel(UIManager& ui, const std::shared_ptr<AfterRun>& afterRun) 
   ui::Place(glow, kCentre, {0, 90}, {560, 560});
   glow.AddComponent<Image>(art.glowSprite).color = Color{0.75f, 0.45f, 1.0f, 0.7f};
   glow.GetComponent<Image>()->raycastTarget = false;
+  GrowsWithPanel(glow, {560, 560}, 700);
   GameObject& foil = GameObject::Create("Pack", panel);
   ui::Place(foil, kCentre, {0, 90}, {260, 364});
   foil.AddComponent<RawImage>(art.foil).raycastTarget = false;
+  GrowsWithPanel(foil, {260, 364}, 360);
 
   Ref<GachaScript> g(ui.GachaCanvas->GetComponent<GachaScript>());
-  GameObject& get = ui::MakeButton("GetReward", panel, "OPEN ANOTHER", kCentre, {0, -220}, {480, 110}, kGreen, [g] {
-    if (g) g->GetReward();
-  });
+  GameObject& get =
+      ui::MakeButton("GetReward", panel, "OPEN ANOTHER", kBottom, {0, kPanelFromBottom - 220}, {480, 110}, kGreen, [g] {
+        if (g) g->GetReward();
+      });
   get.GetComponentInChildren<Text>(true)->fontSize = 40;
   GameObject& badge = ui::Panel("AdBadge", get, {1, 0.5f}, {-44, 0}, {60, 38}, kBadge);
   badge.GetComponent<Image>()->raycastTarget = false;
   Caption("Text", badge, "AD", kCentre, {0, 0}, {60, 38}, 22, kBadgeText, true);
   get.GetComponentInChildren<Text>(true)->gameObject().GetComponent<RectTransform>()->Stretch({16, 0}, {84, 0});
 
-  GameObject& noThanks = ui::MakeButton("NothanksBtn", panel, "No, thanks", kCentre, {0, -330}, {320, 84},
-                                        Color{0, 0, 0, 0}, [afterRun] { afterRun->GoOn(); });
+  GameObject& noThanks = ui::MakeButton("NothanksBtn", panel, "No, thanks", kBottom, {0, kPanelFromBottom - 330},
+                                        {320, 84}, Color{0, 0, 0, 0}, [afterRun] { afterRun->GoOn(); });
   Text& quiet = *noThanks.GetComponentInChildren<Text>(true);
   quiet.fontSize = 30;
   quiet.bold = false;
@@ -238,12 +254,15 @@ void BuildProgressPanel(UIManager& ui, GameObject& root, const std::shared_ptr<A
   ui::Place(glow, kCentre, {0, 110}, {520, 520});
   glow.AddComponent<Image>(art.glowSprite).color = Color{0.75f, 0.45f, 1.0f, 0.6f};
   glow.GetComponent<Image>()->raycastTarget = false;
+  GrowsWithPanel(glow, {520, 520}, 680);
   GameObject& foil = GameObject::Create("Pack", panel);
   ui::Place(foil, kCentre, {0, 110}, {240, 336});
   foil.AddComponent<RawImage>(art.foil).raycastTarget = false;
+  GrowsWithPanel(foil, {240, 336}, 340);
 
   // The bar: a bright fill under a dark cover that shrinks from the left as the progress grows.
-  GameObject& bar = ui::Panel("Bar", panel, kCentre, {0, -150}, {560, 64}, Color{0.2f, 0.16f, 0.35f, 1});
+  GameObject& bar =
+      ui::Panel("Bar", panel, kBottom, {0, kPanelFromBottom - 150}, {560, 64}, Color{0.2f, 0.16f, 0.35f, 1});
   bar.GetComponent<Image>()->raycastTarget = false;
   GameObject& fill = GameObject::Create("BarFill", bar);
   fill.AddComponent<RectTransform>().Stretch({6, 6}, {6, 6});
@@ -261,8 +280,8 @@ void BuildProgressPanel(UIManager& ui, GameObject& root, const std::shared_ptr<A
   p.ProgressImage = &cover;
   p.percentagetxt = &Caption("percentagetxt", bar, "0%", kCentre, {0, 0}, {200, 56}, 36, Color{1, 1, 1, 1}, true);
 
-  GameObject& next = ui::MakeButton("NextBtn", panel, "NEXT STAGE", kCentre, {0, -300}, {440, 110}, kGreen,
-                                    [afterRun] { afterRun->GoOn(); });
+  GameObject& next = ui::MakeButton("NextBtn", panel, "NEXT STAGE", kBottom, {0, kPanelFromBottom - 300}, {440, 110},
+                                    kGreen, [afterRun] { afterRun->GoOn(); });
   next.GetComponentInChildren<Text>(true)->fontSize = 42;
   next.SetActive(false);
   p.NextBtn = &next;

@@ -2,7 +2,8 @@
 // phone's canvas is as wide and taller. The album, the line album and the epic gallery then show
 // no wide empty band: their cards are as wide as their columns allow or tall enough to fill the
 // height between what stands above the grid and what stands below it, they keep their shape, and
-// they cover nothing else of the screen. On the reference screen the album is laid out as drawn.
+// they cover nothing else of the screen. The line viewer's levels, the full-size card and the pack
+// panels' pack grow too where there is room. On the reference screen the album is laid out as drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +180,34 @@ TEST_P(CollectionLayoutTest, AFullSizeCardGrowsWithTheScreenAndStaysClearOfBack)
   EXPECT_NEAR(picture.height / unit, std::min(720 + extra, 900.0f), 0.5f);
   EXPECT_GT(picture.y, back.y + back.height);
   EXPECT_LE(picture.width, static_cast<float>(Screen::width));
+}
+
+// The pack panels: the pack picture grows with a taller screen and meets none of the texts and
+// buttons around it.
+TEST_P(CollectionLayoutTest, ThePackPanelsPictureGrowsAndMeetsNothingAroundIt) {
+  const float unit = Canvas::ScaleFor();
+  const float extra = Canvas::SizeFor().y - Canvas::kReferenceHeight;
+  const std::pair<const char*, float> kPanels[] = {{"CardPackPanel", 336}, {"RewardPanel", 364}};  // the packs as drawn
+  for (const auto& [panel, drawn] : kPanels) {
+    SCOPED_TRACE(panel);
+    GameObject& screen = Find(panel);
+    screen.SetActive(true);
+    for (const char* shown : {"CardPackPanel/NextBtn", "RewardPanel/NothanksBtn"}) Find(shown).SetActive(true);
+    Frame();
+    const GameObject& pack = Find(std::string(panel) + "/Pack");
+    const Rect r = ScreenRectOf(pack);
+    if (extra > 100)
+      EXPECT_GT(r.height / unit, 1.2f * drawn) << "grows with the room";
+    else
+      EXPECT_NEAR(r.height / unit, drawn, 0.5f) << "as drawn";
+    for (GameObject* go : Engine::Get().AllObjects(false)) {
+      const Text* text = go->GetComponent<Text>();
+      if (!Within(*go, screen) || !(go->GetComponent<Button>() || (text && !text->text.empty()))) continue;
+      EXPECT_FALSE(Overlapping(r, ScreenRectOf(*go))) << go->name;
+    }
+    screen.SetActive(false);
+    Frame();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CollectionLayoutTest,
