@@ -414,7 +414,45 @@ bool SurfaceBlend::FillTriangles(SDL_Surface* surface, const SDL_Vertex* v, int 
     const int y0 = std::max(clip.y, static_cast<int>(std::ceil(a.y - 0.5f)));
     const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(c.y - 0.5f)));
     const float longDx = (c.x - a.x) / (c.y - a.y);
-    for (int y = y0; y < y1; ++y) {
+    int y = y0;
+#if defined(__SSE2__)
+    // Four rows at a time, each lane with the very operations of the row loop below (so the same
+    // floats), then each row's span.
+    {
+      const __m128 ax = _mm_set1_ps(a.x), ay = _mm_set1_ps(a.y), bx = _mm_set1_ps(b.x), by = _mm_set1_ps(b.y);
+      const __m128 dxLong = _mm_set1_ps(longDx), half = _mm_set1_ps(0.5f);
+      const __m128 upperDx = _mm_set1_ps(b.x - a.x), upperDy = _mm_set1_ps(b.y - a.y);
+      const __m128 lowerDx = _mm_set1_ps(c.x - b.x), lowerDy = _mm_set1_ps(c.y - b.y);
+      const bool upperFlat = !(b.y - a.y > 0), lowerFlat = !(c.y - b.y > 0);
+      // ceil as an int for |v| < 2^31: truncated, plus one where that lies below v.
+      auto ceilInt = [](__m128 f) {
+        const __m128i whole = _mm_cvttps_epi32(f);
+        return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(whole), f)));
+      };
+      for (; y + 4 <= y1; y += 4) {
+        const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+        const __m128 xLong = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(py, ay), dxLong));
+        const __m128 upper =
+            upperFlat ? bx : _mm_add_ps(ax, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(py, ay), upperDx), upperDy));
+        const __m128 lower =
+            lowerFlat ? bx : _mm_add_ps(bx, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(py, by), lowerDx), lowerDy));
+        const __m128 isUpper = _mm_cmplt_ps(py, by);
+        const __m128 xShort = _mm_or_ps(_mm_and_ps(isUpper, upper), _mm_andnot_ps(isUpper, lower));
+        // std::min(l, s) is s < l ? s : l, std::max(l, s) is l < s ? s : l.
+        const __m128 sBelow = _mm_cmplt_ps(xShort, xLong), lBelow = _mm_cmplt_ps(xLong, xShort);
+        const __m128 left = _mm_or_ps(_mm_and_ps(sBelow, xShort), _mm_andnot_ps(sBelow, xLong));
+        const __m128 right = _mm_or_ps(_mm_and_ps(lBelow, xShort), _mm_andnot_ps(lBelow, xLong));
+        alignas(16) int from[4], to[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(from), ceilInt(_mm_sub_ps(left, half)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(to), ceilInt(_mm_sub_ps(right, half)));
+        for (int k = 0; k < 4; ++k) {
+          const int x0 = std::max(clip.x, from[k]), x1 = std::min(clip.x + clip.w, to[k]);
+          if (x1 > x0) paint.Span(base + (y + k) * surface->pitch + x0 * 4, x1 - x0);
+        }
+      }
+    }
+#endif
+    for (; y < y1; ++y) {
       const float py = static_cast<float>(y) + 0.5f;
       const float xLong = a.x + (py - a.y) * longDx;
       float xShort;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -74,6 +76,43 @@ TEST(RenderSurfaceTest, OpaqueTrianglesAreWrittenAndClippedToTheSurface) {
   SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
   EXPECT_FALSE(SurfaceBlend::FillTriangles(other, tri, 3));
   SDL_FreeSurface(other);
+}
+
+TEST(RenderSurfaceTest, EveryRowOfAPlainTriangleCoversThePixelCentresBetweenItsEdges) {
+  // The rule, row by row as written plainly (rows are drawn four at a time where the CPU allows):
+  // rows whose centre lies in [top, bottom), and in each the pixels whose centre lies between the
+  // long edge and the short one, each edge's x worked out the same way.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(-30, 94), y(-30, 78);
+  const SDL_Color c{10, 200, 30, 255};
+  for (int n = 0; n < 300; ++n) {
+    SDL_FPoint p[3] = {{x(rng), y(rng)}, {x(rng), y(rng)}, {x(rng), y(rng)}};
+    if (n % 7 == 0) p[1].y = p[0].y;  // a flat top or bottom
+    Surface s;
+    s.Fill(0xff000000);
+    const SDL_Vertex tri[3] = {V(p[0].x, p[0].y, c), V(p[1].x, p[1].y, c), V(p[2].x, p[2].y, c)};
+    ASSERT_TRUE(SurfaceBlend::FillTriangles(s.s, tri, 3));
+    SDL_FPoint a = p[0], b = p[1], d = p[2];
+    if (b.y < a.y) std::swap(a, b);
+    if (d.y < a.y) std::swap(a, d);
+    if (d.y < b.y) std::swap(b, d);
+    int wrong = 0;
+    for (int row = 0; row < 48; ++row)
+      for (int col = 0; col < 64; ++col) {
+        bool in = false;
+        const float py = static_cast<float>(row) + 0.5f;
+        if (d.y - a.y > 0 && row >= static_cast<int>(std::ceil(a.y - 0.5f)) &&
+            row < static_cast<int>(std::ceil(d.y - 0.5f))) {
+          const float xLong = a.x + (py - a.y) * ((d.x - a.x) / (d.y - a.y));
+          const float xShort = py < b.y ? (b.y - a.y > 0 ? a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y) : b.x)
+                                        : (d.y - b.y > 0 ? b.x + (py - b.y) * (d.x - b.x) / (d.y - b.y) : b.x);
+          in = col >= static_cast<int>(std::ceil(std::min(xLong, xShort) - 0.5f)) &&
+               col < static_cast<int>(std::ceil(std::max(xLong, xShort) - 0.5f));
+        }
+        wrong += in != (s.at(col, row) == 0xff0ac81eu);
+      }
+    EXPECT_EQ(wrong, 0) << "triangle " << n;
+  }
 }
 
 // One picture drawn twice: by SDL's software renderer alone, and by the device on the surface it
