@@ -140,6 +140,12 @@ inline void TexelOver(std::uint8_t* d, const std::uint8_t* s, const Modulate& m)
   }
 }
 
+inline std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 #if defined(__SSE2__)
 // Four texels over four target pixels at once, the same arithmetic as TexelOver in 16-bit lanes.
 // (Modulating by 255 and premultiplying by an alpha of 255 leave a byte as it is, so every lane
@@ -182,11 +188,6 @@ struct Over4 {
   }
 };
 
-inline std::uint32_t Load32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 #endif
 
 // One row's span of a triangle's texels onto the target.
@@ -287,8 +288,11 @@ bool TexturedTriangle(SDL_Surface* surface, const SurfaceBlend::Texels& t, bool 
   const long long stepX = step[0] * s20x + step[1] * s21x, stepY = step[0] * s20y + step[1] * s21y;
 
   const Modulate m = ModulateBy(v0.color, RedFirst(surface->format->format));
-  const bool copy = !blend && t.format == surface->format->format && !m.color && !m.alpha;
   const bool targetAlpha = surface->format->Amask != 0;
+  // Written as they are: SDL copies the texel when the formats match, and on a target without alpha
+  // its slow blit writes the same colour with a zero pad byte.
+  const bool copy = !blend && !m.color && !m.alpha && (t.format == surface->format->format || !targetAlpha);
+  const std::uint32_t keep = targetAlpha ? 0xffffffffu : 0x00ffffffu;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
   for (int y = y0; y < y1; ++y) {
     const long long py = 2LL * y + 1, px = 2LL * x0 + 1;
@@ -312,7 +316,8 @@ bool TexturedTriangle(SDL_Surface* surface, const SurfaceBlend::Texels& t, bool 
     const int n = static_cast<int>(hi - lo + 1);
     if (copy) {
       for (int i = 0; i < n; ++i, out += 4) {
-        std::copy_n(t.pixels + sy.q * t.pitch + sx.q * 4, 4, out);
+        const std::uint32_t texel = Load32(t.pixels + sy.q * t.pitch + sx.q * 4) & keep;
+        std::memcpy(out, &texel, 4);
         sx.Next();
         sy.Next();
       }
