@@ -6,10 +6,14 @@
 //   Text/NewLineTexture the same line as a texture of its own: rasterised, uploaded, drawn, freed
 //   Text/NewParagraphTexture  the same for the paragraph
 //   Text/Frame          a frame's worth of text already laid out: 40 labels drawn
+//   Text/NewLineGl, Text/NewLineTextureGl  Text/NewLine and Text/NewLineTexture with the GL device
+//                       (needs a display with GL; the CPU side of the device, not its GPU)
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "app/render/FrameRenderer.h"
+#include "app/render/GlTarget.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/render/TextCache.h"
 
@@ -99,6 +103,38 @@ void BM_TextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextFrame)->Name("Text/Frame")->Unit(benchmark::kMicrosecond);
+
+// A new score line drawn with the GL device, from the atlas or as a texture of its own.
+void NewLineGl(benchmark::State& state, bool ownTexture) {
+  GlTarget target(720, 1280);
+  if (!target.ok()) {
+    state.SkipWithError(("no GL: " + target.error()).c_str());
+    return;
+  }
+  TextCache& text = target.frame().text();
+  DrawDevice& device = target.frame().device();
+  device.Begin(720, 1280);
+  text.Layout("0123456789 Score: ", 40, true);
+  int n = 0;
+  for (auto _ : state) {
+    const std::string line = "Score: " + std::to_string(++n);
+    if (ownTexture) {
+      const TextTexture t = text.Get(line, 40, true);
+      device.Copy(t.texture, nullptr, SDL_FRect{100, 100, static_cast<float>(t.width), static_cast<float>(t.height)},
+                  SDL_Color{255, 255, 255, 255}, Blend::Alpha);
+    } else {
+      text.Draw(*text.Layout(line, 40, true), 100, 100, {255, 255, 255, 255});
+    }
+    device.Flush();
+    state.PauseTiming();
+    text.EndFrame();
+    state.ResumeTiming();
+  }
+}
+void BM_TextNewLineGl(benchmark::State& state) { NewLineGl(state, false); }
+void BM_TextNewLineTextureGl(benchmark::State& state) { NewLineGl(state, true); }
+BENCHMARK(BM_TextNewLineGl)->Name("Text/NewLineGl")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextNewLineTextureGl)->Name("Text/NewLineTextureGl")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cr
