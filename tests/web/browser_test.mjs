@@ -95,12 +95,13 @@ async function toPage(page, x, y) {
 async function readyPage(browser, url) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-  page.on('console', (m) => { if (process.env.CR_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
+  const said = [];
+  page.on('console', (m) => { said.push(m.text()); if (process.env.CR_WEB_VERBOSE) console.log(`console: ${m.text()}`); });
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.cardrunnerFirstFrame !== undefined, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.cardrunnerFirstFrame);
-  return { page, loadMs: Date.now() - t0, firstFrameMs: firstFrame };
+  return { page, said, loadMs: Date.now() - t0, firstFrameMs: firstFrame };
 }
 
 // Mean absolute difference per colour channel, and the share of pixels that differ by more than 48
@@ -271,7 +272,7 @@ async function main() {
     }
     // ---- a fresh store: load, the stage, steering by drag ----
     const query = '?reset&ads=appopen:nofill&ads=interstitial:nofill&seed=7&size=540x960';
-    const { page, loadMs, firstFrameMs } = await readyPage(browser, base + query);
+    const { page, said, loadMs, firstFrameMs } = await readyPage(browser, base + query);
     console.log(`page load ${loadMs} ms, first frame ${Math.round(firstFrameMs)} ms after navigation start`);
     let r = await until(page, 'scene GameScene', 30);
     check('the stage loads', r.held, r.found);
@@ -333,6 +334,11 @@ async function main() {
     }
     r = await until(page, 'scene TradeScene', 15);
     check('and the trading table opens', r.held, r.found);
+    // The fonts are cut to the characters the game draws: none of those it drew on the way here
+    // (loading, consent, stage, result, pack, trade) is missing from them.
+    const lacking = said.filter((t) => t.includes('has no glyph'));
+    check('the page drew no character its cut fonts lack', said.length > 0 && lacking.length === 0,
+      lacking[0] || `${said.length} lines said`);
     const stats = await gameStats(page);
     check('the store was written back to the browser', stats.syncs > 0 && stats.syncFailures === 0, JSON.stringify(stats));
     console.log(`frame work in the page: ${stats.meanWorkMs.toFixed(2)} ms mean, ${stats.worstWorkMs.toFixed(2)} ms worst over ${stats.frames} frames at ${stats.width}x${stats.height}`);
