@@ -76,7 +76,7 @@ async function measure(browser, base, renderer, throttle) {
   return {
     renderer, throttle, size: `${s.width}x${s.height}`, fps: 1000 / m.meanIntervalMs, cpuMs: m.meanWorkMs,
     over33: m.over33, frames: m.frames, stageLoadMs: stageLoad ? stageLoad.ms : NaN,
-    workOver16: m.workOver16, worstWorkMs: m.worstWorkMs,
+    workOver16: m.workOver16 ?? '?', worstWorkMs: Number(m.worstWorkMs),  // (a build before these figures: ?)
     loads: m.loads.map((l) => `${l.scene} ${l.ms.toFixed(0)}`).join(', '), firstFrameMs: firstFrame, said: line,
   };
 }
