@@ -11,16 +11,21 @@ namespace cr {
 
 namespace {
 
+// The framebuffer's format: a depth buffer for the world; no stencil, no multisampling; an opaque
+// canvas in the page.
+void AskForPixels() {
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+}
+
 void AskFor(bool es) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // A depth buffer for the world; no stencil, no multisampling; an opaque canvas in the page.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  AskForPixels();
 }
 
 std::string Str(const GlFunctions& gl, GLenum name) {
@@ -29,6 +34,11 @@ std::string Str(const GlFunctions& gl, GLenum name) {
 }
 
 }  // namespace
+
+void GlContext::PrepareWindow() {
+  SDL_GL_ResetAttributes();
+  AskForPixels();
+}
 
 bool GlContext::IsCpuRasteriser(const std::string& renderer) {
   std::string r = renderer;

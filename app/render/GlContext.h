@@ -13,6 +13,10 @@ namespace cr {
 
 class GlContext {
  public:
+  // Before SDL_CreateWindow with SDL_WINDOW_OPENGL: where the platform fixes the framebuffer's
+  // format with the window (EGL: Wayland, the page), it is made with the depth buffer the world
+  // needs (a 24-bit one, not SDL's default of 16).
+  static void PrepareWindow();
   // nullptr with `why` when no context of either kind can be made on `window`.
   static std::unique_ptr<GlContext> Create(SDL_Window* window, std::string& why);
   ~GlContext();

@@ -22,6 +22,7 @@ GlTarget::GlTarget(int width, int height) : width_(std::max(1, width)), height_(
     return;
   }
   videoInit_ = true;
+  GlContext::PrepareWindow();
   window_ = SDL_CreateWindow("cardrunner", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) {
     error_ = std::string("no window for a GL context: ") + SDL_GetError();

@@ -182,6 +182,7 @@ bool GameWindow::MakeWindow(bool gl, int w, int h, bool fixed, std::string& why,
 #ifndef __EMSCRIPTEN__
   if (gl) flags |= SDL_WINDOW_HIDDEN;  // shown once the context is found fit, so a failed try never flashes
 #endif
+  if (gl) GlContext::PrepareWindow();
   window_ = SDL_CreateWindow("cardrunner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     why = std::string("no window: ") + SDL_GetError();
