@@ -6,8 +6,12 @@
 //   Text/NewLineTexture the same line as a texture of its own: rasterised, uploaded, drawn, freed
 //   Text/NewParagraphTexture  the same for the paragraph
 //   Text/Frame          a frame's worth of text already laid out: 40 labels drawn
+//   Text/NewSize        a label at a size not drawn before (a screen's first frame): the font
+//                       opened at that size, its glyphs rasterised into the atlas, laid out, drawn;
+//                       Text/NewSizeTexture the same as a texture of its own
 //   Text/NewLineGl, Text/NewLineTextureGl  Text/NewLine and Text/NewLineTexture with the GL device
 //                       (needs a display with GL; the CPU side of the device, not its GPU)
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -89,6 +93,32 @@ void BM_TextNewParagraphTexture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextNewParagraphTexture)->Name("Text/NewParagraphTexture")->Unit(benchmark::kMicrosecond);
+
+void NewSize(benchmark::State& state, bool ownTexture) {
+  TextBench b;
+  auto cache = std::make_unique<TextCache>(b.device);
+  int size = 10;
+  for (auto _ : state) {
+    if (ownTexture) {
+      const TextTexture t = cache->Get("Continue to the next stage", size, true);
+      b.device.Copy(t.texture, nullptr, SDL_FRect{20, 600, static_cast<float>(t.width), static_cast<float>(t.height)},
+                    SDL_Color{255, 255, 255, 255}, Blend::Alpha);
+    } else {
+      cache->Draw(*cache->Layout("Continue to the next stage", size, true), 20, 600, {255, 255, 255, 255});
+    }
+    b.device.Flush();
+    if (++size > 90) {  // every size again, from nothing
+      state.PauseTiming();
+      size = 10;
+      cache = std::make_unique<TextCache>(b.device);
+      state.ResumeTiming();
+    }
+  }
+}
+void BM_TextNewSize(benchmark::State& state) { NewSize(state, false); }
+void BM_TextNewSizeTexture(benchmark::State& state) { NewSize(state, true); }
+BENCHMARK(BM_TextNewSizeTexture)->Name("Text/NewSizeTexture")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextNewSize)->Name("Text/NewSize")->Unit(benchmark::kMicrosecond);
 
 void BM_TextFrame(benchmark::State& state) {
   TextBench b;

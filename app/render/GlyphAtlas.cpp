@@ -94,17 +94,16 @@ AtlasGlyph GlyphAtlas::Make(TTF_Font* font, int fontId, char32_t ch) {
   const int x0 = minx - std::min(0, minx);
   const int y0 = (ascent - maxy) - std::min(0, ascent - maxy);
   const int cw = std::min(w, s->w - x0), ch0 = std::min(h, s->h - y0);
-  if (cw > 0 && ch0 > 0 && SDL_LockSurface(s) == 0) {
+  // SDL_ttf's blended surfaces are 32-bit with the coverage in the alpha.
+  if (cw > 0 && ch0 > 0 && s->format->BytesPerPixel == 4 && s->format->Amask != 0 && SDL_LockSurface(s) == 0) {
     pixels_.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch0) * 4, 255);
-    const SDL_PixelFormat* f = s->format;
+    const Uint32 mask = s->format->Amask;
+    const int shift = s->format->Ashift;
     for (int y = 0; y < ch0; ++y) {
       const auto* row =
-          reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + (y0 + y) * s->pitch);
-      for (int x = 0; x < cw; ++x) {
-        Uint8 r = 0, gg = 0, b = 0, a = 0;
-        SDL_GetRGBA(row[x0 + x], f, &r, &gg, &b, &a);
-        pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)) * 4 + 3] = a;
-      }
+          reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + (y0 + y) * s->pitch) + x0;
+      std::uint8_t* out = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) * 4 + 3];
+      for (int x = 0; x < cw; ++x, out += 4) *out = static_cast<std::uint8_t>((row[x] & mask) >> shift);
     }
     SDL_UnlockSurface(s);
     Put(cw, ch0, pixels_.data(), g);

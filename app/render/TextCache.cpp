@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +78,18 @@ std::string FindFile(const std::vector<std::string>& names) {
   return {};
 }
 
+// A font file's bytes, read once for the process (empty when it cannot be read). Main thread only.
+const std::vector<char>& FontBytes(const std::string& path) {
+  static std::map<std::string, std::vector<char>> files;
+  auto [it, inserted] = files.try_emplace(path);
+  if (inserted) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.good() || in.eof()) it->second = std::move(bytes);
+  }
+  return it->second;
+}
+
 }  // namespace
 
 const std::string& TextCache::FindFont() {
@@ -131,7 +146,13 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   if (inserted) {
     // DejaVu's line is about 1.16 em: ask for the point size whose line is `pixelSize` high.
     const int pt = std::max(3, static_cast<int>(static_cast<float>(pixelSize) / 1.164f + 0.5f));
-    it->second = TTF_OpenFont(bold ? boldPath_.c_str() : fontPath_.c_str(), pt);
+    // From the file's bytes, read once: each size is a font of its own, and opening one from the
+    // file reads it again.
+    const std::string& path = bold ? boldPath_ : fontPath_;
+    const std::vector<char>& bytes = FontBytes(path);
+    it->second = bytes.empty()
+                     ? TTF_OpenFont(path.c_str(), pt)
+                     : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pt);
     if (!it->second) {
       Debug::LogError(fmt::format("Can not open the font '{}': {}", fontPath_, TTF_GetError()));
     } else {
