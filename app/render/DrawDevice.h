@@ -5,6 +5,8 @@
 // follows (the UI's masks). Two devices implement
 // it: SoftwareDevice (SDL's renderer, our own loops on a surface we own) and GlDevice (OpenGL 3.3
 // core or OpenGL ES 3 / WebGL 2). The renderers above decide what to draw; a device only how.
+// A device with a depth buffer (GL) also takes the 3D world as meshes with their poses (the
+// World* operations at the end); one without is never asked for them.
 //
 // Textures are made, updated and freed through the device that drew them. Main thread only.
 #include <cstdint>

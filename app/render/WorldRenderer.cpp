@@ -116,7 +116,7 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height) {
     return a.distance > b.distance;
   });
   if (device_.DrawsWorld())
-    SendToDevice(width, height);
+    SendToDevice();
   else
     Project();
 }
@@ -414,9 +414,7 @@ void WorldRenderer::DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float
   AddFlat(q, 4, color, nullptr, key, kParticleBias, false);
 }
 
-void WorldRenderer::SendToDevice(int width, int height) {
-  (void)width;
-  (void)height;
+void WorldRenderer::SendToDevice() {
   WorldView view;
   // As the software path projects: x / z over the half view's tangent, and depth from -1 at the
   // near plane to 1 at the far one.

@@ -110,7 +110,7 @@ class WorldRenderer {
   bool SphereVisible(Vector3 centre, float radius) const;
 
   // The device draws the world with its depth buffer.
-  void SendToDevice(int width, int height);
+  void SendToDevice();
   void SendMeshRuns(const std::vector<std::uint32_t>& list, WorldDepth depth);
 
   // The software path: projected, clipped, split and sorted here.
