@@ -3,7 +3,7 @@
 # rasteriser (Mesa's llvmpipe under Xvfb): the first start tries GL, says so and remembers it; the
 # next start goes straight to the software renderer, says why, and looks at GL again once the game
 # runs (the file is written again); --renderer gl still gets GL. On a display with a GPU both starts
-# draw with GL. Skipped (77) where there is no Xvfb.
+# draw with GL. Skipped (77) where there is no Xvfb or no GL at all.
 # Usage: renderer_memory_test.sh CARDRUNNER
 set -u
 game=$1
@@ -52,6 +52,10 @@ case "$first" in
     exit 0
     ;;
   *"renderer software (the only GL is a CPU rasteriser ("*) ;;
+  *"renderer software ("*)
+    echo "no GL on this display, nothing to remember: skipped ($first)"
+    exit 77
+    ;;
   *) fail "the first start said: $first" ;;
 esac
 grep -q "^display x11 $display\$" "$memory" && grep -q "^cpu .*llvmpipe\|^cpu .*softpipe" "$memory" ||
