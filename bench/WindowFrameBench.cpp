@@ -138,11 +138,12 @@ void Counters(benchmark::State& state, OffscreenTarget& target) {
   state.counters["renderers"] = w.renderers;
 }
 
-// Text: device textures made for it over the run (the glyph atlas's pages and the world's labels)
-// and the glyphs rasterised.
+// Text: device textures made for it over the run (the glyph atlas's pages and the world's labels),
+// the glyphs rasterised, and the lines placed one measure at a time (shaping that is not pairwise).
 void TextCounters(benchmark::State& state, TextCache& text) {
   state.counters["textTextures"] = text.texturesMade();
   state.counters["glyphs"] = static_cast<double>(text.atlas().glyphs());
+  state.counters["slowTextLines"] = text.slowLines();
 }
 
 void Loop(benchmark::State& state, const std::function<void()>& render) {
