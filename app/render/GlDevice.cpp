@@ -212,6 +212,7 @@ void GlDevice::DestroyTexture(DeviceTexture* texture) {
 
 void GlDevice::Clear(SDL_Color c) {
   Flush();
+  if (depthBits_ > 0 && !worldWarm_) WarmWorld();  // (drawn over by this clear)
   gl_.ClearColor(static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
                  static_cast<float>(c.a) / 255.0f);
   // The whole target, as SDL clears it, whatever the clip.

@@ -111,6 +111,10 @@ class GlDevice : public DrawDevice {
   };
   void MakeWorld();
   void FreeWorld();
+  // Draws one speck in each combination of state the world uses, before the first clear: a GL
+  // that compiles its pipelines on first use (SwiftShader in the page, many phone drivers) does
+  // so now rather than in the middle of a stage.
+  void WarmWorld();
   const WorldMesh* MeshFor(const MeshData& data);
   GLuint Program(const char* vertex, const char* fragment, const char* const* attributes, int count);
 
@@ -125,6 +129,7 @@ class GlDevice : public DrawDevice {
   std::vector<WorldVertex> worldVertices_;
   WorldView worldView_;
   bool depthCleared_ = false;
+  bool worldWarm_ = false;
 };
 
 }  // namespace cr

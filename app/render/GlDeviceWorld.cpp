@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/GlDevice.h"
 #include "app/render/MeshLibrary.h"
@@ -239,6 +240,30 @@ const GlDevice::WorldMesh* GlDevice::MeshFor(const MeshData& data) {
   }
   worldMeshes_.push_back(m);
   return &worldMeshes_.back();
+}
+
+void GlDevice::WarmWorld() {
+  worldWarm_ = true;
+  WorldView view;
+  view.projection = Matrix4(0.0f);
+  view.projection[0][0] = view.projection[1][1] = 1;
+  view.projection[2][2] = 1;
+  view.projection[2][3] = 1;
+  view.projection[3][2] = -0.5f;
+  BeginWorld(view);
+  const Matrix4 speck = glm::scale(glm::translate(Matrix4(1.0f), Vector3(0, 0, 2)), Vector3(0.01f));
+  const WorldInstance plain[1] = {{speck, Color{1, 1, 1, 1}}};
+  const WorldInstance mirrored[1] = {{glm::scale(speck, Vector3(-1, 1, 1)), Color{1, 1, 1, 1}}};
+  const WorldVertex corners[3] = {{0, 0, 2}, {0.01f, 0, 2}, {0, 0.01f, 2, SDL_Color{255, 255, 255, 255}, 0, 0, 0.5f}};
+  for (const Blend blend : {Blend::None, Blend::Alpha}) {
+    for (const WorldDepth depth : {WorldDepth::Paint, WorldDepth::Solid, WorldDepth::Overlay}) {
+      WorldMeshes(MeshLibrary::Get(PrimitiveMesh::Cube), nullptr, blend, depth, plain, 1);
+      WorldMeshes(MeshLibrary::Get(PrimitiveMesh::Cube), nullptr, blend, depth, mirrored, 1);
+      WorldMeshes(MeshLibrary::Get(PrimitiveMesh::Quad), nullptr, blend, depth, plain, 1);
+    }
+    WorldTriangles(nullptr, blend, WorldDepth::Overlay, corners, 3);
+  }
+  EndWorld();
 }
 
 void GlDevice::BeginWorld(const WorldView& view) {
