@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
 #include "services/Services.h"
+#include "tests/content/ScreenAtSize.h"
 
 namespace cr {
 namespace {
@@ -34,31 +35,14 @@ struct LayoutScreenSize {
   int width, height;
 };
 
-struct CollectionLayoutTest : ::testing::TestWithParam<LayoutScreenSize> {
+struct CollectionLayoutTest : ::testing::TestWithParam<LayoutScreenSize>, test::ScreenAtSize {
   void SetUp() override {
-    Engine::Reset();
-    Services::Reset();
-    Input::Reset();
-    Debug::SetEcho(false);
-    Screen::width = GetParam().width;
-    Screen::height = GetParam().height;
-    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}});
-    Save(Services::save(), kStageNum, 3);
+    Open(GetParam().width, GetParam().height);
     SceneManager::LoadScene("GameScene");
     Frame();
   }
-  void TearDown() override {
-    Engine::Reset();
-    Services::Reset();
-    Screen::Reset();
-  }
+  void TearDown() override { Close(); }
 
-  static GameObject& Find(const std::string& path) {
-    GameObject* go = Engine::Get().FindIncludingInactive(path);
-    if (!go) throw std::runtime_error("no object " + path);
-    return *go;
-  }
-  static void Frame() { Engine::Get().Frame(1.0 / 60); }
   static bool Within(const GameObject& go, const GameObject& root) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
       if (&t->gameObject() == &root) return true;

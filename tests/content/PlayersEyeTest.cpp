@@ -34,6 +34,7 @@
 #include "game/runner/Player.h"
 #include "game/trade/TradeManager.h"
 #include "services/Services.h"
+#include "tests/content/ScreenAtSize.h"
 
 namespace cr {
 namespace {
@@ -42,36 +43,13 @@ struct ScreenSizeCase {
   int width, height;
 };
 
-struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase> {
+struct ScreensOnAPhoneTest : ::testing::TestWithParam<ScreenSizeCase>, test::ScreenAtSize {
   void SetUp() override {
-    Engine::Reset();
-    Services::Reset();
-    Input::Reset();
-    Debug::SetEcho(false);
-    Screen::width = GetParam().width;
-    Screen::height = GetParam().height;
-    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
-    Save(Services::save(), kStageNum, 3);  // a stage with every button: album, epic, trade, card pack
+    Open(GetParam().width, GetParam().height);  // a stage with every button: album, epic, trade, card pack
     Save(Services::save(), kIsTradeUI, 1);
   }
-  void TearDown() override {
-    Engine::Reset();
-    Services::Reset();
-    Screen::Reset();
-  }
+  void TearDown() override { Close(); }
 
-  static GameObject& Find(const std::string& path) {
-    GameObject* go = Engine::Get().FindIncludingInactive(path);
-    if (!go) throw std::runtime_error("no object " + path);
-    return *go;
-  }
-  static void Frame() { Engine::Get().Frame(1.0 / 60); }
-
-  static std::string PathOf(const GameObject& go) {
-    std::string path = go.name;
-    for (const Transform* p = go.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-    return path;
-  }
   static bool Inside(const GameObject& go, const GameObject& root) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
       if (&t->gameObject() == &root) return true;

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/SaveKeys.h"
 #include "services/Services.h"
+#include "tests/content/ScreenAtSize.h"
 
 namespace cr {
 namespace {
@@ -37,31 +38,10 @@ struct Screenful {
   int width, height;
 };
 
-struct TouchTargetsTest : ::testing::TestWithParam<Screenful> {
-  void SetUp() override {
-    Engine::Reset();
-    Services::Reset();
-    Input::Reset();
-    Debug::SetEcho(false);
-    Screen::width = GetParam().width;
-    Screen::height = GetParam().height;
-    SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}, {"TradeScene", [] { BuildTradeScene(); }}});
-    Save(Services::save(), kStageNum, 3);  // a stage that shows the album and epic buttons
-  }
-  void TearDown() override {
-    Engine::Reset();
-    Services::Reset();
-    Screen::width = 720;
-    Screen::height = 1280;
-  }
+struct TouchTargetsTest : ::testing::TestWithParam<Screenful>, test::ScreenAtSize {
+  void SetUp() override { Open(GetParam().width, GetParam().height); }  // a stage with the album and epic buttons
+  void TearDown() override { Close(); }
 };
-
-// The path of names from the scene's root, for the message.
-std::string PathOf(const GameObject& go) {
-  std::string path = go.name;
-  for (const Transform* p = go.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-  return path;
-}
 
 TEST_P(TouchTargetsTest, ButtonsAreAFingerWideAndClearOfTheBannerAndAdBadgesRead) {
   SceneManager::LoadScene(GetParam().scene);

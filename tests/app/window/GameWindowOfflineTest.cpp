@@ -9,32 +9,23 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/runner/Player.h"
+#include "tests/app/window/WindowEvents.h"
 #include "tests/support/HeadlessOptions.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace cr::test {
 namespace {
 
-void PushKey(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
-
-void PushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = SDL_BUTTON_LMASK;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
+// A finger's drag across the screen at height y, a frame a step, released where it ends.
+void Drag(GameWindow& window, int fromX, int toX, int y) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, fromX, y);
+  window.Step(1.0 / 60);
+  for (int x = fromX; x <= toX; x += 40) {
+    PushMouse(SDL_MOUSEMOTION, x, y);
+    window.Step(1.0 / 60);
   }
-  SDL_PushEvent(&e);
+  PushMouse(SDL_MOUSEBUTTONUP, toX, y);
+  window.Step(1.0 / 60);
 }
 
 TEST(GameWindowOfflineTest, OfflineHoldsTheRunnerUntilF8BringsTheNetworkBack) {
@@ -56,13 +47,7 @@ TEST(GameWindowOfflineTest, OfflineHoldsTheRunnerUntilF8BringsTheNetworkBack) {
   // A drag across the screen while offline: held where it stands, not steered.
   for (int i = 0; i < 30; ++i) window.Step(1.0 / 60);
   const float sideBefore = player->follower->motion.offset.x;
-  PushMouse(SDL_MOUSEBUTTONDOWN, 200, 900);
-  window.Step(1.0 / 60);
-  for (int x = 200; x <= 520; x += 40) {
-    PushMouse(SDL_MOUSEMOTION, x, 900);
-    window.Step(1.0 / 60);
-  }
-  PushMouse(SDL_MOUSEBUTTONUP, 520, 900);
+  Drag(window, 200, 520, 900);
   for (int i = 0; i < 30; ++i) window.Step(1.0 / 60);
   EXPECT_TRUE(alert->activeInHierarchy());
   EXPECT_LT(player->follower->distance, 1.0f);
@@ -75,14 +60,7 @@ TEST(GameWindowOfflineTest, OfflineHoldsTheRunnerUntilF8BringsTheNetworkBack) {
   EXPECT_GT(player->follower->distance, 10.0f) << "the run goes on once the network is back";
 
   // And the same drag steers now.
-  PushMouse(SDL_MOUSEBUTTONDOWN, 200, 900);
-  window.Step(1.0 / 60);
-  for (int x = 200; x <= 520; x += 40) {
-    PushMouse(SDL_MOUSEMOTION, x, 900);
-    window.Step(1.0 / 60);
-  }
-  PushMouse(SDL_MOUSEBUTTONUP, 520, 900);
-  window.Step(1.0 / 60);
+  Drag(window, 200, 520, 900);
   EXPECT_NE(player->follower->motion.offset.x, sideBefore);
   window.Finish();
 }

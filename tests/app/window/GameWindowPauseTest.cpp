@@ -11,19 +11,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "services/Services.h"
+#include "tests/app/window/WindowEvents.h"
 #include "tests/support/HeadlessOptions.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace cr::test {
 namespace {
-
-void Push(Uint32 type, Uint8 windowEvent = 0, SDL_Keycode key = 0) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
-  if (type == SDL_KEYDOWN || type == SDL_KEYUP) e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
 
 TEST(GameWindowPauseTest, EscPausesTheStageNotTheAppAndLeavingTheWindowPausesTheApp) {
   ScopedEnv driver("SDL_VIDEODRIVER");
@@ -39,18 +32,18 @@ TEST(GameWindowPauseTest, EscPausesTheStageNotTheAppAndLeavingTheWindowPausesThe
   GameObject* panel = Engine::Get().FindIncludingInactive("PausePanel");
   ASSERT_NE(panel, nullptr);
 
-  Push(SDL_KEYDOWN, 0, SDLK_ESCAPE);
+  PushKey(SDLK_ESCAPE);
   window.Step(1.0 / 60);
   EXPECT_TRUE(panel->activeSelf()) << "Esc opens the stage's pause";
   EXPECT_FALSE(Application::isPaused()) << "the app goes on: no app-open ad on the way back";
-  Push(SDL_KEYDOWN, 0, SDLK_ESCAPE);
+  PushKey(SDLK_ESCAPE);
   window.Step(1.0 / 60);
   EXPECT_FALSE(panel->activeSelf());
 
-  Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   window.Step(1.0 / 60);
   EXPECT_TRUE(Application::isPaused()) << "another window has the player: the app is in the background";
-  Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   window.Step(1.0 / 60);
   EXPECT_FALSE(Application::isPaused());
   window.Finish();
