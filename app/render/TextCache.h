@@ -5,13 +5,13 @@
 // not drawn. Main thread only.
 //
 // Two ways to draw it:
-//   Layout() + Draw(): the text's glyphs from the glyph atlas as quads, in any colour — what the UI
-//     and the overlays use, so all of a frame's text comes from one or two textures and a new
-//     string needs no rasterising. Layouts are cached by text, size, weight, wrap width and
-//     alignment.
+//   Layout() + Draw(): the text's glyphs from the glyph atlas as quads, in any colour — what the UI,
+//     the overlays and the world's labels use (the world places a run's quads in the label's plane
+//     itself), so all of a frame's text comes from one or two textures and a new string needs no
+//     rasterising. Layouts are cached by text, size, weight, wrap width and alignment.
 //   Get(): the whole text rasterised by SDL_ttf into a texture of its own, cached by text, size,
-//     weight, wrap width, alignment and colour — for pictures drawn in the world, which are
-//     stretched and projected.
+//     weight, wrap width, alignment and colour — SDL_ttf's own picture of a string, which the
+//     atlas's text is measured against.
 // What is not used for a while is released at EndFrame().
 #include <cstdint>
 #include <map>

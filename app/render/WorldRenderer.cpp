@@ -41,8 +41,6 @@ constexpr int kMeshTextSize = 64;      // raster size of world text, pixels per 
 constexpr int kLayerGround = 0, kLayerObjects = 1;
 const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
 
-SDL_Color Rgb(Color c) { return SDL_Color{math::ToByte(c.r), math::ToByte(c.g), math::ToByte(c.b), 255}; }
-
 SDL_Color Shade(Color c, float light, float alpha = 1) {
   return SDL_Color{math::ToByte(c.r * light), math::ToByte(c.g * light), math::ToByte(c.b * light),
                    math::ToByte(c.a * alpha)};
@@ -255,6 +253,41 @@ void WorldRenderer::EmitPicture(const Matrix4& world, float x0, float y0, float 
   AddFlat(c, 4, Shade(tint, 1), tex, std::max(0.0f, nearest - kPictureBias - sortBias), bias, true);
 }
 
+void WorldRenderer::EmitText(const Matrix4& world, const TextRun& run, float x0, float y0, float scale, Color color) {
+  // The text's box, [x0, x0 + width] x [y0, y0 + height] in the object's XY plane, culls and sorts
+  // as one picture; its glyphs are drawn from the atlas in that plane, each at the box's key.
+  const Matrix4 mv = view_ * world;
+  const Vector3 origin(mv[3]), ex(mv[0]), ey(mv[1]);
+  auto at = [&](float x, float y) { return origin + ex * x + ey * y; };
+  const float x1 = x0 + static_cast<float>(run.width) * scale, y1 = y0 + static_cast<float>(run.height) * scale;
+  const Vector3 box[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+  const Vector3 centre = (box[0] + box[1] + box[2] + box[3]) * 0.25f;
+  const float radius = glm::length(box[2] - box[0]) * 0.5f + glm::length(box[3] - box[1]) * 0.5f;
+  if (!SphereVisible(centre, radius)) {
+    ++stats_.culled;
+    return;
+  }
+  ++stats_.renderers;
+  float nearest = glm::length(box[0]);
+  for (int i = 1; i < 4; ++i) nearest = std::min(nearest, glm::length(box[i]));
+  const float key = std::max(0.0f, nearest - kPictureBias);
+  const SDL_Color shade = Shade(color, 1);
+  const float texel = 1.0f / static_cast<float>(text_.atlas().pageSize());
+  for (const TextRun::Quad& q : run.quads) {
+    DeviceTexture* page = text_.atlas().page(q.page);
+    if (!page) continue;
+    const float gx0 = x0 + static_cast<float>(q.x) * scale, gx1 = x0 + static_cast<float>(q.x + q.width) * scale;
+    const float gy1 = y1 - static_cast<float>(q.y) * scale, gy0 = y1 - static_cast<float>(q.y + q.height) * scale;
+    const float u0 = static_cast<float>(q.u) * texel, u1 = static_cast<float>(q.u + q.width) * texel;
+    const float vTop = 1 - static_cast<float>(q.v) * texel, vBottom = 1 - static_cast<float>(q.v + q.height) * texel;
+    const CamVert c[4] = {{at(gx0, gy0), {u0, vBottom}},
+                          {at(gx1, gy0), {u1, vBottom}},
+                          {at(gx1, gy1), {u1, vTop}},
+                          {at(gx0, gy1), {u0, vTop}}};
+    AddFlat(c, 4, shade, page, key, kPictureBias, true);
+  }
+}
+
 void WorldRenderer::AddFlat(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, float key, float bias,
                             bool picture) {
   FlatItem f{};
@@ -296,12 +329,11 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       }
       const float fx = AnchorX(tm->anchor), fy = AnchorY(tm->anchor);
       const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
-      const TextTexture t = text_.Get(tm->text, px, false, 0, align, Rgb(tm->color));
-      if (!t.texture || t.lineHeight <= 0) continue;
-      const float k = tm->characterSize / static_cast<float>(t.lineHeight);
-      const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
-      EmitPicture(world, -fx * w, -fy * h, (1 - fx) * w, (1 - fy) * h, {0, 0}, {1, 1}, t.texture,
-                  Color{1, 1, 1, tm->color.a});
+      const TextRun* run = text_.Layout(tm->text, px, false, 0, align);
+      if (!run || run->lineHeight <= 0) continue;
+      const float k = tm->characterSize / static_cast<float>(run->lineHeight);
+      const float w = static_cast<float>(run->width) * k, h = static_cast<float>(run->height) * k;
+      EmitText(world, *run, -fx * w, -fy * h, k, tm->color);
     } else if (const auto* g = dynamic_cast<const Graphic*>(comp.get())) {
       const RectTransform* rt = go.GetComponent<RectTransform>();
       const Rect r = rt ? rt->rect() : Rect{-0.5f, -0.5f, 1, 1};
@@ -326,12 +358,11 @@ void WorldRenderer::DrawFlatItems(const GameObject& go, const Matrix4& world) {
       } else if (const auto* tx = dynamic_cast<const Text*>(g)) {
         const float fx = AnchorX(tx->alignment), fy = AnchorY(tx->alignment);
         const TextAlign align = fx < 0.25f ? TextAlign::Left : fx > 0.75f ? TextAlign::Right : TextAlign::Center;
-        const TextTexture t = text_.Get(tx->text, kMeshTextSize, tx->bold, 0, align, Rgb(tint));
-        if (!t.texture || t.lineHeight <= 0) continue;
-        const float k = static_cast<float>(tx->fontSize) / static_cast<float>(t.lineHeight);
-        const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
-        const float x0 = r.x + (r.width - w) * fx, y0 = r.y + (r.height - h) * fy;
-        EmitPicture(world, x0, y0, x0 + w, y0 + h, {0, 0}, {1, 1}, t.texture, Color{1, 1, 1, tint.a});
+        const TextRun* run = text_.Layout(tx->text, kMeshTextSize, tx->bold, 0, align);
+        if (!run || run->lineHeight <= 0) continue;
+        const float k = static_cast<float>(tx->fontSize) / static_cast<float>(run->lineHeight);
+        const float w = static_cast<float>(run->width) * k, h = static_cast<float>(run->height) * k;
+        EmitText(world, *run, r.x + (r.width - w) * fx, r.y + (r.height - h) * fy, k, tint);
       }
     }
   }

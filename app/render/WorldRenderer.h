@@ -38,6 +38,7 @@ class Camera;
 class GameObject;
 class MeshRenderer;
 class TextCache;
+struct TextRun;
 class TextureCache;
 struct MeshData;
 
@@ -106,6 +107,9 @@ class WorldRenderer {
   // A flat picture in the object's local XY plane, [x0, x1] x [y0, y1], uv v up.
   void EmitPicture(const Matrix4& world, float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1,
                    DeviceTexture* tex, Color tint, float sortBias = 0);
+  // A text laid out in the atlas, its box's bottom-left at (`x0`, `y0`) in the object's XY plane,
+  // `scale` world units a pixel of the layout.
+  void EmitText(const Matrix4& world, const TextRun& run, float x0, float y0, float scale, Color color);
   void AddFlat(const CamVert* v, int n, SDL_Color color, DeviceTexture* tex, float key, float bias, bool picture);
   bool SphereVisible(Vector3 centre, float radius) const;
 
