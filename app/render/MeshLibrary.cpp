@@ -131,10 +131,21 @@ MeshData Capsule() {
   return Revolve(profile, 12, false);
 }
 
+MeshData Bounded(MeshData m) {
+  m.halfExtents = Vector3(0);
+  auto hold = [&m](const Vector3& p) { m.halfExtents = glm::max(m.halfExtents, glm::abs(p)); };
+  for (const MeshQuad& q : m.quads)
+    for (const auto& c : q.corner) hold(c.position);
+  for (const MeshTriangle& t : m.triangles)
+    for (const auto& c : t.corner) hold(c.position);
+  return m;
+}
+
 }  // namespace
 
 const MeshData& MeshLibrary::Get(PrimitiveMesh mesh) {
-  static const std::array<MeshData, 6> meshes = {Cube(), Quad(), Plane(), Sphere(), Cylinder(), Capsule()};
+  static const std::array<MeshData, 6> meshes = {Bounded(Cube()),   Bounded(Quad()),     Bounded(Plane()),
+                                                 Bounded(Sphere()), Bounded(Cylinder()), Bounded(Capsule())};
   const auto i = static_cast<std::size_t>(mesh);
   return meshes[i < meshes.size() ? i : 0];
 }

@@ -38,6 +38,7 @@ struct MeshData {
   // Closed solids hide their inner side: faces turned away from the camera are skipped.
   bool closed = true;
   float boundingRadius = 0.5f;  // around the origin
+  Vector3 halfExtents{0.5f};    // of a box around the origin that holds every corner
 };
 
 class MeshLibrary {

@@ -39,6 +39,7 @@ constexpr float kPictureBias = 0.5f;   // world units a picture or label sorts a
 constexpr float kParticleBias = 0.2f;  // ... and a particle
 constexpr int kMeshTextSize = 64;      // raster size of world text, pixels per line, when not chosen by size
 constexpr int kLayerGround = 0, kLayerObjects = 1;
+constexpr std::size_t kRunLookBack = 16;  // runs a translucent item looks back over for one of its kind
 const Vector3 kLightDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.45f));  // towards the light
 
 SDL_Color Shade(Color c, float light, float alpha = 1) {
@@ -445,6 +446,27 @@ void WorldRenderer::DrawConfettiPiece(Vector3 originCam, Vector3 dirWorld, float
   AddFlat(q, 4, color, nullptr, key, kParticleBias, false);
 }
 
+WorldRenderer::Area WorldRenderer::ScreenArea(const MeshItem& m) const {
+  // The mesh's box seen from the eye: its corners' area holds all of it while all are in front.
+  const Vector3 h = m.data->halfExtents;
+  Area a{1e30f, 1e30f, -1e30f, -1e30f};
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 p(m.modelView * Vector4(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z, 1));
+    if (p.z <= nearZ_) return Area::Everywhere();
+    a.Add(Area{p.x / p.z, p.y / p.z, p.x / p.z, p.y / p.z});
+  }
+  return a;
+}
+
+WorldRenderer::Area WorldRenderer::ScreenArea(const CamVert* v, int n) const {
+  Area a{1e30f, 1e30f, -1e30f, -1e30f};
+  for (int i = 0; i < n; ++i) {
+    if (v[i].p.z <= nearZ_) return Area::Everywhere();
+    a.Add(Area{v[i].p.x / v[i].p.z, v[i].p.y / v[i].p.z, v[i].p.x / v[i].p.z, v[i].p.y / v[i].p.z});
+  }
+  return a;
+}
+
 void WorldRenderer::SendToDevice() {
   WorldView view;
   // As the software path projects: x / z over the half view's tangent, and depth from -1 at the
@@ -474,7 +496,10 @@ void WorldRenderer::SendToDevice() {
   });
   SendMeshRuns(list_, WorldDepth::Solid);
 
-  // Everything translucent, and the pictures, labels and particles, farther ones first.
+  // Everything translucent, and the pictures, labels and particles, farther ones first. Only where
+  // two of them cover the same pixels does their order show, so each joins the latest run of its
+  // kind (mesh and texture, or picture texture) unless something drawn after that run overlaps it
+  // on screen: a gate's panels join one run and its labels another.
   byDistance_.clear();
   for (std::uint32_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
@@ -483,42 +508,77 @@ void WorldRenderer::SendToDevice() {
   }
   std::stable_sort(byDistance_.begin(), byDistance_.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = 0; i < byDistance_.size();) {
-    const Item first = items_[byDistance_[i].second];
-    std::size_t j = i;
-    if (first.mesh) {
-      list_.clear();
-      const MeshItem& m = meshes_[first.index];
-      for (; j < byDistance_.size(); ++j) {
-        const Item it = items_[byDistance_[j].second];
-        if (!it.mesh || meshes_[it.index].data != m.data || meshes_[it.index].texture != m.texture) break;
-        list_.push_back(it.index);
-      }
-      SendMeshRuns(list_, WorldDepth::Overlay);
+  runs_.clear();
+  runOf_.clear();
+  const float margin = 2 * tanHalfY_ / halfH_;  // two pixels, in the view's tangent units
+  for (const auto& [key, index] : byDistance_) {
+    const Item it = items_[index];
+    Run run{};
+    run.mesh = it.mesh;
+    if (it.mesh) {
+      const MeshItem& m = meshes_[it.index];
+      run.data = m.data;
+      run.texture = m.texture;
+      run.opaque = m.opaque;
+      run.area = ScreenArea(m);
     } else {
-      const FlatItem& f = flats_[first.index];
-      worldVertices_.clear();
-      for (; j < byDistance_.size(); ++j) {
-        const Item it = items_[byDistance_[j].second];
-        if (it.mesh) break;
-        const FlatItem& g = flats_[it.index];
-        if (g.texture != f.texture || g.opaque != f.opaque) break;
-        auto corner = [&](int k) {
-          const CamVert& c = g.v[k];
-          worldVertices_.push_back(WorldVertex{c.p.x, c.p.y, c.p.z, g.color, c.uv.x, 1 - c.uv.y, g.bias});
-        };
-        for (int k = 1; k + 1 < g.count; ++k) {
-          corner(0);
-          corner(k);
-          corner(k + 1);
-        }
-      }
-      device_.WorldTriangles(f.texture, f.opaque ? Blend::None : Blend::Alpha, WorldDepth::Overlay,
-                             worldVertices_.data(), static_cast<int>(worldVertices_.size()));
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<int>(worldVertices_.size() / 3);
+      const FlatItem& f = flats_[it.index];
+      run.texture = f.texture;
+      run.opaque = f.opaque;
+      run.area = ScreenArea(f.v, f.count);
     }
-    i = j;
+    run.area.x0 -= margin;
+    run.area.y0 -= margin;
+    run.area.x1 += margin;
+    run.area.y1 += margin;
+    std::size_t target = runs_.size();
+    for (std::size_t r = runs_.size(), looked = 0; r-- > 0 && looked < kRunLookBack; ++looked) {
+      const Run& o = runs_[r];
+      if (o.mesh == run.mesh && o.data == run.data && o.texture == run.texture && o.opaque == run.opaque) {
+        target = r;
+        break;
+      }
+      if (o.area.Overlaps(run.area)) break;
+    }
+    if (target == runs_.size())
+      runs_.push_back(run);
+    else
+      runs_[target].area.Add(run.area);
+    runOf_.push_back(static_cast<std::uint32_t>(target));
+  }
+  // Each run's items in their order, the runs one after another.
+  runStart_.assign(runs_.size() + 1, 0);
+  for (const std::uint32_t r : runOf_) ++runStart_[r + 1];
+  for (std::size_t r = 0; r < runs_.size(); ++r) runStart_[r + 1] += runStart_[r];
+  runItems_.resize(runOf_.size());
+  runFill_.assign(runStart_.begin(), runStart_.end() - 1);
+  for (std::size_t i = 0; i < runOf_.size(); ++i) runItems_[runFill_[runOf_[i]]++] = byDistance_[i].second;
+
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const Run& run = runs_[r];
+    if (run.mesh) {
+      list_.clear();
+      for (std::uint32_t k = runStart_[r]; k < runStart_[r + 1]; ++k) list_.push_back(items_[runItems_[k]].index);
+      SendMeshRuns(list_, WorldDepth::Overlay);
+      continue;
+    }
+    worldVertices_.clear();
+    for (std::uint32_t k = runStart_[r]; k < runStart_[r + 1]; ++k) {
+      const FlatItem& g = flats_[items_[runItems_[k]].index];
+      auto corner = [&](int c) {
+        const CamVert& v = g.v[c];
+        worldVertices_.push_back(WorldVertex{v.p.x, v.p.y, v.p.z, g.color, v.uv.x, 1 - v.uv.y, g.bias});
+      };
+      for (int c = 1; c + 1 < g.count; ++c) {
+        corner(0);
+        corner(c);
+        corner(c + 1);
+      }
+    }
+    device_.WorldTriangles(run.texture, run.opaque ? Blend::None : Blend::Alpha, WorldDepth::Overlay,
+                           worldVertices_.data(), static_cast<int>(worldVertices_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(worldVertices_.size() / 3);
   }
   device_.EndWorld();
 }

@@ -23,6 +23,7 @@
 //   depth buffer: every face is projected here, large faces are split where they come close to the
 //   camera, so textures do not shear and sorting stays fair, triangles are clipped to the near
 //   plane and to a guard band around the view, and the lot is sorted by distance.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -91,6 +92,26 @@ class WorldRenderer {
     bool mesh;
     std::uint32_t index;  // into meshes_ or flats_
   };
+  // Where something may cover the screen, in the view's tangent units (x / z, y / z).
+  struct Area {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    static Area Everywhere() { return {-1e30f, -1e30f, 1e30f, 1e30f}; }
+    bool Overlaps(const Area& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    void Add(const Area& o) {
+      x0 = std::min(x0, o.x0);
+      y0 = std::min(y0, o.y0);
+      x1 = std::max(x1, o.x1);
+      y1 = std::max(y1, o.y1);
+    }
+  };
+  // A draw of the translucent pass: one mesh and texture, or flat polygons of one texture.
+  struct Run {
+    bool mesh;
+    const MeshData* data;
+    DeviceTexture* texture;
+    bool opaque;
+    Area area;  // of everything in it
+  };
   struct GroundMesh {
     std::uint32_t mesh;
     float distance;
@@ -116,6 +137,10 @@ class WorldRenderer {
   // The device draws the world with its depth buffer.
   void SendToDevice();
   void SendMeshRuns(const std::vector<std::uint32_t>& list, WorldDepth depth);
+  // A bound of where a mesh or a polygon in camera space shows; Everywhere() when it reaches the
+  // near plane.
+  Area ScreenArea(const MeshItem& mesh) const;
+  Area ScreenArea(const CamVert* v, int n) const;
 
   // The software path: projected, clipped, split and sorted here.
   void Project();
@@ -147,6 +172,11 @@ class WorldRenderer {
   // The device path's runs.
   std::vector<std::uint32_t> list_;
   std::vector<std::pair<float, std::uint32_t>> byDistance_;  // (key, index into items_)
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> runOf_;     // each of byDistance_'s run
+  std::vector<std::uint32_t> runStart_;  // where each run's items start in runItems_
+  std::vector<std::uint32_t> runFill_;
+  std::vector<std::uint32_t> runItems_;  // indices into items_, by run
   std::vector<WorldInstance> instances_;
   std::vector<WorldVertex> worldVertices_;
 

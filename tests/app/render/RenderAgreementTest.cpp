@@ -281,6 +281,54 @@ TEST_F(RenderAgreementWorldTest, MirroredStretchedCurvedAndOpenShapesLookAsInThe
   }
 }
 
+TEST_F(RenderAgreementWorldTest, GatesSideBySideDrawTheirPanelsInOneCallAndTheirLabelsInAnother) {
+  cameraObject = &GameObject::Create("Main Camera");
+  cameraObject->tag = "MainCamera";
+  camera = &cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = kSky;
+  cameraObject->transform().SetPosition({0, 6, -14});
+  cameraObject->transform().SetLocalEulerAngles({10, 0, 0});
+  // Four gates in a row, each label on its own panel, and one nearer panel across the first
+  // gate's label: it must still be drawn over that label.
+  for (int i = 0; i < 4; ++i) {
+    GameObject& g = GameObject::Create("Gate" + std::to_string(i));
+    g.transform().SetPosition({-9 + 6 * static_cast<float>(i), 0, 30});
+    Box("Panel", {0, 5, 0}, {5, 8, 0.3f}, {0.2f, 0.55f, 1, 0.45f}, &g.transform());
+    TextMesh& label = GameObject::Create("Label", g).AddComponent<TextMesh>(i % 2 ? "+25" : "x2");
+    label.characterSize = 2.5f;
+    label.color = i == 3 ? Color{1, 0.9f, 0.2f, 1} : Color{1, 1, 1, 1};
+    label.anchor = i == 1 ? TextAnchor::MiddleLeft : i == 2 ? TextAnchor::LowerRight : TextAnchor::MiddleCenter;
+    label.gameObject().transform().SetLocalPosition({0, 5, -0.6f});
+  }
+  const Vector3 eye(0, 6, -14), firstLabel(-9, 5, 29.4f);
+  Box("Near", eye + (firstLabel - eye) * (34 / 43.4f), {3, 3, 0.3f}, {1, 0.3f, 0.2f, 0.6f});
+
+  target->Render();
+  gl->Render();
+  DumpPair("gates", *target, *gl);
+  ASSERT_TRUE(gl->device().DrawsWorld()) << gl->device().worldError();
+  const Difference d = Compare(target->surface(), gl->surface());
+  std::cout << "gates: mean difference " << d.meanPerChannel << " per channel, " << d.shareOff * 100
+            << " % of pixels off\n";
+  EXPECT_LE(d.meanPerChannel, kMaxMeanPerChannel);
+  EXPECT_LE(d.shareOff, kMaxShareOff);
+  // The near panel tints the first label under it: no white glyph shows there.
+  const Vector2 over = OnScreen(firstLabel);
+  int white = 0, soft = 0;
+  for (int y = -20; y <= 20; ++y)
+    for (int x = -30; x <= 30; ++x) {
+      const int px = static_cast<int>(over.x) + x, py = static_cast<int>(over.y) + y;
+      auto isWhite = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+      white += isWhite(gl->Pixel(px, py));
+      soft += isWhite(target->Pixel(px, py));
+    }
+  EXPECT_EQ(soft, 0);
+  EXPECT_EQ(white, 0) << "the first label is drawn over the nearer panel";
+  // The panels, the labels (one atlas texture), the near panel.
+  EXPECT_EQ(gl->frame().world().stats().drawCalls, 3);
+  EXPECT_EQ(gl->frame().text().texturesMade(), 1);
+}
+
 TEST_F(RenderAgreementTest, PanelsAndTheirTextShareOneDrawCall) {
   Engine::Reset();
   GameObject& canvas = GameObject::Create("Canvas");

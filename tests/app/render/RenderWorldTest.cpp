@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <SDL_image.h>
 
 #include "RenderFixture.h"
 #include "app/render/AnimatorPose.h"
+#include "app/render/FrameRenderer.h"
 #include "app/render/Screenshot.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -59,6 +61,61 @@ TEST_F(RenderTest, DrawsTrackGateLabelAndCardWhereTheCameraPutsThem) {
   EXPECT_TRUE(Red(At({0.6f, 5.2f, -1})));
   EXPECT_TRUE(Gold(At({1.0f, 4.5f, -1})));
   EXPECT_TRUE(Gold(At({0, 6.0f, -1})));
+}
+
+TEST_F(RenderTest, WorldLabelsKeepTheirAnchorAndColourAndMakeNoTextureOfTheirOwn) {
+  cameraObject = &GameObject::Create("Main Camera");
+  cameraObject->tag = "MainCamera";
+  camera = &cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = kSky;
+  struct Case {
+    const char* text;
+    TextAnchor anchor;
+    Vector3 at;
+    Color color;
+  };
+  const Case cases[] = {
+      {"+25", TextAnchor::MiddleLeft, {-4, 3, 20}, {1, 0, 0, 1}},
+      {"-10", TextAnchor::MiddleRight, {4, 3, 20}, {0, 1, 0, 1}},
+      {"x2", TextAnchor::LowerCenter, {0, -3, 20}, {1, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    TextMesh& label = GameObject::Create(c.text).AddComponent<TextMesh>(c.text);
+    label.characterSize = 1.5f;
+    label.anchor = c.anchor;
+    label.color = c.color;
+    label.gameObject().transform().SetPosition(c.at);
+  }
+  // A counter's worth of further strings: none of them is a texture of its own.
+  for (int i = 0; i < 10; ++i) {
+    TextMesh& far = GameObject::Create("Far").AddComponent<TextMesh>(std::to_string(i) + " / 20");
+    far.gameObject().transform().SetPosition({-8 + 1.6f * static_cast<float>(i), 14, 40});
+  }
+  target->Render();
+  EXPECT_EQ(target->frame().text().texturesMade(), 1);
+
+  for (const Case& c : cases) {
+    const Vector2 a = OnScreen(c.at);
+    int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, full = 0;
+    for (int y = -80; y <= 80; ++y)
+      for (int x = -150; x <= 150; ++x) {
+        const Color p = target->Pixel(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
+        if (ColorDistance(p, c.color) > 0.6f) continue;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y);
+        full += ColorDistance(p, c.color) < 0.02f;
+      }
+    ASSERT_GE(maxX, minX) << c.text << " not drawn";
+    EXPECT_GT(full, 50) << c.text << " is not in its colour";
+    const int wide = maxX - minX;
+    EXPECT_GT(wide, 40) << c.text;
+    switch (c.anchor) {
+      case TextAnchor::MiddleLeft: EXPECT_TRUE(minX >= -1 && minX <= 12) << c.text << " starts at " << minX; break;
+      case TextAnchor::MiddleRight: EXPECT_TRUE(maxX <= 1 && maxX >= -12) << c.text << " ends at " << maxX; break;
+      default:
+        EXPECT_LE(std::abs(minX + maxX), 6) << c.text << " is not centred";
+        EXPECT_GE(minY, 0) << c.text << " reaches below its anchor";
+    }
+  }
 }
 
 TEST_F(RenderTest, FollowsTheCameraRoll) {
