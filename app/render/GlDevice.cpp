@@ -25,6 +25,8 @@ void main() {
   gl_Position = vec4(aPosition.x * uScale.x - 1.0, 1.0 - aPosition.y * uScale.y, 0.0, 1.0);
 }
 )";
+// Every program of the device colours a texel by its vertex's colour (the white texel for plain
+// shapes).
 constexpr const char* kFragmentShader = R"(
 uniform sampler2D uTexture;
 in vec4 vColor;
@@ -32,23 +34,6 @@ in vec2 vUv;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
-
-GLuint Compile(const GlFunctions& gl, GLenum kind, const std::string& source, std::string& error) {
-  const GLuint s = gl.CreateShader(kind);
-  const char* text = source.c_str();
-  gl.ShaderSource(s, 1, &text, nullptr);
-  gl.CompileShader(s);
-  GLint done = 0;
-  gl.GetShaderiv(s, GL_COMPILE_STATUS, &done);
-  if (!done) {
-    char log[1024] = {};
-    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = fmt::format("the {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-    gl.DeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 void MakeTexture(const GlFunctions& gl, GLuint& id, int width, int height, const void* rgba) {
   gl.GenTextures(1, &id);
@@ -71,36 +56,55 @@ SDL_FRect Snap(const SDL_FRect& r) {
 
 }  // namespace
 
-GlDevice::GlDevice(const GlFunctions& gl, bool es) : gl_(gl), es_(es) {
-  const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const GLuint vs = Compile(gl_, GL_VERTEX_SHADER, head + kVertexShader, error_);
-  const GLuint fs = vs ? Compile(gl_, GL_FRAGMENT_SHADER, head + kFragmentShader, error_) : 0;
-  if (!vs || !fs) {
-    if (vs) gl_.DeleteShader(vs);
-    return;
+GLuint GlDevice::Program(const char* vertex, const char* const* attributes, int count, bool world) {
+  const std::string head = es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  GLuint shaders[2] = {0, 0};
+  const char* sources[2] = {vertex, kFragmentShader};
+  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+  for (int i = 0; i < 2; ++i) {
+    const std::string source = head + sources[i];
+    const char* text = source.c_str();
+    shaders[i] = gl_.CreateShader(kinds[i]);
+    gl_.ShaderSource(shaders[i], 1, &text, nullptr);
+    gl_.CompileShader(shaders[i]);
+    GLint done = 0;
+    gl_.GetShaderiv(shaders[i], GL_COMPILE_STATUS, &done);
+    if (!done) {
+      char log[1024] = {};
+      gl_.GetShaderInfoLog(shaders[i], sizeof log, nullptr, log);
+      error_ = world ? fmt::format("a world shader does not compile: {}", log)
+                     : fmt::format("the {} shader does not compile: {}", i == 0 ? "vertex" : "fragment", log);
+      for (const GLuint sh : shaders)
+        if (sh) gl_.DeleteShader(sh);
+      return 0;
+    }
   }
   const GLuint p = gl_.CreateProgram();
-  gl_.AttachShader(p, vs);
-  gl_.AttachShader(p, fs);
-  gl_.BindAttribLocation(p, 0, "aPosition");
-  gl_.BindAttribLocation(p, 1, "aColor");
-  gl_.BindAttribLocation(p, 2, "aUv");
+  for (const GLuint sh : shaders) gl_.AttachShader(p, sh);
+  for (int i = 0; i < count; ++i)
+    if (attributes[i]) gl_.BindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
   gl_.LinkProgram(p);
-  gl_.DeleteShader(vs);
-  gl_.DeleteShader(fs);
+  for (const GLuint sh : shaders) gl_.DeleteShader(sh);
   GLint linked = 0;
   gl_.GetProgramiv(p, GL_LINK_STATUS, &linked);
   if (!linked) {
     char log[1024] = {};
     gl_.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    error_ = fmt::format("the shaders do not link: {}", log);
+    error_ = fmt::format("the {}shaders do not link: {}", world ? "world " : "", log);
     gl_.DeleteProgram(p);
-    return;
+    return 0;
   }
-  program_ = p;
-  scaleAt_ = gl_.GetUniformLocation(p, "uScale");
   gl_.UseProgram(p);
   gl_.Uniform1i(gl_.GetUniformLocation(p, "uTexture"), 0);
+  return p;
+}
+
+GlDevice::GlDevice(const GlFunctions& gl, bool es) : gl_(gl), es_(es) {
+  const char* attributes[] = {"aPosition", "aColor", "aUv"};
+  const GLuint p = Program(kVertexShader, attributes, 3, false);
+  if (!p) return;
+  program_ = p;
+  scaleAt_ = gl_.GetUniformLocation(p, "uScale");
 
   gl_.GenVertexArrays(1, &vao_);
   gl_.BindVertexArray(vao_);

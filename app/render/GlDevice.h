@@ -116,7 +116,9 @@ class GlDevice : public DrawDevice {
   // so now rather than in the middle of a stage.
   void WarmWorld();
   const WorldMesh* MeshFor(const MeshData& data);
-  GLuint Program(const char* vertex, const char* fragment, const char* const* attributes, int count);
+  // A program of `vertex` with the device's one fragment shader, its attributes bound to slots 0..
+  // count-1 (a null name leaves its slot free); 0, with error() saying why, when it does not build.
+  GLuint Program(const char* vertex, const char* const* attributes, int count, bool world);
 
   bool es_ = false;
   std::string worldError_;

@@ -69,14 +69,6 @@ void main() {
 }
 )";
 
-constexpr const char* kWorldFragmentShader = R"(
-uniform sampler2D uTexture;
-in vec4 vColor;
-in vec2 vUv;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
-)";
-
 // Attribute slots, shared by both programs where they mean the same.
 enum : GLuint { kPosition = 0, kColor = 1, kUv = 2, kNormal = 3, kBias = 3, kModel = 4 };
 
@@ -87,48 +79,6 @@ struct MeshVertex3 {
 };
 
 }  // namespace
-
-GLuint GlDevice::Program(const char* vertex, const char* fragment, const char* const* attributes, int count) {
-  const std::string head = es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  GLuint shaders[2] = {0, 0};
-  const char* sources[2] = {vertex, fragment};
-  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-  for (int i = 0; i < 2; ++i) {
-    const std::string source = head + sources[i];
-    const char* text = source.c_str();
-    shaders[i] = gl_.CreateShader(kinds[i]);
-    gl_.ShaderSource(shaders[i], 1, &text, nullptr);
-    gl_.CompileShader(shaders[i]);
-    GLint done = 0;
-    gl_.GetShaderiv(shaders[i], GL_COMPILE_STATUS, &done);
-    if (!done) {
-      char log[1024] = {};
-      gl_.GetShaderInfoLog(shaders[i], sizeof log, nullptr, log);
-      error_ = fmt::format("a world shader does not compile: {}", log);
-      for (const GLuint s : shaders)
-        if (s) gl_.DeleteShader(s);
-      return 0;
-    }
-  }
-  const GLuint p = gl_.CreateProgram();
-  for (const GLuint s : shaders) gl_.AttachShader(p, s);
-  for (int i = 0; i < count; ++i)
-    if (attributes[i]) gl_.BindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
-  gl_.LinkProgram(p);
-  for (const GLuint s : shaders) gl_.DeleteShader(s);
-  GLint linked = 0;
-  gl_.GetProgramiv(p, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    gl_.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    error_ = fmt::format("the world shaders do not link: {}", log);
-    gl_.DeleteProgram(p);
-    return 0;
-  }
-  gl_.UseProgram(p);
-  gl_.Uniform1i(gl_.GetUniformLocation(p, "uTexture"), 0);
-  return p;
-}
 
 void GlDevice::MakeWorld() {
   if (!program_) return;
@@ -146,8 +96,8 @@ void GlDevice::MakeWorld() {
   // aColor is the instance's: slot kColor is per instance in the mesh program.
   const char* flatAttributes[] = {"aPosition", "aColor", "aUv", "aBias"};
   const std::string keep = error_;
-  meshProgram_ = Program(kMeshVertexShader, kWorldFragmentShader, meshAttributes, 8);
-  flatProgram_ = meshProgram_ ? Program(kFlatVertexShader, kWorldFragmentShader, flatAttributes, 4) : 0;
+  meshProgram_ = Program(kMeshVertexShader, meshAttributes, 8, true);
+  flatProgram_ = meshProgram_ ? Program(kFlatVertexShader, flatAttributes, 4, true) : 0;
   gl_.UseProgram(program_);
   if (!flatProgram_) {
     // The 2D path still works: the world goes that way.
