@@ -205,13 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CollectionLayoutTest,
 // On the reference screen the album is as it was drawn; turned to a phone's shape while it is up, it
 // lays itself out again, and back.
 TEST(CollectionRelayoutTest, TheAlbumIsAsDrawnOnTheReferenceScreenAndFollowsAResize) {
-  Engine::Reset();
-  Services::Reset();
-  Input::Reset();
-  Debug::SetEcho(false);
-  Screen::width = 720;
-  Screen::height = 1280;
-  SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}});
+  test::ScreenAtSize::Open(720, 1280, 0);
   SceneManager::LoadScene("GameScene");
   Engine::Get().Frame(1.0 / 60);
   Engine::Get().FindIncludingInactive("CollectionTest")->SetActive(true);
@@ -234,9 +228,7 @@ TEST(CollectionRelayoutTest, TheAlbumIsAsDrawnOnTheReferenceScreenAndFollowsARes
   Screen::height = 1280;
   Engine::Get().Frame(1.0 / 60);
   EXPECT_EQ(card(0), (Rect{62, 1280 - 212 - 3 - 192, 132, 192}));
-  Engine::Reset();
-  Services::Reset();
-  Screen::Reset();
+  test::ScreenAtSize::Close();
 }
 
 // How the rows share a grid's height: cells fill it; what the cards cannot take becomes equal gaps.

@@ -206,11 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreensOnAPhoneTest,
 // A world card reads correctly from its -Z side; the camera has to be there, or the picture and the
 // name show mirrored ("AIRA" read as its mirror image).
 TEST(RunnerCardTest, TheCarriedCardReadsTheRightWayRoundOnTheRoadAndAtTheFinish) {
-  Engine::Reset();
-  Services::Reset();
-  Input::Reset();
-  Debug::SetEcho(false);
-  SceneManager::SetBuildList({{"GameScene", [] { BuildGameScene(); }}});
+  test::ScreenAtSize::Open(720, 1280, 0);
   SceneManager::LoadScene("GameScene");
   const auto frames = [](int n) {
     for (int i = 0; i < n; ++i) Engine::Get().Frame(1.0 / 60);
@@ -232,8 +228,7 @@ TEST(RunnerCardTest, TheCarriedCardReadsTheRightWayRoundOnTheRoadAndAtTheFinish)
     frames(1);
     ASSERT_TRUE(readable()) << "at the finish, " << i << " frames after it";
   }
-  Engine::Reset();
-  Services::Reset();
+  test::ScreenAtSize::Close();
 }
 
 }  // namespace
